@@ -1,0 +1,63 @@
+#pragma once
+// A dictionary whose keys compare without regard to letter case and which enumerates its entries in
+// the order they were first added. Replacing a value keeps the key's first spelling and its place;
+// removing an entry and adding it again puts it at the end with the new spelling.
+
+#include "platform/variant.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+
+namespace platform {
+
+class Dictionary {
+public:
+    struct Entry {
+        QString key;
+        Variant value;
+    };
+
+    bool hasKey(const QString& key) const { return m_index.contains(fold(key)); }
+    // The value stored under key, or fallback when there is none.
+    Variant value(const QString& key, const Variant& fallback = {}) const;
+    // The text of the value stored under key, or fallback.
+    QString text(const QString& key, const QString& fallback = {}) const;
+    void setValue(const QString& key, const Variant& value);
+    // Removes the entry; returns whether there was one.
+    bool remove(const QString& key);
+    void clear();
+
+    int count() const { return int(m_entries.size()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    // Entries by 0-based index, in insertion order.
+    const QString& key(int index) const { return m_entries.at(index).key; }
+    const Variant& valueAt(int index) const { return m_entries.at(index).value; }
+    QStringList keys() const;
+    const QList<Entry>& entries() const { return m_entries; }
+
+    bool operator==(const Dictionary& other) const;
+
+private:
+    static QString fold(const QString& key) { return key.toCaseFolded(); }
+
+    QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_index; // folded key -> position in m_entries
+};
+
+// Dictionaries are shared by reference where the program passes them around (row tags, stored values).
+using DictionaryRef = std::shared_ptr<Dictionary>;
+
+inline DictionaryRef newDictionary()
+{
+    return std::make_shared<Dictionary>();
+}
+
+} // namespace platform
+
+Q_DECLARE_METATYPE(platform::DictionaryRef)

@@ -1,0 +1,49 @@
+#include "platform/system_log.h"
+
+#include <QFile>
+
+#include <syslog.h>
+
+namespace platform {
+
+namespace {
+
+int syslogPriority(int level)
+{
+    switch (level) {
+    case kLogEmergency: return LOG_EMERG;
+    case kLogAlert: return LOG_ALERT;
+    case kLogCritical: return LOG_CRIT;
+    case kLogError: return LOG_ERR;
+    case kLogWarning: return LOG_WARNING;
+    case kLogNotice: return LOG_NOTICE;
+    case kLogDebug: return LOG_DEBUG;
+    default: return LOG_INFO;
+    }
+}
+
+} // namespace
+
+QString systemLogLine(int level, const QString& message)
+{
+    QString escaped = message;
+    escaped.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    escaped.replace(u'\r', QLatin1String("\\n"));
+    escaped.replace(u'\n', QLatin1String("\\n"));
+    return QString::number(level) + u' ' + escaped;
+}
+
+void systemLog(int level, const QString& message)
+{
+    const QByteArray utf8 = message.toUtf8();
+    syslog(LOG_USER | syslogPriority(level), "%s", utf8.constData());
+
+    const QString copy = qEnvironmentVariable("VELMO_LOG");
+    if (copy.isEmpty())
+        return;
+    QFile file(copy);
+    if (file.open(QIODevice::Append | QIODevice::WriteOnly))
+        file.write((systemLogLine(level, message) + u'\n').toUtf8());
+}
+
+} // namespace platform

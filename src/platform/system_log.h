@@ -1,0 +1,26 @@
+#pragma once
+// The system log. Messages carry the program's numeric level codes; they go to syslog and, when the
+// environment variable VELMO_LOG names a file, are appended to that file as one line each:
+// the level code, a blank and the message, with its line breaks written as "\n" so a message is one line.
+
+#include <QString>
+
+namespace platform {
+
+enum LogLevel : int {
+    kLogEmergency = 1000,
+    kLogAlert = 1001,
+    kLogCritical = 1002,
+    kLogError = 1003,
+    kLogWarning = 1004,
+    kLogNotice = 1005,
+    kLogInformation = 1006,
+    kLogDebug = 1007,
+};
+
+void systemLog(int level, const QString& message);
+
+// The form of one line in the VELMO_LOG file (without its line end).
+QString systemLogLine(int level, const QString& message);
+
+} // namespace platform

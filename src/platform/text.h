@@ -1,0 +1,56 @@
+#pragma once
+// Text operations with the program's conventions: positions and lengths count characters, the first
+// character is at position 1, and finding, replacing, splitting and comparing ignore letter case.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::text {
+
+// Position (1-based) of the first occurrence of needle in hay at or after start, or 0 when none.
+// An empty needle is found at start.
+int find(const QString& hay, const QString& needle, int start = 1);
+bool contains(const QString& hay, const QString& needle);
+
+// Case-insensitive comparison: true when equal; compare() gives -1, 0 or 1.
+bool equals(const QString& a, const QString& b);
+int compare(const QString& a, const QString& b);
+bool startsWith(const QString& text, const QString& prefix);
+bool endsWith(const QString& text, const QString& suffix);
+
+// Every occurrence of what, matched without regard to letter case, becomes with.
+QString replaceAll(const QString& text, const QString& what, const QString& with);
+
+// Splits at every occurrence of the delimiter (letter case ignored). An empty text gives one empty
+// field, as counting fields does.
+QStringList split(const QString& text, const QString& delimiter);
+int countFields(const QString& text, const QString& delimiter);
+// The n-th field (1-based), or an empty text past the last one.
+QString nthField(const QString& text, const QString& delimiter, int n);
+
+// Substrings by 1-based position; out-of-range requests are clipped, never fail.
+QString mid(const QString& text, int start, int length = -1);
+QString left(const QString& text, int count);
+QString right(const QString& text, int count);
+
+// Leading and trailing white space (blanks, tabs, line breaks) removed.
+QString trim(const QString& text);
+QString trimLeft(const QString& text);
+QString trimRight(const QString& text);
+
+QString upper(const QString& text);
+QString lower(const QString& text);
+
+// Reads the number that the text begins with (after leading blanks), as the framework's Val does:
+// "12abc" is 12, "  -3.5e2x" is -350, "abc" and "" are 0. Hexadecimal "&h1F" is 31.
+double val(const QString& text);
+// The same, truncated toward zero into a 32-bit integer (saturated at its limits).
+int valInt(const QString& text);
+
+// The program's message texts break lines with a carriage return; Qt widgets want line feeds.
+QString forDisplay(const QString& message);
+
+// Line breaks of any kind ("\r\n", "\r", "\n") turned into the given one.
+QString normalizeLineBreaks(const QString& text, const QString& lineBreak = QStringLiteral("\n"));
+
+} // namespace platform::text

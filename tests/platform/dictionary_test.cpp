@@ -1,0 +1,48 @@
+#include "platform/dictionary.h"
+
+#include <gtest/gtest.h>
+
+using platform::Dictionary;
+
+TEST(Dictionary, KeysIgnoreCaseAndKeepTheirFirstSpellingAndPlace)
+{
+    Dictionary d;
+    d.setValue("Homes/Path", "/Users");
+    d.setValue("GLOBAL/workgroup", "WG");
+    d.setValue("homes/PATH", "/home"); // replaces, keeps spelling and place
+
+    ASSERT_EQ(d.count(), 2);
+    EXPECT_EQ(d.key(0), "Homes/Path");
+    EXPECT_EQ(d.text("HOMES/path"), "/home");
+    EXPECT_EQ(d.keys(), (QStringList {"Homes/Path", "GLOBAL/workgroup"}));
+    EXPECT_TRUE(d.hasKey("global/WORKGROUP"));
+    EXPECT_EQ(d.value("missing", 7).toInt(), 7);
+}
+
+TEST(Dictionary, RemovingKeepsTheOrderOfTheRest)
+{
+    Dictionary d;
+    for (const char* k : {"a", "b", "c", "d"})
+        d.setValue(k, QString::fromLatin1(k).toUpper());
+    EXPECT_TRUE(d.remove("B"));
+    EXPECT_FALSE(d.remove("b"));
+    d.setValue("b", "again"); // re-added at the end
+    EXPECT_EQ(d.keys(), (QStringList {"a", "c", "d", "b"}));
+    EXPECT_EQ(d.text("c"), "C");
+    EXPECT_EQ(d.text("d"), "D");
+    EXPECT_TRUE(d.remove("b"));
+    EXPECT_EQ(d.text("d"), "D");
+    d.clear();
+    EXPECT_TRUE(d.isEmpty());
+    EXPECT_FALSE(d.hasKey("a"));
+}
+
+TEST(Dictionary, VariantsHoldingDictionariesCompareByIdentity)
+{
+    auto a = platform::newDictionary();
+    auto b = platform::newDictionary();
+    const QVariant va = QVariant::fromValue(a);
+    EXPECT_EQ(va, QVariant::fromValue(a));
+    EXPECT_NE(va, QVariant::fromValue(b));
+    EXPECT_EQ(va.value<platform::DictionaryRef>().get(), a.get());
+}

@@ -1,0 +1,67 @@
+// The tick counter, the host root, the system log and the localized lookup.
+#include "platform/host_root.h"
+#include "platform/localized.h"
+#include "platform/system_log.h"
+#include "platform/ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
+
+TEST(Ticks, WrapIsExplicitTwosComplement)
+{
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    static_assert(platform::wrapTicks(std::int64_t(max) + 1) == std::numeric_limits<std::int32_t>::min());
+    static_assert(platform::wrapTicks(std::int64_t(1) << 32) == 0);
+    static_assert(platform::ticksBetween(max - 10, platform::wrapTicks(std::int64_t(max) + 50)) == 60);
+    static_assert(platform::ticksBetween(100, 40) == -60);
+}
+
+TEST(Ticks, CountSixtyASecondAndCanBePinned)
+{
+    const auto a = platform::ticks();
+    const auto b = platform::ticks();
+    EXPECT_GE(platform::ticksBetween(a, b), 0);
+    platform::setTicksForTesting(-5);
+    EXPECT_EQ(platform::ticks(), -5);
+    platform::setTicksForTesting(std::nullopt);
+    EXPECT_NE(platform::ticks(), -5);
+}
+
+TEST(HostRoot, MapsAbsolutePathsOnlyWhenSet)
+{
+    qunsetenv("VELMO_ROOT");
+    EXPECT_EQ(platform::hostPath("/opt/local/bin/testparm"), "/opt/local/bin/testparm");
+    qputenv("VELMO_ROOT", "/tmp/host/");
+    EXPECT_EQ(platform::hostPath("/opt/local/bin/testparm"), "/tmp/host/opt/local/bin/testparm");
+    EXPECT_EQ(platform::hostPath("relative/file"), "relative/file");
+    EXPECT_EQ(platform::hostRoot(), "/tmp/host");
+    qunsetenv("VELMO_ROOT");
+}
+
+TEST(SystemLog, CopiesEachMessageAsOneLineWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    qputenv("VELMO_LOG", path.toUtf8());
+    platform::systemLog(platform::kLogAlert, "WRAPPER: rm /tmp/x");
+    platform::systemLog(1004, "two\nlines\r");
+    qunsetenv("VELMO_LOG");
+    platform::systemLog(1004, "not copied");
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), "1001 WRAPPER: rm /tmp/x\n1004 two\\nlines\\n\n");
+}
+
+TEST(Localized, FallsBackToTheEnglishDefault)
+{
+    EXPECT_EQ(platform::localizedText("translationStrings.cancelPrompt", "Cancel"), "Cancel");
+    platform::installTranslations({{"translationStrings.cancelPrompt", "Abbrechen"}});
+    EXPECT_EQ(platform::localizedText("translationStrings.cancelPrompt", "Cancel"), "Abbrechen");
+    EXPECT_EQ(platform::localizedText("translationStrings.other", "Other"), "Other");
+    platform::installTranslations({});
+}
