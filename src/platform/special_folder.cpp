@@ -1,0 +1,57 @@
+#include "platform/special_folder.h"
+
+#include "platform/host_root.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+QString& executableOverride()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+FolderItem executableFile()
+{
+    if (!executableOverride().isEmpty())
+        return FolderItem(executableOverride());
+    if (QCoreApplication::instance())
+        return FolderItem(QCoreApplication::applicationFilePath());
+    return FolderItem(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+}
+
+void setExecutableFileForTesting(const QString& path)
+{
+    executableOverride() = path;
+}
+
+namespace SpecialFolder {
+
+FolderItem temporary()
+{
+    return FolderItem(hostPath(QStringLiteral("/private/tmp")));
+}
+
+FolderItem applicationData()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (xdg.startsWith(QLatin1Char('/')))
+        return FolderItem(xdg);
+    return FolderItem(QDir::homePath() + QStringLiteral("/.local/share"));
+}
+
+FolderItem resources()
+{
+    return executableFile().parent().parent().child(QStringLiteral("Resources"));
+}
+
+} // namespace SpecialFolder
+
+} // namespace platform
