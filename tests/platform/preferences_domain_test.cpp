@@ -220,11 +220,11 @@ TEST(PreferencesApplicationDomain, LivesInTheUsersConfigurationFolder)
     EXPECT_EQ(PreferencesDomain::applicationFilePath(), QDir::homePath() + "/.config/" + name + ".plist");
 }
 
-// The one test that touches the process's application domain: it is made on first use, here inside
-// an isolated configuration folder.
+// The one test that touches the process's application domain. The domain is made once per process,
+// on first use, so its isolated configuration folder lives as long as the process.
 TEST(PreferencesApplicationDomain, AppCallsWriteTheApplicationsFile)
 {
-    QTemporaryDir dir;
+    static QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ScopedEnv config("XDG_CONFIG_HOME", dir.path().toLocal8Bit().constData());
     const QString expectedFile = PreferencesDomain::applicationFilePath();
