@@ -42,9 +42,12 @@ FolderItem temporary()
 FolderItem applicationData()
 {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (xdg.startsWith(QLatin1Char('/')))
-        return FolderItem(xdg);
-    return FolderItem(QDir::homePath() + QStringLiteral("/.local/share"));
+    const FolderItem folder(xdg.startsWith(QLatin1Char('/')) ? xdg
+                                                             : QDir::homePath() + QStringLiteral("/.local/share"));
+    // The system always has this folder; a fresh account here may not have made it yet.
+    if (!folder.exists())
+        QDir().mkpath(folder.path());
+    return folder;
 }
 
 FolderItem resources()

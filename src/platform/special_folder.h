@@ -15,7 +15,8 @@ namespace SpecialFolder {
 
 // The system's temporary folder: /private/tmp under the host root.
 FolderItem temporary();
-// The user's per-user application-data folder: $XDG_DATA_HOME, or ~/.local/share when that is unset.
+// The user's per-user application-data folder: $XDG_DATA_HOME, or ~/.local/share when that is unset;
+// made when it is missing, as the system's own always exists.
 FolderItem applicationData();
 // The bundle's Resources folder: <bundle>/Contents/MacOS/<program> gives <bundle>/Contents/Resources.
 FolderItem resources();

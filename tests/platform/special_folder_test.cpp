@@ -24,10 +24,21 @@ TEST(SpecialFolders, TemporaryFolderLiesUnderTheHostRoot)
 TEST(SpecialFolders, ApplicationDataFollowsXdgDataHome)
 {
     {
-        ScopedEnv data("XDG_DATA_HOME", "/home/someone/data");
-        EXPECT_EQ(SpecialFolder::applicationData().path(), "/home/someone/data");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ScopedEnv data("XDG_DATA_HOME", dir.path().toLocal8Bit().constData());
+        EXPECT_EQ(SpecialFolder::applicationData().path(), dir.path());
     }
-    const QString fallback = QDir::homePath() + "/.local/share";
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ScopedEnv data("XDG_DATA_HOME", dir.filePath("fresh/account/data").toLocal8Bit().constData());
+        EXPECT_TRUE(SpecialFolder::applicationData().isFolder()) << "a fresh account gets its folder";
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScopedEnv homeEnv("HOME", home.path().toLocal8Bit().constData());
+    const QString fallback = home.filePath(".local/share");
     for (const char* value : {static_cast<const char*>(nullptr), "", "relative/data"}) {
         SCOPED_TRACE(value ? value : "(unset)");
         ScopedEnv data("XDG_DATA_HOME", value);
