@@ -1,0 +1,46 @@
+// Starting child processes and collecting them: the common ground of the synchronous and the
+// asynchronous shell. Callers outside src/platform/ use shell.h and async_shell.h instead.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace platform {
+
+// A started child: standard output and error share one pipe; standard input is a pipe when the
+// caller has input for it, otherwise /dev/null (a child never reads the program's own terminal).
+// The child leads a process group of its own, so that killing it reaches what it started.
+struct SpawnedChild {
+    pid_t pid = -1;
+    int outputFd = -1; // read end of the output pipe; non-blocking, close-on-exec
+    int inputFd = -1;  // write end of the input pipe; non-blocking, close-on-exec; -1 without input
+    int exitFd = -1;   // a pidfd that becomes readable when the child ends; -1 where unsupported
+    QString error;     // why the child could not be started (pid is then -1)
+
+    bool started() const { return pid > 0; }
+};
+
+// Starts `program` (looked up in PATH when it holds no "/") with `arguments`, nothing passing
+// through a shell. The child gets the program's environment and working folder.
+SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bool withInput);
+
+// The exit code a shell would report: the exit status, or 128 + the signal that ended the child.
+int exitCodeFromWaitStatus(int status);
+
+// Takes over a child nobody waits for any more: it is collected when it ends, so it leaves no zombie.
+void reapWhenEnded(pid_t pid);
+
+// Reads what the non-blocking `fd` holds now into `into`. Returns false at end of file or on a read
+// error, true when the pipe is still open (whether or not anything was read).
+bool readAvailable(int fd, QByteArray& into);
+
+// Writes as much of `pending` to the non-blocking `fd` as fits now and drops what was written.
+// False when the reader has gone (the rest can never be written).
+bool writeAvailable(int fd, QByteArray& pending);
+
+void closeFd(int& fd);
+
+} // namespace platform

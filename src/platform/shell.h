@@ -1,0 +1,31 @@
+// The synchronous shell: runs a command to its end and returns its whole output and exit code.
+// It blocks the calling code (and the GUI) until the command has ended; no events are processed.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct ShellResult {
+    // The exit status; 128 + N when signal N ended the command; -1 when it could not be started.
+    int exitCode = -1;
+    // Standard output and error together, in the order written, as UTF-8 text. When the command
+    // could not be started: why.
+    QString output;
+};
+
+// Runs `/bin/sh -c command`. Never pass user text inside `command` unquoted: use runProgram.
+ShellResult runShell(const QString& command);
+
+// Runs `program` with `arguments` directly, without a shell, so no argument is ever interpreted.
+// `input`, when not empty, is written to the program's standard input, which is then closed
+// (passwords travel this way, never in the arguments); otherwise standard input is /dev/null.
+// A program without "/" is looked up in PATH.
+ShellResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
+// Quotes `text` for a /bin/sh command line: the result is read by the shell as exactly `text`.
+QString shellQuote(const QString& text);
+
+} // namespace platform
