@@ -1,0 +1,44 @@
+#pragma once
+// The rows of the share and the server parameter list, as data: which parameters each list offers, the
+// value each row starts with and how that value is edited. The main window copies these rows into its
+// list boxes and reads its list boxes back into rows.
+
+#include "platform/dictionary.h"
+#include "sambaconfig/parameter_catalogue.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace sambaconfig {
+
+// The marker that stands for an empty value in the full configuration.
+inline const QString kPlaceholder = QStringLiteral("***PLACEHOLDER***");
+
+struct ParameterRow {
+    QString name;          // column 0
+    QString descriptor;    // attached to column 1
+    CellKind kind = CellKind::Plain;
+    bool checked = false;  // the check box of a CheckBox row
+    QString value;         // column 2; empty on CheckBox rows
+    QStringList choices;   // the popup's choices on Popup rows
+
+    // The value as the configuration takes it: "yes" or "no" for a check box, else the text.
+    QString configValue() const;
+};
+
+// Whether a configuration value turns a check box on ("yes", "true" or "1", letter case ignored).
+bool readsAsTrue(const QString& value);
+
+// The rows of a share's parameter list. section is the share's section name as its dictionary's keys
+// carry it; a row takes the share dictionary's value when it has one, otherwise the full
+// configuration's value of that share, otherwise the value the share inherits from [global].
+QList<ParameterRow> shareParameterRows(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
+                                       const QString& section, const platform::Dictionary& shareDict,
+                                       const QStringList& localUsers);
+
+// The rows of the server parameter list, with the [global] values of the full configuration.
+QList<ParameterRow> serverParameterRows(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
+                                        const QStringList& localUsers);
+
+} // namespace sambaconfig

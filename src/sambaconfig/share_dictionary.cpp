@@ -1,0 +1,129 @@
+#include "sambaconfig/share_dictionary.h"
+
+#include "platform/text.h"
+#include "sambaconfig/share_names.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace sambaconfig {
+
+namespace text = platform::text;
+
+namespace {
+
+QString sectionOfKey(const QString& key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    return slash < 0 ? key : key.left(slash);
+}
+
+QString flagColumn(const platform::Dictionary& share, const QString& parameter)
+{
+    const QString key = shareSection(share) + u'/' + parameter;
+    if (!share.hasKey(key))
+        return QStringLiteral("1");
+    return readsAsTrue(share.text(key)) ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+QString parameterOfKey(const QString& key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    if (slash < 0)
+        return {};
+    const qsizetype next = key.indexOf(u'/', slash + 1);
+    return next < 0 ? key.mid(slash + 1) : key.mid(slash + 1, next - slash - 1);
+}
+
+QList<platform::DictionaryRef> sharesOfConfiguration(const platform::Dictionary& effective)
+{
+    // One pass over the keys, grouped by section in the order of each section's first key.
+    QList<platform::DictionaryRef> shares;
+    QHash<QString, qsizetype> position; // folded section name -> index in shares
+    for (const auto& entry : effective.entries()) {
+        const QString section = sectionOfKey(entry.key);
+        if (section.isEmpty() || text::equals(section, QStringLiteral("global")))
+            continue;
+        const QString folded = section.toCaseFolded();
+        auto it = position.constFind(folded);
+        if (it == position.cend()) {
+            it = position.insert(folded, shares.size());
+            shares.append(platform::newDictionary());
+        }
+        shares[*it]->setValue(entry.key, entry.value.toString());
+    }
+    return shares;
+}
+
+platform::DictionaryRef shareFromFolder(const QString& name, const QString& folderName, const QString& posixPath,
+                                        bool writable)
+{
+    auto share = platform::newDictionary();
+    const QString prefix = name + u'/';
+    share->setValue(prefix + QStringLiteral("comment"), folderName);
+    share->setValue(prefix + QStringLiteral("path"), posixPath);
+    share->setValue(prefix + QStringLiteral("guest ok"), QStringLiteral("yes"));
+    share->setValue(prefix + QStringLiteral("read only"), writable ? QStringLiteral("no") : QStringLiteral("yes"));
+    share->setValue(prefix + QStringLiteral("public"), QStringLiteral("yes"));
+    share->setValue(prefix + QStringLiteral("browseable"), QStringLiteral("yes"));
+    return share;
+}
+
+QString shareSection(const platform::Dictionary& share)
+{
+    return share.isEmpty() ? QString() : sectionOfKey(share.key(0));
+}
+
+platform::DictionaryRef renamedShare(const platform::Dictionary& share, const QString& newName)
+{
+    auto renamed = platform::newDictionary();
+    for (const auto& entry : share.entries()) {
+        const qsizetype slash = entry.key.indexOf(u'/');
+        renamed->setValue(slash < 0 ? newName : newName + entry.key.mid(slash), entry.value);
+    }
+    return renamed;
+}
+
+platform::DictionaryRef shareFromRows(const QString& name, const QList<ParameterRow>& rows,
+                                      const platform::Dictionary* previous)
+{
+    auto share = platform::newDictionary();
+    const QString prefix = name + u'/';
+    QSet<QString> listed;
+    for (const ParameterRow& row : rows) {
+        share->setValue(prefix + row.name, row.configValue());
+        listed.insert(row.name.toCaseFolded());
+    }
+    if (previous) {
+        for (const auto& entry : previous->entries()) {
+            const QString parameter = parameterOfKey(entry.key);
+            if (parameter.isEmpty() || text::equals(parameter, kMyRow) || listed.contains(parameter.toCaseFolded()))
+                continue;
+            // A share made from a folder says "public", the old name of "guest ok"; written beside the
+            // list's "guest ok" it would override the box.
+            if (text::equals(parameter, QStringLiteral("public")) && listed.contains(QStringLiteral("guest ok")))
+                continue;
+            share->setValue(prefix + parameter, entry.value.toString());
+        }
+    }
+    return share;
+}
+
+QString sharePath(const platform::Dictionary& share)
+{
+    return share.text(shareSection(share) + QStringLiteral("/path"));
+}
+
+QString guestColumn(const platform::Dictionary& share)
+{
+    return flagColumn(share, QStringLiteral("guest ok"));
+}
+
+QString readOnlyColumn(const platform::Dictionary& share)
+{
+    return flagColumn(share, QStringLiteral("read only"));
+}
+
+} // namespace sambaconfig

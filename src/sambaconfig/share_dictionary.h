@@ -1,0 +1,45 @@
+#pragma once
+// Share dictionaries: one dictionary per share, its keys the share's section name, "/" and a parameter
+// name, each holding the parameter's value as text, plus the pseudo-parameter "myRow" (the share's row,
+// counted from 1), which is never saved.
+
+#include "platform/dictionary.h"
+#include "sambaconfig/parameter_rows.h"
+
+#include <QList>
+#include <QString>
+
+namespace sambaconfig {
+
+inline const QString kMyRow = QStringLiteral("myRow");
+
+// The shares of an effective configuration, in the order their first key is enumerated, each with
+// every parameter the configuration gives it (keys and values as the model holds them). The global
+// section, in any letter case, is no share.
+QList<platform::DictionaryRef> sharesOfConfiguration(const platform::Dictionary& effective);
+
+// The six parameters of a share made from a folder, under name + "/".
+platform::DictionaryRef shareFromFolder(const QString& name, const QString& folderName, const QString& posixPath,
+                                        bool writable);
+
+// The share's section name (the section part of its keys); empty for a dictionary without keys.
+QString shareSection(const platform::Dictionary& share);
+// The text between the first and the second "/" of a key.
+QString parameterOfKey(const QString& key);
+
+// The same share under another name: every key's section part replaced, values unchanged.
+platform::DictionaryRef renamedShare(const platform::Dictionary& share, const QString& newName);
+
+// A share rebuilt from its parameter list under name: every row's value, then every parameter of the
+// previous dictionary that the list does not offer (parametric options such as "fruit:metadata"), so
+// that an update never drops what the list cannot show. "myRow" is not copied.
+platform::DictionaryRef shareFromRows(const QString& name, const QList<ParameterRow>& rows,
+                                      const platform::Dictionary* previous);
+
+// The share list's columns: the path, and "1" or "0" for "guest ok" and "read only" (a missing
+// parameter shows "1").
+QString sharePath(const platform::Dictionary& share);
+QString guestColumn(const platform::Dictionary& share);
+QString readOnlyColumn(const platform::Dictionary& share);
+
+} // namespace sambaconfig

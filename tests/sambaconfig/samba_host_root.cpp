@@ -1,0 +1,94 @@
+#include "samba_host_root.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
+{
+    QDir().mkpath(path.section(u'/', 0, -2));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error(("cannot write " + path).toStdString());
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+}
+
+void link(const QString& target, const QString& at)
+{
+    QDir().mkpath(at.section(u'/', 0, -2));
+    QFile::link(target, at);
+}
+
+} // namespace
+
+SambaHostRoot::SambaHostRoot()
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString r = root();
+    link(QStringLiteral("/bin/hostname"), r + "/bin/hostname");
+    link(QStringLiteral("/usr/bin/which"), r + "/usr/bin/which");
+    link(QStringLiteral("/usr/bin/mktemp"), r + "/usr/bin/mktemp");
+    link(QStringLiteral("/bin/cp"), r + "/bin/cp");
+    QDir().mkpath(r + "/private/tmp");
+    QDir().mkpath(r + "/opt/local/etc/samba3");
+    const QByteArray wrapper = "#!/bin/sh\n"
+                               "# testparm of this host root: its own smb.conf unless a file is named.\n"
+                               "for a in \"$@\"; do case \"$a\" in -*) ;; *) exec /usr/bin/testparm \"$@\";; esac; done\n"
+                               "exec /usr/bin/testparm \"$@\" '"
+        + smbConf().toUtf8() + "'\n";
+    writeFile(r + "/opt/local/bin/testparm", wrapper, true);
+
+    m_hadRoot = qEnvironmentVariableIsSet("VELMO_ROOT");
+    m_previousRoot = qgetenv("VELMO_ROOT");
+    qputenv("VELMO_ROOT", r.toUtf8());
+}
+
+SambaHostRoot::~SambaHostRoot()
+{
+    if (m_hadRoot)
+        qputenv("VELMO_ROOT", m_previousRoot);
+    else
+        qunsetenv("VELMO_ROOT");
+}
+
+QString SambaHostRoot::smbConf() const
+{
+    return root() + "/opt/local/etc/samba3/smb.conf";
+}
+
+void SambaHostRoot::writeSmbConf(const QByteArray& text) const
+{
+    writeFile(smbConf(), text);
+}
+
+QByteArray SambaHostRoot::readSmbConf() const
+{
+    QFile f(smbConf());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void SambaHostRoot::removeTestparm() const
+{
+    QFile::remove(root() + "/opt/local/bin/testparm");
+}
+
+QString SambaHostRoot::fixture(const QString& name)
+{
+    return QStringLiteral(VELMO_SOURCE_DIR "/tests/sambaconfig/fixtures/") + name;
+}
+
+QByteArray SambaHostRoot::fixtureBytes(const QString& name)
+{
+    QFile f(fixture(name));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("no fixture " + name).toStdString());
+    return f.readAll();
+}

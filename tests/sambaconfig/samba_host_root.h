@@ -1,0 +1,31 @@
+#pragma once
+// A host root for one test: the ordinary tools the configuration code names (hostname, which, mktemp,
+// cp), /private/tmp, and /opt/local/bin/testparm as a wrapper of the real testparm that reads the host
+// root's /opt/local/etc/samba3/smb.conf unless it is given a file. VELMO_ROOT points at it while the
+// object lives.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+class SambaHostRoot {
+public:
+    SambaHostRoot();
+    ~SambaHostRoot();
+
+    QString root() const { return m_dir.path(); }
+    // The host root's smb.conf (it does not exist until written).
+    QString smbConf() const;
+    void writeSmbConf(const QByteArray& text) const;
+    QByteArray readSmbConf() const;
+    // Removes testparm, as on a machine without Samba.
+    void removeTestparm() const;
+
+    static QString fixture(const QString& name);
+    static QByteArray fixtureBytes(const QString& name);
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previousRoot;
+    bool m_hadRoot = false;
+};
