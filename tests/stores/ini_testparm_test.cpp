@@ -1,0 +1,57 @@
+// What the real testparm makes of the files the INI model writes.
+#include "stores/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using stores::classINI_FILE;
+
+namespace {
+
+// testparm's answer for one parameter of one section of the file.
+QString testparmValue(const QString& file, const QString& section, const QString& parameter)
+{
+    QProcess p;
+    p.start("/usr/bin/testparm", {"-s", "--section-name=" + section, "--parameter-name=" + parameter, file});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// Samba gives a share the share-level settings of [global] as they stand when the share's header is
+// read. The model sorts DATA before GLOBAL, so the writer must put [GLOBAL] first.
+TEST(IniWithTestparm, SharesInheritTheGlobalSettingsWritten)
+{
+    if (!QFile::exists("/usr/bin/testparm"))
+        GTEST_SKIP() << "testparm is not installed";
+    QTemporaryDir dir;
+    classINI_FILE ini(dir.filePath("smb.conf"), false);
+    ini.Put("global", "guest ok", "yes");
+    ini.Put("global", "read only", "no");
+    ini.Put("Data", "path", dir.path());
+    ini.Save();
+
+    EXPECT_EQ(testparmValue(ini.filePath(), "DATA", "guest ok"), "Yes");
+    EXPECT_EQ(testparmValue(ini.filePath(), "DATA", "read only"), "No");
+}
+
+TEST(IniWithTestparm, WrittenParametersReachTheirOwnShare)
+{
+    if (!QFile::exists("/usr/bin/testparm"))
+        GTEST_SKIP() << "testparm is not installed";
+    QTemporaryDir dir;
+    classINI_FILE ini(dir.filePath("smb.conf"), false);
+    ini.Put("global", "workgroup", "W");
+    ini.Put("my", "path", dir.path());
+    ini.Put("my share", "path", dir.path());
+    ini.Put("my share", "comment", "a = b; c");
+    ini.Put("my", "read only", "no");
+    ini.Save();
+
+    EXPECT_EQ(testparmValue(ini.filePath(), "MY SHARE", "comment"), "a = b; c");
+    EXPECT_EQ(testparmValue(ini.filePath(), "MY SHARE", "read only"), "Yes");
+    EXPECT_EQ(testparmValue(ini.filePath(), "MY", "read only"), "No");
+}
