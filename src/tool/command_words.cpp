@@ -1,0 +1,208 @@
+#include "command_words.h"
+
+#include "host_root.h"
+#include "name_check.h"
+
+#include <strings.h>
+
+namespace tool {
+
+// $1 host root (may be empty), $2 user name. Prints the number of the user's groups.
+const char* const kGroupCountScript = R"SH("$1/usr/bin/id" -Gn -- "$2" | "$1/usr/bin/wc" -w)SH";
+
+// $1 host root (may be empty), $2 receipt identifier. Prints "LINES:" and the number of entries, then
+// walks the file list from its last line to its first, so that what a folder holds goes before the
+// folder: "DIR:/entry" (removed when empty) or "FILE:/entry" (removed), and last forgets the receipt.
+// A link is removed as a file even when it points at a folder.
+const char* const kRemovalScript = R"SH(root=$1
+pkg=$2
+count=$("$root/usr/sbin/pkgutil" --files "$pkg" | "$root/usr/bin/wc" -l | "$root/usr/bin/tr" -d " ")
+printf 'LINES:%s\n' "$count"
+"$root/usr/sbin/pkgutil" --files "$pkg" | "$root/usr/bin/sed" -e '1!G;h;$!d' | while IFS= read -r file; do
+  target="$root/$file"
+  if [ -d "$target" ] && [ ! -L "$target" ]; then
+    printf 'DIR:/%s\n' "$file"
+    if [ -z "$("$root/bin/ls" -A -- "$target")" ]; then "$root/bin/rmdir" -- "$target"; fi
+  else
+    printf 'FILE:/%s\n' "$file"
+    "$root/bin/rm" -- "$target"
+  fi
+done
+"$root/usr/sbin/pkgutil" --forget "$pkg")SH";
+
+namespace {
+
+bool sameWord(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string line;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i)
+            line += ' ';
+        line += words[i];
+    }
+    return line;
+}
+
+bool takesPassword(const std::vector<std::string>& args)
+{
+    return args.size() > 1 && (sameWord(args[1], "addUser") || sameWord(args[1], "userPass"));
+}
+
+CommandPlan refused(const std::string& why)
+{
+    CommandPlan plan;
+    plan.mode = RunMode::Refused;
+    plan.refusal = why;
+    return plan;
+}
+
+// A program with the given arguments after it.
+ChildCommand program(const std::string& systemPath, std::vector<std::string> arguments = {})
+{
+    ChildCommand command;
+    command.argv.push_back(hostPath(systemPath));
+    command.argv.insert(command.argv.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+// A fixed script run by the host's shell, with the host root and the given values as $1, $2, ...
+ChildCommand script(const char* text, const char* name, std::vector<std::string> values)
+{
+    ChildCommand command;
+    command.argv = {hostPath("/bin/sh"), "-c", text, name, hostRoot()};
+    command.argv.insert(command.argv.end(), values.begin(), values.end());
+    return command;
+}
+
+CommandPlan single(RunMode mode, ChildCommand command)
+{
+    CommandPlan plan;
+    plan.mode = mode;
+    plan.display = joined(command.argv);
+    plan.commands.push_back(std::move(command));
+    return plan;
+}
+
+std::vector<std::string> argumentsFrom(const std::vector<std::string>& args, size_t first)
+{
+    return first < args.size() ? std::vector<std::string>(args.begin() + long(first), args.end())
+                               : std::vector<std::string>{};
+}
+
+// Checks the user name of a user word; the refusal text when it is missing or unacceptable.
+std::string userNameProblem(const std::vector<std::string>& args)
+{
+    if (args.size() < 3)
+        return args[1] + " needs a user name";
+    if (!isAcceptableUserName(args[2]))
+        return args[1] + " refuses the user name \"" + args[2]
+            + "\": use letters, digits, \".\", \"_\" and \"-\", not beginning with \"-\"";
+    return {};
+}
+
+} // namespace
+
+std::string argumentsForLog(const std::vector<std::string>& args)
+{
+    if (!takesPassword(args) || args.size() <= 3)
+        return joined(args);
+    std::vector<std::string> masked(args.begin(), args.begin() + 3);
+    masked.push_back("********");
+    return joined(masked);
+}
+
+void supplyPassword(CommandPlan& plan, const std::string& password)
+{
+    for (ChildCommand& command : plan.commands) {
+        if (command.withInput)
+            command.input = password + '\n' + password + '\n';
+    }
+}
+
+CommandPlan planCommand(const std::vector<std::string>& args)
+{
+    if (args.size() < 2)
+        return refused("no command word");
+    const std::string& word = args[1];
+
+    if (sameWord(word, "install")) {
+        if (args.size() < 3 || args[2].empty())
+            return refused("install needs the path of an installer package");
+        CommandPlan plan = single(RunMode::Asynchronous,
+                                  program("/usr/sbin/installer",
+                                          {"-lang", "en", "-verboseR", "-pkg", args[2], "-target", "/"}));
+        plan.logsCommandLine = true;
+        return plan;
+    }
+    if (sameWord(word, "rm"))
+        return single(RunMode::Asynchronous, program("/bin/rm", argumentsFrom(args, 2)));
+    if (sameWord(word, "cp"))
+        return single(RunMode::Asynchronous, program("/bin/cp", argumentsFrom(args, 2)));
+    if (sameWord(word, "listusers")) {
+        std::vector<std::string> arguments{"-L"};
+        for (const std::string& a : argumentsFrom(args, 2))
+            arguments.push_back(a);
+        return single(RunMode::Synchronous, program("/opt/local/bin/pdbedit", arguments));
+    }
+    if (sameWord(word, "checkGroups")) {
+        if (const std::string problem = userNameProblem(args); !problem.empty())
+            return refused(problem);
+        CommandPlan plan = single(RunMode::Synchronous, script(kGroupCountScript, "checkGroups", {args[2]}));
+        plan.display = "/usr/bin/id -Gn " + args[2] + " | /usr/bin/wc -w";
+        return plan;
+    }
+    if (sameWord(word, "delUser")) {
+        if (const std::string problem = userNameProblem(args); !problem.empty())
+            return refused(problem);
+        CommandPlan plan;
+        plan.mode = RunMode::Synchronous;
+        plan.commands = {program("/opt/local/bin/smbpasswd", {"-d", args[2]}),
+                         program("/opt/local/bin/smbpasswd", {"-x", args[2]})};
+        plan.display = joined(plan.commands[0].argv) + ';' + joined(plan.commands[1].argv);
+        return plan;
+    }
+    if (sameWord(word, "addUser") || sameWord(word, "userPass")) {
+        if (const std::string problem = userNameProblem(args); !problem.empty())
+            return refused(problem);
+        if (args.size() > 3)
+            return refused(word + " takes the password on standard input, never as an argument");
+        CommandPlan plan;
+        plan.mode = RunMode::Synchronous;
+        plan.needsPassword = true;
+        const bool adding = sameWord(word, "addUser");
+        ChildCommand setPassword = adding ? program("/opt/local/bin/smbpasswd", {"-s", "-a", args[2]})
+                                          : program("/opt/local/bin/smbpasswd", {"-s", args[2]});
+        setPassword.withInput = true;
+        plan.commands.push_back(setPassword);
+        if (adding)
+            plan.commands.push_back(program("/opt/local/bin/smbpasswd", {"-e", args[2]}));
+        plan.display = joined(plan.commands[0].argv);
+        if (adding)
+            plan.display += ';' + joined(plan.commands[1].argv);
+        return plan;
+    }
+    if (sameWord(word, "pkgDelete")) {
+        if (args.size() < 3)
+            return refused("pkgDelete needs a receipt identifier");
+        if (!isAcceptableReceiptIdentifier(args[2]))
+            return refused("pkgDelete refuses the receipt identifier \"" + args[2]
+                           + "\": use letters, digits, \".\", \"_\", \"+\" and \"-\", not beginning with \"-\"");
+        CommandPlan plan = single(RunMode::Asynchronous, script(kRemovalScript, "pkgDelete", {args[2]}));
+        plan.display = "package removal of " + args[2];
+        return plan;
+    }
+    if (sameWord(word, "-i")) {
+        CommandPlan plan;
+        plan.mode = RunMode::Interactive;
+        return plan;
+    }
+    // Any other word is a launchctl subcommand, handed over spelled as it came.
+    return single(RunMode::Synchronous, program("/bin/launchctl", argumentsFrom(args, 1)));
+}
+
+} // namespace tool

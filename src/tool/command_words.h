@@ -1,0 +1,46 @@
+#pragma once
+// The tool's command words and what each runs. Every word runs programs with fixed argument vectors;
+// where a pipeline is needed, a fixed script text gets the arguments as positional parameters. No
+// argument is ever parsed by a shell.
+
+#include "child_process.h"
+
+#include <string>
+#include <vector>
+
+namespace tool {
+
+enum class RunMode {
+    Asynchronous, // output relayed piece by piece while the command runs
+    Synchronous,  // output relayed once the command has ended; a failure gives the "ERROR -" line
+    Interactive,  // the test console
+    Refused,      // nothing runs: a missing or unacceptable argument
+};
+
+struct CommandPlan {
+    RunMode mode = RunMode::Refused;
+    std::vector<ChildCommand> commands;
+    // The command as a readable line, for the "ERROR -" line and the log; it never holds a password.
+    std::string display;
+    // Set for the words that read a password line from the tool's standard input.
+    bool needsPassword = false;
+    // Set for "install", which logs its command line once more before it runs.
+    bool logsCommandLine = false;
+    // Why nothing runs, for a refused plan.
+    std::string refusal;
+};
+
+// args[0] is the tool's own path, args[1] the command word, args[2...] its arguments.
+CommandPlan planCommand(const std::vector<std::string>& args);
+
+// Gives the password to the commands of a plan that read it (twice, as smbpasswd asks for it twice).
+void supplyPassword(CommandPlan& plan, const std::string& password);
+
+// The argument list as the log shows it: joined with blanks, a password argument masked.
+std::string argumentsForLog(const std::vector<std::string>& args);
+
+// The shell text that walks a receipt's file list; exposed for the documentation test.
+extern const char* const kRemovalScript;
+extern const char* const kGroupCountScript;
+
+} // namespace tool

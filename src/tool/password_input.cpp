@@ -1,0 +1,55 @@
+#include "password_input.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace tool {
+
+namespace {
+
+long long nowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+} // namespace
+
+bool readPasswordLine(std::string& password, int timeoutMs, size_t maxLength)
+{
+    password.clear();
+    const long long deadline = nowMs() + timeoutMs;
+    bool sawAnything = false;
+    // One byte at a time, so that nothing after the line is taken from the input.
+    for (;;) {
+        const long long left = deadline - nowMs();
+        if (left <= 0)
+            return false;
+        pollfd waiting{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char c;
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return sawAnything; // the input ended: a last line without its line end still counts
+        sawAnything = true;
+        if (c == '\n')
+            break;
+        password += c;
+        if (password.size() > maxLength)
+            return false;
+    }
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    return true;
+}
+
+} // namespace tool

@@ -1,0 +1,51 @@
+#include "tool_log.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <syslog.h>
+#include <unistd.h>
+
+namespace tool {
+
+namespace {
+
+std::string escapedForFile(const std::string& message)
+{
+    std::string line;
+    line.reserve(message.size() + 16);
+    for (size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c == '\r') {
+            line += "\\n";
+            if (i + 1 < message.size() && message[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+void logLine(const std::string& message)
+{
+    // Level code 1001 is the alert level of the program's log scale.
+    syslog(LOG_USER | LOG_ALERT, "%s", message.c_str());
+
+    const char* copy = std::getenv("VELMO_LOG");
+    if (!copy || !*copy)
+        return;
+    const int fd = ::open(copy, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    // One write, so that lines of processes logging at the same time do not interleave.
+    const std::string line = std::to_string(kToolLogLevel) + ' ' + escapedForFile(message) + '\n';
+    ssize_t ignored = ::write(fd, line.data(), line.size());
+    (void)ignored;
+    ::close(fd);
+}
+
+} // namespace tool

@@ -1,0 +1,14 @@
+#pragma once
+// The tool's system log: every line goes to syslog and, when VELMO_LOG names a file, is appended there
+// as "LEVEL MESSAGE" on one line, its line breaks written as "\n" (the same form the application uses).
+
+#include <string>
+
+namespace tool {
+
+// The level code of every line the tool logs.
+constexpr int kToolLogLevel = 1001;
+
+void logLine(const std::string& message);
+
+} // namespace tool
