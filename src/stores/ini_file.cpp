@@ -1,10 +1,8 @@
 #include "stores/ini_file.h"
 
 #include "platform/text.h"
-#include "stores/cooperative_yield.h"
+#include "platform/cooperative_thread.h"
 #include "stores/store_errors.h"
-
-#include <QFileInfo>
 
 #include <charconv>
 
@@ -12,12 +10,12 @@ namespace stores {
 
 using namespace platform;
 
-classINI_FILE::classINI_FILE(const QString& filePath, bool templateMode)
+classINI_FILE::classINI_FILE(const FolderItem& file, bool templateMode)
 {
-    if (filePath.isEmpty())
+    if (file.isNull())
         throw NilFileError();
-    // The model keeps its own reference to the file, found by its absolute path.
-    m_filePath = QFileInfo(filePath).absoluteFilePath();
+    // The model's own item for the same path: later changes to the caller's item do not reach it.
+    m_file = FolderItem(file.path());
     INI_Data = newDictionary();
     if (templateMode)
         LoadSource();
@@ -106,7 +104,7 @@ void classINI_FILE::Remove_Section(const QString& section)
         const QString& key = INI_Data->key(i);
         if (text::startsWith(key, prefix))
             doomed.append(key);
-        yieldToOtherThreads();
+        yieldToOthers();
     }
     for (const QString& key : doomed)
         INI_Data->remove(key);

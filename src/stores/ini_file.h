@@ -5,6 +5,7 @@
 // writes pass through this class; docs/stores.md describes the text form.
 
 #include "platform/dictionary.h"
+#include "platform/folder_item.h"
 
 #include <QColor>
 #include <QString>
@@ -13,10 +14,12 @@ namespace stores {
 
 class classINI_FILE {
 public:
-    // Keeps the file by its absolute path and fills the model: from the built-in template when
-    // templateMode is true, otherwise from the file (a file that does not exist gives an empty model).
-    // An empty path is no file: NilFileError. Errors of reading reach the caller.
-    classINI_FILE(const QString& filePath, bool templateMode);
+    // Keeps its own item for the file's absolute path and fills the model: from the built-in template
+    // when templateMode is true, otherwise from the file (a file that does not exist gives an empty
+    // model). The null item is no file: NilFileError. Errors of reading reach the caller.
+    classINI_FILE(const platform::FolderItem& file, bool templateMode);
+    // The same for the file at an absolute POSIX path.
+    classINI_FILE(const QString& filePath, bool templateMode) : classINI_FILE(platform::FolderItem(filePath), templateMode) {}
 
     // Section key to value text. Load and LoadSource replace it by a new dictionary, so a caller that
     // still holds the old one keeps its entries. Read it freely; change it only through the class.
@@ -70,7 +73,9 @@ public:
     static QString colourText(const QColor& value);
     static QString singleText(float value);
 
-    const QString& filePath() const { return m_filePath; }
+    // The file that Load reads and Save writes.
+    const platform::FolderItem& file() const { return m_file; }
+    QString filePath() const { return m_file.path(); }
 
 private:
     static QString Real_Key(const QString& section, const QString& key);
@@ -78,7 +83,7 @@ private:
     // Reads INI text line by line into the model (the reading rules of Load).
     void readText(const QString& text);
 
-    QString m_filePath;
+    platform::FolderItem m_file;
 };
 
 } // namespace stores

@@ -3,14 +3,14 @@
 #include "stores/ini_file.h"
 
 #include "platform/host_root.h"
+#include "platform/shell.h"
+#include "platform/special_folder.h"
 #include "platform/system_log.h"
 #include "platform/text.h"
 #include "stores/store_errors.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace stores {
 
@@ -21,18 +21,12 @@ namespace {
 // The machine's name as /bin/hostname prints it, up to its first "."; "MYMAC" when it prints nothing.
 QString templateHostName()
 {
-    QProcess hostname;
-    hostname.start(hostPath(QStringLiteral("/bin/hostname")), {});
-    hostname.waitForFinished(-1);
-    const QString output = QString::fromUtf8(hostname.readAllStandardOutput());
+    const ShellResult hostname = runProgram(hostPath(QStringLiteral("/bin/hostname")), {});
+    // A failure's output is a complaint, not a name.
+    const QString output = hostname.exitCode == 0 ? hostname.output : QString();
     const int dot = text::find(output, QStringLiteral("."));
     const QString host = dot > 0 ? text::left(output, dot - 1) : output;
     return host.isEmpty() ? QStringLiteral("MYMAC") : host;
-}
-
-QString temporaryFolder()
-{
-    return hostPath(QStringLiteral("/private/tmp"));
 }
 
 } // namespace
@@ -63,7 +57,7 @@ void classINI_FILE::LoadSource()
 
     // The text passes through a file of its own; it is created afresh (never through whatever
     // stands at that name) and removed once read, also when reading fails.
-    const QString path = QDir(temporaryFolder()).filePath(QStringLiteral("smbconf.temp"));
+    const QString path = SpecialFolder::temporary().child(QStringLiteral("smbconf.temp")).path();
     QFile file(path);
     if ((file.exists() || QFileInfo(path).isSymLink()) && !file.remove())
         throw FileError(QStringLiteral("Cannot delete the file"), path);

@@ -4,7 +4,7 @@
 #include "stores/ini_file.h"
 
 #include "platform/text.h"
-#include "stores/cooperative_yield.h"
+#include "platform/cooperative_thread.h"
 #include "stores/store_errors.h"
 
 #include <QFile>
@@ -73,14 +73,14 @@ void classINI_FILE::Load()
 {
     INI_Data = newDictionary();
     Clear();
-    QFile file(m_filePath);
-    if (!file.exists())
+    if (m_file.isNull() || !m_file.exists())
         return;
+    QFile file(m_file.path());
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open the file for reading"), m_filePath);
+        throw FileError(QStringLiteral("Cannot open the file for reading"), m_file.path());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read the file"), m_filePath);
+        throw FileError(QStringLiteral("Cannot read the file"), m_file.path());
     readText(QString::fromUtf8(bytes));
 }
 
@@ -109,13 +109,13 @@ void classINI_FILE::readText(const QString& content)
                 INI_Data->setValue(sectionPrefix + text::lower(text::trim(line.left(equals))),
                                    text::trim(line.mid(equals + 1)));
         }
-        yieldToOtherThreads();
+        yieldToOthers();
     }
 }
 
 void classINI_FILE::Save() const
 {
-    if (m_filePath.isEmpty())
+    if (m_file.isNull())
         return;
 
     QList<WrittenEntry> entries;
@@ -124,7 +124,7 @@ void classINI_FILE::Save() const
         const qsizetype slash = key.indexOf(u'/');
         if (slash >= 0) // a key without "/" has no section and is not written
             entries.append({key, text::upper(text::trim(key.left(slash))), text::lower(text::trim(key.mid(slash + 1)))});
-        yieldToOtherThreads();
+        yieldToOthers();
     }
     // Sorted by key, letter case ignored, which keeps each section together with its parameters in
     // order. [GLOBAL] goes first: Samba gives a share the share-level defaults of [global] as they
@@ -150,17 +150,17 @@ void classINI_FILE::Save() const
         }
         if (value != QLatin1String("\\")) // a lone backslash would join the next line to this one
             out += e.name + u'=' + value + u'\n';
-        yieldToOtherThreads();
+        yieldToOthers();
     }
 
     // Written beside the file and put in its place only when complete, so a failure never leaves a
     // half-written file.
-    QSaveFile file(m_filePath);
+    QSaveFile file(m_file.path());
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Cannot create the file"), m_filePath);
+        throw FileError(QStringLiteral("Cannot create the file"), m_file.path());
     const QByteArray bytes = out.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot write the file"), m_filePath);
+        throw FileError(QStringLiteral("Cannot write the file"), m_file.path());
 }
 
 } // namespace stores

@@ -23,7 +23,8 @@ protected:
 
 TEST(IniModelConstruction, NoFileIsAnErrorAndAMissingFileGivesAnEmptyModel)
 {
-    EXPECT_THROW(classINI_FILE(QString(), false), stores::NilFileError);
+    EXPECT_THROW(classINI_FILE(platform::FolderItem(), false), stores::NilFileError);
+    EXPECT_THROW(classINI_FILE(QString("relative/path"), false), stores::NilFileError);
     QTemporaryDir dir;
     classINI_FILE ini(dir.filePath("not-there.ini"), false);
     EXPECT_EQ(ini.INI_Data->count(), 0);
