@@ -1,7 +1,7 @@
 #include "stores/ini_file.h"
 
 #include "platform/text.h"
-#include "platform/cooperative_thread.h"
+#include "stores/yield_point.h"
 #include "stores/store_errors.h"
 
 #include <charconv>
@@ -104,7 +104,7 @@ void classINI_FILE::Remove_Section(const QString& section)
         const QString& key = INI_Data->key(i);
         if (text::startsWith(key, prefix))
             doomed.append(key);
-        yieldToOthers();
+        yieldPoint();
     }
     for (const QString& key : doomed)
         INI_Data->remove(key);

@@ -4,13 +4,14 @@
 #include "stores/ini_file.h"
 
 #include "platform/text.h"
-#include "platform/cooperative_thread.h"
+#include "stores/yield_point.h"
 #include "stores/store_errors.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <vector>
 
 namespace stores {
 
@@ -40,13 +41,6 @@ bool holdsLineBreak(const QString& s)
 {
     return std::any_of(s.cbegin(), s.cend(), isLineBreak);
 }
-
-// One key of the model as Save writes it.
-struct WrittenEntry {
-    QString key;
-    QString header; // the section name, trimmed and upper-cased
-    QString name;   // the parameter name, trimmed and lower-cased
-};
 
 // Why the entry cannot be written as the one line it stands for, or an empty text when it can.
 // Samba reads a header up to its first "]", takes any line that begins with "[" for a header and a
@@ -88,28 +82,29 @@ void classINI_FILE::readText(const QString& content)
 {
     // The current section as the first part of its keys ("GLOBAL/"); empty while there is none.
     QString sectionPrefix;
-    const qsizetype length = content.size();
+    const QStringView all(content);
+    const qsizetype length = all.size();
     qsizetype start = 0;
     while (start < length) {
         // A line ends at LF, CR LF or CR; the last line needs no line end.
         qsizetype end = start;
-        while (end < length && content.at(end) != u'\n' && content.at(end) != u'\r')
+        while (end < length && all[end] != u'\n' && all[end] != u'\r')
             ++end;
-        const QString line = text::trim(content.mid(start, end - start));
+        const QStringView line = all.mid(start, end - start).trimmed();
         start = end + 1;
-        if (end < length && content.at(end) == u'\r' && start < length && content.at(start) == u'\n')
+        if (end < length && all[end] == u'\r' && start < length && all[start] == u'\n')
             ++start;
 
         if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
-            const QString section = text::trim(line.mid(1, line.size() - 2));
-            sectionPrefix = section.isEmpty() ? QString() : text::upper(section) + u'/';
+            const QStringView section = line.mid(1, line.size() - 2).trimmed();
+            sectionPrefix = section.isEmpty() ? QString() : section.toString().toUpper() + u'/';
         } else if (!sectionPrefix.isEmpty()) {
             const qsizetype equals = line.indexOf(u'=');
             if (equals >= 1 && equals < line.size() - 1)
-                INI_Data->setValue(sectionPrefix + text::lower(text::trim(line.left(equals))),
-                                   text::trim(line.mid(equals + 1)));
+                INI_Data->setValue(sectionPrefix + line.left(equals).trimmed().toString().toLower(),
+                                   line.mid(equals + 1).trimmed().toString());
         }
-        yieldToOthers();
+        yieldPoint();
     }
 }
 
@@ -118,39 +113,52 @@ void classINI_FILE::Save() const
     if (m_file.isNull())
         return;
 
-    QList<WrittenEntry> entries;
-    entries.reserve(INI_Data->count());
-    for (const QString& key : INI_Data->keys()) {
+    // Each key with a section, by its position in the model and its letter-case-folded form for the
+    // sort. A key without "/" has no section and is not written.
+    struct SortedKey {
+        QString folded;
+        int index;
+        bool global;
+    };
+    const QList<platform::Dictionary::Entry>& model = INI_Data->entries();
+    std::vector<SortedKey> order;
+    order.reserve(model.size());
+    for (int i = 0; i < model.size(); ++i) {
+        const QString& key = model.at(i).key;
         const qsizetype slash = key.indexOf(u'/');
-        if (slash >= 0) // a key without "/" has no section and is not written
-            entries.append({key, text::upper(text::trim(key.left(slash))), text::lower(text::trim(key.mid(slash + 1)))});
-        yieldToOthers();
+        if (slash >= 0)
+            order.push_back({key.toCaseFolded(), i, QStringView(key).left(slash).trimmed().compare(kGlobalSection, Qt::CaseInsensitive) == 0});
+        yieldPoint();
     }
     // Sorted by key, letter case ignored, which keeps each section together with its parameters in
     // order. [GLOBAL] goes first: Samba gives a share the share-level defaults of [global] as they
     // stand when the share's header is read, so a [GLOBAL] written after a share would not reach it.
-    std::sort(entries.begin(), entries.end(), [](const WrittenEntry& a, const WrittenEntry& b) {
-        return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
+    std::sort(order.begin(), order.end(), [](const SortedKey& a, const SortedKey& b) {
+        if (a.global != b.global)
+            return a.global;
+        return a.folded < b.folded;
     });
-    std::stable_partition(entries.begin(), entries.end(),
-                          [](const WrittenEntry& e) { return e.header == kGlobalSection; });
 
     QString out;
     QString previousHeader;
     bool headerWritten = false;
-    for (const WrittenEntry& e : entries) {
-        const QString value = INI_Data->text(e.key);
-        const QString reason = unwritableReason(e.key, e.header, e.name, value);
+    for (const SortedKey& k : order) {
+        const QString& key = model.at(k.index).key;
+        const QString value = model.at(k.index).value.toString();
+        const qsizetype slash = key.indexOf(u'/');
+        const QString header = key.left(slash).trimmed().toUpper();
+        const QString name = key.mid(slash + 1).trimmed().toLower();
+        const QString reason = unwritableReason(key, header, name, value);
         if (!reason.isEmpty())
-            throw UnwritableEntryError(e.key, reason);
-        if (!headerWritten || e.header != previousHeader) {
-            out += QStringLiteral("\n[") + e.header + QStringLiteral("]\n");
-            previousHeader = e.header;
+            throw UnwritableEntryError(key, reason);
+        if (!headerWritten || header != previousHeader) {
+            out += QStringLiteral("\n[") + header + QStringLiteral("]\n");
+            previousHeader = header;
             headerWritten = true;
         }
         if (value != QLatin1String("\\")) // a lone backslash would join the next line to this one
-            out += e.name + u'=' + value + u'\n';
-        yieldToOthers();
+            out += name + u'=' + value + u'\n';
+        yieldPoint();
     }
 
     // Written beside the file and put in its place only when complete, so a failure never leaves a

@@ -1,7 +1,7 @@
 #include "stores/inidict.h"
 
 #include "platform/text.h"
-#include "platform/cooperative_thread.h"
+#include "stores/yield_point.h"
 #include "stores/store_errors.h"
 
 #include <stdexcept>
@@ -33,7 +33,7 @@ QString section(const Dictionary& d)
     for (int i = 0; i < d.count(); ++i) {
         if (!text::equals(sectionPart(d.key(i)), candidate))
             return {};
-        yieldToOthers();
+        yieldPoint();
     }
     return candidate;
 }

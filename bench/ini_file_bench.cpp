@@ -1,0 +1,116 @@
+// The INI model on a configuration of 1,000 shares (20,000 lines), against the real testparm reading
+// the same text: loading, saving, and the cooperative yield that loading makes at every line.
+#include "platform/cooperative_thread.h"
+#include "stores/ini_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// A [global] section and 1,000 shares of 19 real share parameters each: 20,000 lines.
+QByteArray configurationText()
+{
+    QByteArray t = "[global]\n\tworkgroup = WORKGROUP\n\tserver string = Bench Server\n\tmap to guest = Bad User\n";
+    for (int s = 0; s < 1000; ++s) {
+        const QByteArray n = QByteArray::number(s);
+        t += "[share" + n + "]\n";
+        t += "\tpath = /tmp/share" + n + "\n";
+        t += "\tcomment = Share number " + n + " of the benchmark\n";
+        t += "\tread only = " + QByteArray(s % 2 ? "Yes" : "No") + "\n";
+        t += "\tguest ok = " + QByteArray(s % 3 ? "No" : "Yes") + "\n";
+        t += "\tbrowseable = Yes\n";
+        t += "\tcreate mask = 0644\n";
+        t += "\tdirectory mask = 0755\n";
+        t += "\tforce user = nobody\n";
+        t += "\tforce group = nogroup\n";
+        t += "\tvalid users = alice bob carol\n";
+        t += "\twrite list = alice\n";
+        t += "\thosts allow = 127. 192.168.1.\n";
+        t += "\thosts deny = ALL\n";
+        t += "\tveto files = /.DS_Store/._*/\n";
+        t += "\thide dot files = Yes\n";
+        t += "\tmax connections = " + QByteArray::number(s % 50) + "\n";
+        t += "\tinherit permissions = No\n";
+        t += "\tstore dos attributes = Yes\n";
+        t += "\tea support = Yes\n";
+    }
+    return t;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString input = dir.filePath("input.conf");
+    QString output = dir.filePath("output.conf");
+    Fixture()
+    {
+        QFile f(input);
+        f.open(QIODevice::WriteOnly);
+        f.write(configurationText());
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void IniLoad(benchmark::State& state)
+{
+    for (auto _ : state) {
+        stores::classINI_FILE ini(fixture().input, false);
+        benchmark::DoNotOptimize(ini.INI_Data->count());
+    }
+    state.SetItemsProcessed(state.iterations() * 20004);
+}
+BENCHMARK(IniLoad)->Unit(benchmark::kMillisecond);
+
+void IniSave(benchmark::State& state)
+{
+    stores::classINI_FILE ini(fixture().input, false);
+    stores::classINI_FILE out(fixture().output, false);
+    out.INI_Data = ini.INI_Data;
+    for (auto _ : state)
+        out.Save();
+    state.SetItemsProcessed(state.iterations() * ini.INI_Data->count());
+}
+BENCHMARK(IniSave)->Unit(benchmark::kMillisecond);
+
+void IniLoadAndSave(benchmark::State& state)
+{
+    for (auto _ : state) {
+        stores::classINI_FILE ini(fixture().input, false);
+        stores::classINI_FILE out(fixture().output, false);
+        out.INI_Data = ini.INI_Data;
+        out.Save();
+    }
+}
+BENCHMARK(IniLoadAndSave)->Unit(benchmark::kMillisecond);
+
+// What the load's yields alone cost: one per line, on the main code with no other thread ready.
+void YieldPerLine(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int line = 0; line < 20004; ++line)
+            platform::yieldToOthers();
+}
+BENCHMARK(YieldPerLine)->Unit(benchmark::kMillisecond);
+
+// The real testparm reading the same text; load plus save must stay under a tenth of this.
+void TestparmOnTheSameText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QProcess p;
+        p.start("/usr/bin/testparm", {"-s", fixture().input});
+        p.waitForFinished(-1);
+        if (p.exitCode() != 0 || p.readAllStandardOutput().isEmpty())
+            state.SkipWithError("testparm failed on the benchmark text");
+    }
+}
+BENCHMARK(TestparmOnTheSameText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
