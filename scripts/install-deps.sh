@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-image-formats-plugins
   libpugixml-dev libcurl4-openssl-dev libboost-context-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   samba smbclient sudo curl procps finger
