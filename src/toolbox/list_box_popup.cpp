@@ -1,5 +1,6 @@
 #include "toolbox/list_box_popup.h"
 
+#include "platform/cooperative_thread.h"
 #include "platform/special_folder.h"
 
 #include <QStringList>
@@ -67,6 +68,7 @@ void ListBoxPopup::ShowMenu(int row, int column)
     platform::PopupMenu menu;
     for (const QString& choice : cellTag(row, column).toStringList()) {
         menu.append(choice);
+        platform::yieldToOthers();
     }
     const std::optional<platform::PopupMenu::Item> chosen = menu.popUp(QPoint(x, y), this);
     if (onMenuAction)
@@ -76,8 +78,10 @@ void ListBoxPopup::ShowMenu(int row, int column)
 int ListBoxPopup::GetCellX(int column) const
 {
     int x = 0;
-    for (int i = 0; i < column && i < columnCount(); ++i)
+    for (int i = 0; i < column && i < columnCount(); ++i) {
         x += actualColumnWidth(i);
+        platform::yieldToOthers();
+    }
     return x;
 }
 

@@ -1,5 +1,6 @@
 #include "toolbox/utils_module.h"
 
+#include "platform/cooperative_thread.h"
 #include "platform/localized.h"
 #include "platform/message_dialog.h"
 #include "platform/text.h"
@@ -119,6 +120,7 @@ void ReplaceAppStrings(QWidget* window)
             if (const QString replaced = ReplaceAppStrings(text); replaced != text)
                 plainArea->setPlainText(replaced);
         }
+        platform::yieldToOthers();
     }
 }
 
