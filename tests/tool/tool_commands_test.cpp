@@ -1,0 +1,198 @@
+// Velmo_wrapper's command words run in a temporary host root against real programs and recorders.
+#include "tool_host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+TEST(ToolFiles, CpCopiesAndRmRemovesRealFiles)
+{
+    ToolHost host;
+    host.writeFile(QStringLiteral("/tmp/new smb.conf"), "[global]\n");
+    const QString from = host.path(QStringLiteral("/tmp/new smb.conf"));
+    const QString to = host.path(QStringLiteral("/tmp/smb.conf"));
+
+    const ToolRun copy = host.run({QStringLiteral("cp"), QStringLiteral("-fv"), from, to});
+    EXPECT_EQ(copy.status, 0);
+    EXPECT_EQ(readFile(to), QByteArray("[global]\n"));
+    EXPECT_EQ(copy.out, ("'" + from + "' -> '" + to + "'\n").toUtf8());
+
+    const ToolRun remove = host.run({QStringLiteral("RM"), to});
+    EXPECT_EQ(remove.status, 0);
+    EXPECT_FALSE(QFileInfo::exists(to));
+    EXPECT_TRUE(remove.out.isEmpty());
+
+    // Without arguments rm runs alone, fails, and its message and status come through.
+    const ToolRun bare = host.run({QStringLiteral("rm")});
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_TRUE(bare.out.startsWith("/"));
+    EXPECT_TRUE(bare.out.contains("missing operand"));
+}
+
+TEST(ToolLog, RunLogsItsCallAndEveryRelayedPieceAtLevel1001)
+{
+    ToolHost host;
+    host.writeFile(QStringLiteral("/tmp/a"), "x");
+    const QString file = host.path(QStringLiteral("/tmp/a"));
+    const ToolRun run = host.run({QStringLiteral("rm"), QStringLiteral("-v"), file});
+    ASSERT_EQ(run.status, 0);
+    const QString call = ToolHost::tool() + QStringLiteral(" rm -v ") + file;
+    EXPECT_EQ(host.logLines(), (QStringList{QStringLiteral("1001 WRAPPER: ") + call,
+                                            QStringLiteral("1001 WRAPPER-EXEC: ") + call,
+                                            QStringLiteral("1001 removed '") + file + u'\''}));
+}
+
+TEST(ToolLaunchctl, AnyOtherWordGoesToLaunchctlAsGivenWithAllArguments)
+{
+    ToolHost host;
+    const ToolRun stop = host.run({QStringLiteral("stop"), QStringLiteral("org.samba.smbd")});
+    EXPECT_EQ(stop.status, 0);
+    EXPECT_EQ(stop.out, QByteArray("launchctl stop org.samba.smbd\n"));
+    const ToolRun load = host.run({QStringLiteral("LoAd"), QStringLiteral("-w"),
+                                   QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist")});
+    EXPECT_EQ(load.status, 0);
+    EXPECT_EQ(host.recordedRuns(QStringLiteral("launchctl")),
+              (QList<QStringList>{{QStringLiteral("stop"), QStringLiteral("org.samba.smbd")},
+                                  {QStringLiteral("LoAd"), QStringLiteral("-w"),
+                                   QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist")}}));
+}
+
+TEST(ToolLaunchctl, FailingSynchronousCommandGivesOnlyTheErrorLineAndItsStatus)
+{
+    ToolHost host;
+    host.writeFile(QStringLiteral("/launchctl-status"), "3");
+    const ToolRun run = host.run({QStringLiteral("remove"), QStringLiteral("org.samba.nmbd")});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, ("ERROR -3" + host.path(QStringLiteral("/bin/launchctl")) + " remove org.samba.nmbd\n").toUtf8());
+}
+
+TEST(ToolInstall, RunsTheInstallerWithItsFixedArgumentsAndRelaysItsLines)
+{
+    ToolHost host;
+    const QString package = QStringLiteral("/Volumes/Samba 3/Samba 3.pkg");
+    const ToolRun run = host.run({QStringLiteral("InStAlL"), package});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(host.recordedRuns(QStringLiteral("installer")),
+              (QList<QStringList>{{QStringLiteral("-lang"), QStringLiteral("en"), QStringLiteral("-verboseR"),
+                                   QStringLiteral("-pkg"), package, QStringLiteral("-target"), QStringLiteral("/")}}));
+    EXPECT_EQ(run.out, QByteArray("installer:PHASE:Preparing\ninstaller:%50.0\ninstaller:STATUS:Installing\n"
+                                  "installer: The install was successful.\n"));
+    const QStringList log = host.logLines();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[2], QStringLiteral("1001 WRAPPER-EXEC:") + host.path(QStringLiteral("/usr/sbin/installer"))
+                          + QStringLiteral(" -lang en -verboseR -pkg ") + package + QStringLiteral(" -target /"));
+}
+
+TEST(ToolRelay, LinesWrittenInPiecesStayWholeAndNothingIsLostAtTheEnd)
+{
+    ToolHost host;
+    // A line written in two pieces with a pause between, many lines at once, a last line without end.
+    host.writeFile(QStringLiteral("/installer-output"),
+                   "printf 'installer:%%4'; sleep 0.2; printf '5.5\\ninstaller:PHASE:Next\\n'\n"
+                   "i=0; while [ $i -lt 3000 ]; do echo \"installer:STATUS:line $i\"; i=$((i+1)); done\n"
+                   "printf 'installer: last'\n");
+    const ToolRun run = host.run({QStringLiteral("install"), QStringLiteral("/p.pkg")});
+    EXPECT_EQ(run.status, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 3000 + 4);
+    EXPECT_EQ(lines[0], QByteArray("installer:%45.5"));
+    EXPECT_EQ(lines[1], QByteArray("installer:PHASE:Next"));
+    EXPECT_EQ(lines[2999 + 2], QByteArray("installer:STATUS:line 2999"));
+    EXPECT_EQ(lines[3002], QByteArray("installer: last"));
+    EXPECT_TRUE(lines[3003].isEmpty());
+}
+
+TEST(ToolGroups, CheckGroupsCountsTheUsersGroups)
+{
+    ToolHost host;
+    QProcess id;
+    id.start(QStringLiteral("/usr/bin/id"), {QStringLiteral("-Gn"), QStringLiteral("root")});
+    id.waitForFinished();
+    const qsizetype groups = QString::fromUtf8(id.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts).size();
+    const ToolRun run = host.run({QStringLiteral("checkGroups"), QStringLiteral("root")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.trimmed().toInt(), groups);
+    EXPECT_TRUE(run.out.endsWith('\n'));
+}
+
+struct MissingCase {
+    const char* name;
+    QStringList args;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ToolMissingArguments : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(ToolMissingArguments, RunNothingAndSayWhy)
+{
+    ToolHost host;
+    const ToolRun run = host.run(GetParam().args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.startsWith("ERROR - ")) << run.out.constData();
+    EXPECT_EQ(run.out.count('\n'), 1);
+    for (const char* program : {"installer", "pkgutil", "smbpasswd", "launchctl"})
+        EXPECT_TRUE(host.recordedRuns(QString::fromLatin1(program)).isEmpty()) << program;
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, ToolMissingArguments,
+    ::testing::Values(MissingCase{"NoWord", {}},
+                      MissingCase{"Install", {QStringLiteral("install")}},
+                      MissingCase{"CheckGroups", {QStringLiteral("checkGroups")}},
+                      MissingCase{"DelUser", {QStringLiteral("delUser")}},
+                      MissingCase{"AddUser", {QStringLiteral("addUser")}},
+                      MissingCase{"UserPass", {QStringLiteral("userPass")}},
+                      MissingCase{"PkgDelete", {QStringLiteral("pkgDelete")}},
+                      MissingCase{"AddUserWithoutPasswordInput", {QStringLiteral("addUser"), QStringLiteral("someone")}},
+                      MissingCase{"PasswordAsArgument", {QStringLiteral("userPass"), QStringLiteral("someone"), QStringLiteral("pw")}}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+TEST(ToolLog, PasswordGivenAsArgumentNeverReachesTheLog)
+{
+    ToolHost host;
+    const ToolRun run = host.run({QStringLiteral("addUser"), QStringLiteral("someone"), QStringLiteral("Sekr1t-arg")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_FALSE(host.logLines().join(u'\n').contains(QStringLiteral("Sekr1t-arg")));
+    EXPECT_FALSE(run.out.contains("Sekr1t-arg"));
+}
+
+TEST(ToolSetuid, FailingSetuidWritesOneLineLogsOnlyTheCallAndExitsWith1)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the tool as another user";
+    ToolHost host;
+    QFile(host.logFile()).open(QIODevice::WriteOnly);
+    QFile::setPermissions(host.logFile(), QFileDevice::Permissions(0x6666));
+    QFile::setPermissions(QFileInfo(host.logFile()).path(), QFileDevice::Permissions(0x7777));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMO_LOG"), host.logFile());
+    environment.insert(QStringLiteral("VELMO_ROOT"), host.root());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/usr/bin/setpriv"),
+                  {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                   ToolHost::tool(), QStringLiteral("rm"), QStringLiteral("/nonexistent")});
+    ASSERT_TRUE(process.waitForFinished());
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray("ERROR-setuid failed.\n"));
+    EXPECT_EQ(host.logLines(), QStringList{QStringLiteral("1001 WRAPPER: ") + ToolHost::tool() + QStringLiteral(" rm /nonexistent")});
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// A temporary host root for running Velmo_wrapper against real programs: links to the Unix tools the
+// tool names, smbpasswd and pdbedit wrappers that point the real Samba tools at a private smb.conf,
+// and small recorders of their argument vectors in place of launchctl, installer and pkgutil.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class ToolHost {
+public:
+    ToolHost();
+
+    QString root() const { return m_dir.filePath(QStringLiteral("root")); }
+    QString path(const QString& systemPath) const { return root() + systemPath; }
+    QString logFile() const { return m_dir.filePath(QStringLiteral("velmo.log")); }
+    QString smbConf() const { return m_dir.filePath(QStringLiteral("samba/smb.conf")); }
+    static QString tool();
+
+    // Runs the tool with the arguments after its own path, the input written to its standard input.
+    ToolRun run(const QStringList& args, const QByteArray& input = {}) const;
+
+    // The messages of the VELMO_LOG file, each with its level code in front.
+    QStringList logLines() const;
+
+    // The argument vector of the last run of a recorded program ("launchctl", "installer", "pkgutil",
+    // "smbpasswd"), without the program itself; empty when it did not run.
+    QList<QStringList> recordedRuns(const QString& program) const;
+
+    // Writes a file (and its folders) under the host root.
+    void writeFile(const QString& systemPath, const QByteArray& content) const;
+
+private:
+    void link(const QString& systemPath, const QString& target) const;
+    void script(const QString& systemPath, const QByteArray& text) const;
+
+    QTemporaryDir m_dir;
+};
+
+// A Unix account made for a test and removed with the object.
+class UnixAccount {
+public:
+    UnixAccount();
+    ~UnixAccount();
+    QString name() const { return m_name; }
+    bool made() const { return m_made; }
+
+private:
+    QString m_name;
+    bool m_made = false;
+};
+
+// The NT hash that Samba stores for a password, as pdbedit -w prints it.
+QByteArray ntHash(const QString& password);

@@ -1,0 +1,85 @@
+// Hostile arguments: whatever a name, path or password holds, nothing but the intended program runs.
+#include "tool_host.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// "CANARY" in an argument stands for the path of a file that must never appear.
+struct HostileCase {
+    const char* name;
+    QStringList args;
+    const char* input;     // standard input (a password line), or nullptr
+    bool refused;          // the tool refuses before anything runs
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ToolHostileArguments : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(ToolHostileArguments, RunNothingButTheIntendedProgram)
+{
+    ToolHost host;
+    const QString canary = host.path(QStringLiteral("/tmp/canary"));
+    QStringList args;
+    for (QString arg : GetParam().args)
+        args.append(arg.replace(QStringLiteral("CANARY"), canary));
+    QByteArray input;
+    if (GetParam().input)
+        input = QByteArray(GetParam().input).replace("CANARY", canary.toUtf8());
+
+    const ToolRun run = host.run(args, input);
+    EXPECT_FALSE(QFileInfo::exists(canary)) << "an argument was run by a shell";
+    if (GetParam().refused) {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.startsWith("ERROR - ")) << run.out.constData();
+        for (const char* program : {"installer", "pkgutil", "smbpasswd", "launchctl"})
+            EXPECT_TRUE(host.recordedRuns(QString::fromLatin1(program)).isEmpty()) << program;
+    }
+}
+
+const HostileCase kHostile[] = {
+    {"UserSemicolon", {"checkGroups", "x;touch CANARY"}, nullptr, true},
+    {"UserCommandSubstitution", {"delUser", "$(touch CANARY)"}, nullptr, true},
+    {"UserBackQuote", {"addUser", "`touch CANARY`"}, "pw\n", true},
+    {"UserQuotes", {"userPass", "\"; touch CANARY; \""}, "pw\n", true},
+    {"UserNewline", {"checkGroups", "root\ntouch CANARY"}, nullptr, true},
+    {"UserStar", {"delUser", "*"}, nullptr, true},
+    {"UserLeadingDash", {"delUser", "-x"}, nullptr, true},
+    {"UserEmpty", {"checkGroups", ""}, nullptr, true},
+    {"UserBlank", {"addUser", "two words"}, "pw\n", true},
+    {"ReceiptSemicolon", {"pkgDelete", "org.samba;touch CANARY"}, nullptr, true},
+    {"ReceiptPipe", {"pkgDelete", "x | touch CANARY"}, nullptr, true},
+    {"ReceiptLeadingDash", {"pkgDelete", "--forget"}, nullptr, true},
+    {"ReceiptPath", {"pkgDelete", "../../etc"}, nullptr, true},
+    {"PasswordShellText", {"addUser", "no_such_user_velmo"}, "\"; touch CANARY; echo \"$(touch CANARY)`touch CANARY`\n", false},
+    {"PackagePathShellText", {"install", "/Volumes/x\"; touch CANARY; echo \"$(touch CANARY).pkg"}, nullptr, false},
+    {"RmShellText", {"rm", "-f", "x;touch CANARY", "$(touch CANARY)", "`touch CANARY`"}, nullptr, false},
+    {"CpShellText", {"cp", "-fv", "a && touch CANARY", "b|touch CANARY"}, nullptr, false},
+    {"LaunchctlShellText", {"stop", "org.samba.smbd; touch CANARY"}, nullptr, false},
+    {"LaunchctlWordShellText", {"$(touch CANARY)", "x"}, nullptr, false},
+    {"ListusersShellText", {"listusers", ";touch CANARY"}, nullptr, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ToolHostileArguments, ::testing::ValuesIn(kHostile),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST(ToolHostileArgumentsReachTheProgramUnchanged, PackagePathAndLaunchctlArgumentsArriveAsGiven)
+{
+    ToolHost host;
+    const QString path = QStringLiteral("/Volumes/a \"b\" $(c) `d` * -e\n.pkg");
+    host.run({QStringLiteral("install"), path});
+    ASSERT_EQ(host.recordedRuns(QStringLiteral("installer")).size(), 1);
+    EXPECT_EQ(host.recordedRuns(QStringLiteral("installer"))[0].at(4), path);
+
+    host.run({QStringLiteral("unload"), QStringLiteral("-w"), path});
+    EXPECT_EQ(host.recordedRuns(QStringLiteral("launchctl")),
+              (QList<QStringList>{{QStringLiteral("unload"), QStringLiteral("-w"), path}}));
+}
+
+} // namespace

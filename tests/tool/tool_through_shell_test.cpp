@@ -1,0 +1,63 @@
+// The tool started the way the windows start it: a command line split by RunAuthenticated and run by
+// an AuthorizationShell, the password written into the privileged stream.
+#include "tool_host.h"
+
+#include "service/run_authenticated.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QString shellPath(QString path)
+{
+    return path.replace(u' ', QStringLiteral("\\ "));
+}
+
+QByteArray runToEnd(service::AuthorizationShell& shell)
+{
+    QByteArray all;
+    QObject::connect(&shell, &service::AuthorizationShell::DataAvailable, &shell,
+                     [&] { all += shell.ReadAll().toUtf8(); });
+    QElapsedTimer clock;
+    clock.start();
+    while (shell.IsLive() && clock.elapsed() < 60000) {
+        shell.Poll();
+        QThread::msleep(2);
+    }
+    return all;
+}
+
+TEST(ToolThroughShell, AddUserGetsItsPasswordFromThePrivilegedStream)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a Unix account";
+    ToolHost host;
+    UnixAccount account;
+    ASSERT_TRUE(account.made());
+    qputenv("VELMO_ROOT", host.root().toUtf8());
+    qputenv("VELMO_AUTH", "grant");
+
+    service::AuthorizationShell shell;
+    ASSERT_TRUE(service::runAuthenticated(service::RunAuthenticatedOwner::MainWindow, shell,
+                                          shellPath(ToolHost::tool()) + QStringLiteral(" addUser ") + account.name(),
+                                          {}, QByteArray("Through-Stream 1\n")));
+    const QByteArray out = runToEnd(shell);
+    EXPECT_TRUE(out.contains("Added user " + account.name().toUtf8())) << out.constData();
+    EXPECT_TRUE(out.contains("Enabled user " + account.name().toUtf8()));
+    EXPECT_EQ(ntHash(QStringLiteral("Through-Stream 1")), [&] {
+        service::AuthorizationShell list;
+        service::runAuthenticated(service::RunAuthenticatedOwner::MainWindow, list,
+                                  shellPath(ToolHost::tool()) + QStringLiteral(" listusers -w -u ") + account.name(), {});
+        const QList<QByteArray> fields = runToEnd(list).trimmed().split(':');
+        return fields.size() > 3 ? fields[3] : QByteArray();
+    }());
+    qunsetenv("VELMO_ROOT");
+    qunsetenv("VELMO_AUTH");
+}
+
+} // namespace
