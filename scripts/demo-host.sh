@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Lays out the demo host root and starts the maker's web service for it on loopback (replacing the
+# one an earlier run started). Prints the variables to export, for eval:
+#   eval "$(bash scripts/demo-host.sh ROOT)"
+# Stop what the demo left running with: bash standins/stop-host-root.sh ROOT
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="${1:?usage: demo-host.sh ROOT}"
+standins="${VELMO_STANDINS_DIR:-$PWD/build/standins}"
+
+# Every local account with a home under /home gets its /Users home in the host root.
+user_args=()
+while IFS=: read -r name _ _ _ _ home _; do
+  case "$home" in /home/*) user_args+=(--user "$name") ;; esac
+done < <(getent passwd)
+bash standins/make-host-root.sh --standins "$standins" "${user_args[@]}" "$root" >&2
+root="$(cd "$root" && pwd)"
+
+run="$root/private/var/run"
+ports="$run/velmo-demo-ports"
+pidfile="$run/velmo-webservice.pid"
+output="$root/private/var/log/velmo-webservice.out"
+if [ -f "$pidfile" ]; then
+  pid="$(cat "$pidfile")"
+  if tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -q velmo-webservice; then kill "$pid" || true; fi
+  rm -f "$pidfile"
+fi
+
+# The Samba ports stay the same from run to run, so a saved smb.conf keeps working.
+port_args=()
+if [ -f "$ports" ]; then
+  read -r smb_port nmb_port < "$ports"
+  port_args=(--smb-port "$smb_port" --nmb-port "$nmb_port")
+fi
+: > "$output"
+setsid "$standins/velmo-webservice" --root "$root" --image "$standins/samba3-3.6.25.dmg" \
+  --pid-file "$pidfile" "${port_args[@]}" > "$output" 2>&1 < /dev/null &
+
+for _ in $(seq 100); do
+  grep -q '^VELMO_NMB_PORT=' "$output" && break
+  sleep 0.05
+done
+url="$(sed -n 's/^VELMO_SERVICE_URL=//p' "$output")"
+[ -n "$url" ] || { echo "demo-host.sh: the web service did not start; see $output" >&2; exit 1; }
+if [ ! -f "$ports" ]; then
+  echo "$(sed -n 's/^VELMO_SMB_PORT=//p' "$output") $(sed -n 's/^VELMO_NMB_PORT=//p' "$output")" > "$ports"
+fi
+printf "export VELMO_ROOT='%s'\n" "$root"
+printf "export VELMO_SERVICE_URL='%s'\n" "$url"
