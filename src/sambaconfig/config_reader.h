@@ -1,0 +1,65 @@
+#pragma once
+// Reading the configuration through testparm: the parameter catalogue, the effective configuration
+// (testparm -s) and the full configuration (testparm -sv, empty values marked) into three INI models,
+// from smb.conf or, when smb.conf cannot be read or a reset is asked for, from a default configuration
+// text: the maker's web service's answer, else the built-in template. Nothing here writes smb.conf.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace stores {
+class classINI_FILE;
+}
+
+namespace sambaconfig {
+
+// The application's reverse-domain identifier that its temporary files carry.
+inline const QString kTemporaryFileIdentifier = QStringLiteral("org.velmo.Velmo");
+
+// Makes a new temporary file "/private/tmp/<identifier>.configfile.XXXXXX" (in the host root) with
+// mktemp; its path, or an empty text when mktemp made none.
+QString makeConfigTemporaryFile();
+
+// The host's short name from /bin/hostname: the text before its first ".", trimmed; "MYMAC" when empty.
+QString readHostName();
+
+// Where the default configuration text comes from.
+struct DefaultConfigurationSource {
+    // A GET of the address with the User-Agent header, waiting at most 40 seconds: the answer's text,
+    // empty on any failure. Unset: the web service is not asked.
+    std::function<QString(const QString& url, const QString& userAgent)> httpGet;
+    QString serviceBase;   // the maker's web service, e.g. "http://127.0.0.1:8080"
+    QString language;      // three-letter code sent as "lang="
+    QString userAgent;
+    QString templateText;  // the built-in template, with "***HOSTNAME***"
+    QString hostName;
+};
+
+// The default configuration text: the web service's "get=defaultConfig" answer when it is an address
+// whose own answer begins with "[global]", else the template; every "***HOSTNAME***" replaced.
+QString defaultConfigurationText(const DefaultConfigurationSource& source);
+
+struct ConfigurationModels {
+    QString testParmPath;
+    QString configFile; // the smb.conf testparm names; empty when it names none
+    std::shared_ptr<stores::classINI_FILE> confParameters;
+    std::shared_ptr<stores::classINI_FILE> thisConf;
+    std::shared_ptr<stores::classINI_FILE> thisFullConf;
+};
+
+enum class LoadResult {
+    Loaded,
+    TestparmMissing,      // /opt/local/bin/testparm is not there
+    FileError,            // a temporary file or a model could not be written or read
+    InvalidConfiguration, // smb.conf exists but testparm refuses it; problem says why
+};
+
+// Loads the three models. On success every field of models is replaced; after a failure the models
+// assigned before it stay and the others keep their values. problem receives testparm's complaint or
+// the file error.
+LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSource& defaults,
+                             ConfigurationModels& models, QString* problem = nullptr);
+
+} // namespace sambaconfig

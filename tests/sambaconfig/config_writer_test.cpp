@@ -1,0 +1,216 @@
+// Saving smb.conf through the real testparm in a host root: the round trip keeps everything but the
+// changes made, the backup holds the old file, and a configuration testparm refuses is never copied.
+#include "loaded_configuration.h"
+#include "samba_host_root.h"
+#include "sambaconfig/config_writer.h"
+#include "sambaconfig/share_dictionary.h"
+
+#include "platform/shell.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace sambaconfig;
+
+namespace {
+
+// Stands in for the window: counts the service commands and runs the tool's "cp" line as the tool
+// would (blanks escaped with a backslash belong to their word).
+class RecordingHost : public SaveHost {
+public:
+    bool running = false;
+    bool grant = true;
+    int stops = 0;
+    int starts = 0;
+    QStringList commands;
+    QStringList messages;
+
+    bool sambaRunning() override { return running; }
+    void stopSamba() override
+    {
+        ++stops;
+        running = false;
+    }
+    void startSamba() override
+    {
+        ++starts;
+        running = true;
+    }
+    bool runPrivilegedAndWait(const QString& commandLine, QString& output) override
+    {
+        commands << commandLine;
+        if (!grant)
+            return false;
+        QStringList words;
+        QString word;
+        for (int i = 0; i < commandLine.size(); ++i) {
+            if (commandLine[i] == u'\\' && i + 1 < commandLine.size() && commandLine[i + 1] == u' ') {
+                word += u' ';
+                ++i;
+            } else if (commandLine[i] == u' ') {
+                words << word;
+                word.clear();
+            } else {
+                word += commandLine[i];
+            }
+        }
+        words << word;
+        const platform::ShellResult r = platform::runProgram("/bin/cp", words.mid(2));
+        output = r.exitCode == 0 ? r.output : QStringLiteral("ERROR -%1/bin/cp").arg(r.exitCode);
+        return true;
+    }
+    void showMessage(const QString& message) override { messages << message; }
+};
+
+// The window's state after loading: the server list and one rebuilt dictionary per share.
+struct Window {
+    ConfigurationModels models;
+    QList<ParameterRow> serverRows;
+    QList<platform::DictionaryRef> shares;
+
+    void load()
+    {
+        ASSERT_EQ(loadConfiguration(false, templateOnlyDefaults(), models), LoadResult::Loaded);
+        const platform::Dictionary& catalogue = *models.confParameters->INI_Data;
+        const platform::Dictionary& full = *models.thisFullConf->INI_Data;
+        serverRows = serverParameterRows(catalogue, full, kLocalUsers);
+        shares.clear();
+        for (const auto& loaded : sharesOfConfiguration(*models.thisConf->INI_Data)) {
+            const QString name = shareSection(*loaded);
+            shares << shareFromRows(name, shareParameterRows(catalogue, full, name, *loaded, kLocalUsers), loaded.get());
+        }
+    }
+    void setServer(const QString& name, const QString& value)
+    {
+        for (ParameterRow& row : serverRows)
+            if (row.name == name)
+                row.value = value;
+    }
+    SaveRequest request(const SambaHostRoot& host) const
+    {
+        SaveRequest r;
+        r.sources.serverRows = serverRows;
+        r.sources.shares = shares;
+        r.sources.loadedEffective = models.thisConf->INI_Data.get();
+        r.sources.loadedFull = models.thisFullConf->INI_Data.get();
+        r.sources.catalogue = models.confParameters->INI_Data.get();
+        r.testParmPath = models.testParmPath;
+        r.configFile = models.configFile;
+        r.toolPath = host.root() + "/Velmo.app/Contents/Resources/Velmo_wrapper/Velmo_wrapper";
+        return r;
+    }
+};
+
+QString normalForm(const QString& file)
+{
+    return platform::runShell("/usr/bin/testparm -s " + platform::shellQuote(file) + " 2>/dev/null").output;
+}
+
+} // namespace
+
+TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
+{
+    SambaHostRoot host;
+    const QByteArray original = SambaHostRoot::fixtureBytes("smb.conf");
+    host.writeSmbConf(original);
+    QString expected = normalForm(host.smbConf());
+    expected.replace("comment = My music", "comment = My tunes");
+    expected.replace("server string = Fixture Server", "server string = Saved Server");
+
+    Window window;
+    window.load();
+    window.shares[1]->setValue("MUSIC/comment", "My tunes");
+    window.setServer("server string", "Saved Server");
+
+    RecordingHost recorder;
+    recorder.running = true;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    EXPECT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(recorder.stops, 1);
+    EXPECT_EQ(recorder.starts, 1);
+    EXPECT_TRUE(outcome.sambaWasRunning);
+
+    // Section names reach smb.conf in upper case; Samba reads them without regard to letter case.
+    QString saved = normalForm(host.smbConf());
+    for (const char* section : {"homes", "Music", "Docs"})
+        expected.replace(QStringLiteral("[%1]").arg(section), QStringLiteral("[%1]").arg(QString(section).toUpper()));
+    EXPECT_EQ(saved.toStdString(), expected.toStdString());
+
+    ASSERT_FALSE(outcome.backupFile.isEmpty());
+    EXPECT_TRUE(outcome.backupFile.startsWith(outcome.temporaryFile + ".orig."));
+    QFile backup(outcome.backupFile);
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), original);
+    ASSERT_EQ(recorder.commands.size(), 1);
+    EXPECT_TRUE(recorder.commands[0].contains(" cp -fv "));
+}
+
+TEST(ConfigWriter, AValueTestparmRefusesLeavesSmbConfByteForByte)
+{
+    SambaHostRoot host;
+    const QByteArray original = SambaHostRoot::fixtureBytes("smb.conf");
+    host.writeSmbConf(original);
+    Window window;
+    window.load();
+    window.setServer("max log size", "a lot"); // a non-number in a number cell
+
+    RecordingHost recorder;
+    recorder.running = true;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(host.readSmbConf(), original);
+    EXPECT_TRUE(recorder.commands.isEmpty());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages[0].startsWith("There was an error saving your configuration file."));
+    EXPECT_TRUE(recorder.messages[0].contains("testparm")) << recorder.messages[0].toStdString();
+    EXPECT_EQ(recorder.starts, 1); // Samba runs again as before
+}
+
+TEST(ConfigWriter, RefusedRightsCopyNothingAndAStoppedSambaStaysStopped)
+{
+    SambaHostRoot host;
+    const QByteArray original = SambaHostRoot::fixtureBytes("smb.conf");
+    host.writeSmbConf(original);
+    Window window;
+    window.load();
+    window.setServer("server string", "Changed");
+
+    RecordingHost recorder;
+    recorder.grant = false;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(outcome.sambaWasRunning);
+    EXPECT_EQ(recorder.starts, 0);
+    EXPECT_EQ(recorder.messages, (QStringList {"There was an error saving your configuration file."}));
+    EXPECT_EQ(host.readSmbConf(), original);
+}
+
+TEST(ConfigWriter, FirstSaveCreatesSmbConfFromTheDefaultsWithoutABackup)
+{
+    SambaHostRoot host;
+    ConfigurationModels models;
+    Window window;
+    ASSERT_EQ(loadConfiguration(false,
+                                templateOnlyDefaults("[global]\n netbios name = ***HOSTNAME***\n[Public]\n path = /tmp\n",
+                                                     "fresh"),
+                                window.models),
+              LoadResult::Loaded);
+    const platform::Dictionary& catalogue = *window.models.confParameters->INI_Data;
+    const platform::Dictionary& full = *window.models.thisFullConf->INI_Data;
+    window.serverRows = serverParameterRows(catalogue, full, {});
+    for (const auto& loaded : sharesOfConfiguration(*window.models.thisConf->INI_Data))
+        window.shares << shareFromRows(shareSection(*loaded),
+                                       shareParameterRows(catalogue, full, shareSection(*loaded), *loaded, {}),
+                                       loaded.get());
+
+    RecordingHost recorder;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_TRUE(outcome.backupFile.isEmpty());
+    const QString saved = normalForm(host.smbConf());
+    EXPECT_TRUE(saved.contains("netbios name = FRESH"));
+    EXPECT_TRUE(saved.contains("[PUBLIC]\n\tpath = /tmp"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Loads a host root's smb.conf through the real testparm into the three models, for the tests that
+// start from a loaded configuration.
+
+#include "sambaconfig/config_reader.h"
+#include "stores/ini_file.h"
+
+#include <QStringList>
+
+#include <memory>
+
+inline sambaconfig::DefaultConfigurationSource templateOnlyDefaults(const QString& templateText = {},
+                                                                    const QString& host = QStringLiteral("TESTHOST"))
+{
+    sambaconfig::DefaultConfigurationSource source;
+    source.templateText = templateText;
+    source.hostName = host;
+    return source;
+}
+
+// A model loaded from a fixture file as it stands.
+inline std::shared_ptr<stores::classINI_FILE> fixtureModel(const QString& path)
+{
+    return std::make_shared<stores::classINI_FILE>(path, false);
+}
+
+inline const QStringList kLocalUsers {QStringLiteral("alice"), QStringLiteral("bob")};
