@@ -79,7 +79,9 @@ QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, Param
         const QString block = text::left(entry.key, slash - 1);
         const QString name = text::mid(entry.key, slash + 1);
         const QString descriptor = entry.value.toString();
-        if (name.isEmpty() || excludedEverywhere(descriptor))
+        // Samba 4 lists its internal "-valid" mark among the share parameters; it is no setting, and a
+        // share saved with it off is dropped by Samba.
+        if (name.isEmpty() || name.startsWith(u'-') || excludedEverywhere(descriptor))
             continue;
         const bool offered = byFlags ? offeredByFlags(name, descriptor, list) : offeredByBlock(name, block, list);
         if (!offered)

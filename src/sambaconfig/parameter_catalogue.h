@@ -41,7 +41,8 @@ bool hasFlag(const QString& descriptor, const QString& flag);
 bool hasScopeFlags(const platform::Dictionary& catalogue);
 
 // The entries the list offers, in the catalogue's order; a later entry of the same name replaces an
-// earlier one in place. Hidden, deprecated and synonym entries are in neither list.
+// earlier one in place. Hidden, deprecated and synonym entries, and Samba's internal marks (names
+// beginning with "-"), are in neither list.
 QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, ParameterList list);
 
 // The cell that takes a row's value, by its type word. Enumerations are popups of their values in both

@@ -29,7 +29,7 @@ TEST(ConfigReader, LoadsCatalogueEffectiveAndFullConfigurationFromSmbConf)
     EXPECT_EQ(models.configFile, host.smbConf());
 
     const platform::Dictionary& catalogue = *models.confParameters->INI_Data;
-    EXPECT_EQ(catalogue.text("LOCAL/guest ok"), "P_BOOL,");
+    EXPECT_EQ(catalogue.text("LOCAL/guest ok"), "P_BOOL, (synonyms: public)");
     EXPECT_TRUE(catalogue.text("GLOBAL/security").startsWith("P_ENUM,AUTO|USER|"));
 
     const platform::Dictionary& effective = *models.thisConf->INI_Data;

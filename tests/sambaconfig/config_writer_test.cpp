@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,21 @@ QString normalForm(const QString& file)
     return platform::runShell("/usr/bin/testparm -s " + platform::shellQuote(file) + " 2>/dev/null").output;
 }
 
+// testparm's normal form as section name (upper case: Samba reads it without regard to letter case)
+// to the section's lines; the save writes the shares in the order of their names.
+QMap<QString, QString> sections(const QString& normal)
+{
+    QMap<QString, QString> result;
+    QString current;
+    for (const QString& line : normal.split(u'\n')) {
+        if (line.startsWith(u'['))
+            current = line.toUpper();
+        else if (!current.isEmpty() && !line.isEmpty())
+            result[current] += line + u'\n';
+    }
+    return result;
+}
+
 } // namespace
 
 TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
@@ -133,11 +149,10 @@ TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     EXPECT_EQ(recorder.starts, 1);
     EXPECT_TRUE(outcome.sambaWasRunning);
 
-    // Section names reach smb.conf in upper case; Samba reads them without regard to letter case.
-    QString saved = normalForm(host.smbConf());
-    for (const char* section : {"homes", "Music", "Docs"})
-        expected.replace(QStringLiteral("[%1]").arg(section), QStringLiteral("[%1]").arg(QString(section).toUpper()));
-    EXPECT_EQ(saved.toStdString(), expected.toStdString());
+    const QMap<QString, QString> saved = sections(normalForm(host.smbConf()));
+    EXPECT_EQ(saved.keys(), (QStringList {"[DOCS]", "[GLOBAL]", "[HOMES]", "[MUSIC]"}));
+    EXPECT_EQ(saved, sections(expected));
+    EXPECT_TRUE(host.readSmbConf().contains("[MUSIC]")); // the section name as the model holds it
 
     ASSERT_FALSE(outcome.backupFile.isEmpty());
     EXPECT_TRUE(outcome.backupFile.startsWith(outcome.temporaryFile + ".orig."));

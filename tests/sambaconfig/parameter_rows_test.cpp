@@ -88,7 +88,7 @@ TEST_F(Samba4Rows, ShareListOffersTheLocalBlockWithValuesInheritedFromGlobal)
     EXPECT_EQ(findRow(music, "admin users")->kind, CellKind::EditableText);   // P_CMDLIST
 
     const QStringList offered = names(music);
-    for (const char* absent : {"browsable", "public", "writeable", "blocking locks", "workgroup", "netbios name"})
+    for (const char* absent : {"browsable", "public", "writeable", "blocking locks", "workgroup", "netbios name", "-valid"})
         EXPECT_FALSE(offered.contains(absent, Qt::CaseInsensitive)) << absent;
 
     const QList<ParameterRow> docs = shareRows(2);
