@@ -235,6 +235,11 @@ void ListBox::setColumnAlignment(int column, Qt::Alignment alignment)
         ensureItem(r, column)->setTextAlignment(alignment | Qt::AlignVCenter);
 }
 
+void ListBox::setColumnsResizable(bool resizable)
+{
+    horizontalHeader()->setSectionResizeMode(resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
 void ListBox::setDefaultRowHeight(int pixels)
 {
     const int height = pixels > 0 ? pixels : fontMetrics().height() + 4;
@@ -552,6 +557,16 @@ bool ListBox::viewportEvent(QEvent* event)
     const bool handled = QTableWidget::viewportEvent(event);
     raiseChangeIfSelectionMoved();
     return handled;
+}
+
+void ListBox::showEvent(QShowEvent* event)
+{
+    QTableWidget::showEvent(event);
+    if (!m_opened) {
+        m_opened = true;
+        if (onOpen)
+            onOpen();
+    }
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

@@ -56,6 +56,8 @@ public:
     // All headings at once: the texts joined by tab characters.
     void setHeadings(const QString& tabJoined);
     void setColumnAlignment(int column, Qt::Alignment alignment);
+    // Whether the user may drag the column borders (on by default).
+    void setColumnsResizable(bool resizable);
     // Row height in pixels; -1 takes it from the font.
     void setDefaultRowHeight(int pixels);
     // Single (one row at a time, the default) or multiple selection.
@@ -104,6 +106,8 @@ public:
     void setScrollPosition(int row);
 
     // --- Events for the owner
+    // Once, when the list is first shown (its window opens).
+    std::function<void()> onOpen;
     std::function<void()> onChange;
     std::function<void(int row, int column)> onCellAction;
     // True: the owner has drawn the cell's background (also for the empty rows below the last row),
@@ -128,6 +132,7 @@ protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -151,6 +156,7 @@ private:
     QList<QPersistentModelIndex> m_selectedRows; // the selection the owner last heard of
     int m_lastIndex = -1;
     bool m_selectionDirty = false;
+    bool m_opened = false;
     bool m_layingOut = false;
 };
 

@@ -87,7 +87,12 @@ TEST_F(ListFixture, ChangeHandlerMayRefillTheList)
 
 TEST_F(ListFixture, UserClickSelectsAndRaisesChange)
 {
+    int opened = 0;
+    list->onOpen = [&] { ++opened; };
     list->show();
+    list->hide();
+    list->show();
+    EXPECT_EQ(opened, 1);
     testing_gui::click(list->viewport(), cellCentre(2, 0));
     EXPECT_EQ(changes, QList<int>{2});
 }
