@@ -292,11 +292,11 @@ int main(int argc, char** argv)
 
     active.Get("/_control", [&](const httplib::Request& request, httplib::Response& response) {
         std::string problems;
+        if (request.has_param("reset"))
+            settings.reset();
         for (const auto& [key, value] : request.params) {
             std::string error;
-            if (key == "reset")
-                settings.reset();
-            else if (!settings.set(key, value, error))
+            if (key != "reset" && !settings.set(key, value, error))
                 problems += error + "\n";
         }
         response.status = problems.empty() ? 200 : 400;
