@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lays out the demo host root and starts the maker's web service for it on loopback (replacing the
-# one an earlier run started). Prints the variables to export, for eval:
+# one an earlier run started); the service ends with the process that runs this script (run.sh,
+# which becomes Velmo). Prints the variables to export, for eval:
 #   eval "$(bash scripts/demo-host.sh ROOT)"
 # Stop what the demo left running with: bash standins/stop-host-root.sh ROOT
 set -euo pipefail
@@ -34,7 +35,7 @@ if [ -f "$ports" ]; then
 fi
 : > "$output"
 setsid "$standins/velmo-webservice" --root "$root" --image "$standins/samba3-3.6.25.dmg" \
-  --pid-file "$pidfile" "${port_args[@]}" > "$output" 2>&1 < /dev/null &
+  --pid-file "$pidfile" --exit-with "$PPID" "${port_args[@]}" > "$output" 2>&1 < /dev/null &
 
 for _ in $(seq 100); do
   grep -q '^VELMO_NMB_PORT=' "$output" && break

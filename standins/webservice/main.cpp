@@ -275,9 +275,12 @@ int main(int argc, char** argv)
             return;
         }
         auto file = std::make_shared<std::ifstream>(options.image, std::ios::binary);
+        const int pause = settings.current().chunkDelayMs;
         response.set_content_provider(
             static_cast<size_t>(size), "application/octet-stream",
-            [file](size_t offset, size_t length, httplib::DataSink& sink) {
+            [file, pause](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (offset > 0 && pause > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
                 char buffer[16384];
                 file->seekg(static_cast<std::streamoff>(offset));
                 const auto want = static_cast<std::streamsize>(std::min(length, sizeof buffer));

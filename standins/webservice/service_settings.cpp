@@ -56,13 +56,18 @@ bool ServiceSettings::set(const std::string& key, const std::string& value, std:
         return parseTargets(value, switches_.errorPage, error);
     if (key == "slow")
         return parseTargets(value, switches_.slow, error);
-    if (key == "delay-ms") {
+    if (key == "delay-ms" || key == "chunk-delay-ms") {
+        int milliseconds = 0;
         try {
-            switches_.delayMs = std::stoi(value);
+            milliseconds = std::stoi(value);
         } catch (...) {
-            error = "delay-ms needs a number";
+            milliseconds = -1;
+        }
+        if (milliseconds < 0) {
+            error = key + " needs a number of milliseconds";
             return false;
         }
+        (key == "delay-ms" ? switches_.delayMs : switches_.chunkDelayMs) = milliseconds;
         return true;
     }
     if (key == "wrong-md5") {
@@ -91,6 +96,7 @@ std::string ServiceSettings::describe() const
     const ServiceSwitches s = current();
     return "version=" + s.version + "\nnot-found=" + join(s.notFound) + "\nerror-page=" + join(s.errorPage)
            + "\nslow=" + join(s.slow) + "\ndelay-ms=" + std::to_string(s.delayMs)
+           + "\nchunk-delay-ms=" + std::to_string(s.chunkDelayMs)
            + "\nwrong-md5=" + (s.wrongDigest ? "1" : "0") + "\n";
 }
 

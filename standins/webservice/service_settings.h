@@ -17,6 +17,7 @@ struct ServiceSwitches {
     std::set<std::string> errorPage;     // answered 200 with an HTML error page instead
     std::set<std::string> slow;          // answered after delayMs
     int delayMs = 0;
+    int chunkDelayMs = 0;                // pause after each block of the image, so a download shows progress
     bool wrongDigest = false;            // installerMD5 announces a digest the image does not have
 
     bool applies(const std::set<std::string>& targets, const std::string& target) const

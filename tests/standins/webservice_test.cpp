@@ -185,9 +185,17 @@ TEST_F(WebService, SwitchesProvokeTheFailuresTestsNeed)
     EXPECT_TRUE(api("get=installURL&lang=eng", &code).startsWith("http")) << "a slow answer still arrives";
     EXPECT_TRUE(host.fetch("/Velmo/VelmoVersion.json").contains("\"9.0.0\""));
 
+    host.fetch("/_control?reset=1&chunk-delay-ms=5", &code);
+    ASSERT_EQ(code, 200);
+    ASSERT_TRUE(host.download(address, image));
+    EXPECT_EQ(md5OfFile(image), md5OfFile(HostRoot::standinsDir() + "/samba3-3.6.25.dmg"))
+        << "a trickled image arrives whole";
+
     host.fetch("/_control?not-found=nothing", &code);
     EXPECT_EQ(code, 400);
     host.fetch("/_control?no-such-switch=1", &code);
+    EXPECT_EQ(code, 400);
+    host.fetch("/_control?delay-ms=soon", &code);
     EXPECT_EQ(code, 400);
 }
 
