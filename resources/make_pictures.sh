@@ -8,7 +8,7 @@ cd "$(dirname "$0")/bundle"
 
 convert -size 14x18 xc:none -fill '#404040' \
   -draw 'polygon 3,7 11,7 7,3' -draw 'polygon 3,11 11,11 7,15' \
-  -compress lzw BB_PopupArrows.tif
+  -type TrueColorAlpha -depth 8 -compress lzw BB_PopupArrows.tif
 
 # lock NAME LIFT BODY EDGE: the shackle raised by LIFT pixels; a raised shackle's left leg is out of
 # the body, its right leg stays in it.
@@ -22,7 +22,7 @@ lock() {
     -fill none -stroke none \
     -draw "fill $body stroke $edge stroke-width 1 roundrectangle 6,14 26,29 3,3" \
     -draw "fill #3a2a05 stroke none circle 16,20 16,22" -draw "fill #3a2a05 stroke none rectangle 15,21 17,25" \
-    "LockButton/$name.png"
+    -define png:exclude-chunks=date,time "LockButton/$name.png"
 }
 
 lock 'Lock_Locked State' 0 '#d9b24a' '#7a5c14'

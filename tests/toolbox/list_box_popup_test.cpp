@@ -124,6 +124,7 @@ TEST_F(PopupFixture, ArrowsStandAtTheCellsRightEdgeUnlessTheOwnerPaints)
 {
     const platform::PictureRef arrows = ListBoxPopup::popupArrows();
     ASSERT_TRUE(arrows);
+    EXPECT_EQ(arrows->pixelColor(0, 0).alpha(), 0); // the cell shows through around the arrows
     list->setCell(5, 2, "a long value that cannot fit beside the arrows at all");
     EXPECT_EQ(list->MyRowHeight, 0);
     QList<QPair<int, int>> ownerBackgrounds;
