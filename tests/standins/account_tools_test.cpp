@@ -1,6 +1,8 @@
 // dscacheutil and MacPorts' port stand-ins.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -37,6 +39,18 @@ TEST(Dscacheutil, PrintsEveryAccountAsARecord)
         }
     }
     EXPECT_TRUE(sawRoot);
+
+    // Every account whose home lies under /home is reported with that home under /Users.
+    setpwent();
+    while (const passwd* account = getpwent()) {
+        const QString home = QString::fromLocal8Bit(account->pw_dir);
+        if (!home.startsWith("/home/"))
+            continue;
+        const QString name = QString::fromLocal8Bit(account->pw_name);
+        EXPECT_TRUE(listed.out.contains("name: " + name + "\n")) << name.toStdString();
+        EXPECT_TRUE(listed.out.contains("dir: /Users/" + home.mid(6) + "\n")) << name.toStdString();
+    }
+    endpwent();
     EXPECT_NE(host.run("/usr/bin/dscacheutil", {"-q", "group"}).exitCode, 0);
 }
 

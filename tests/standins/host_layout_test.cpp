@@ -59,4 +59,24 @@ TEST(HostLayout, LayingOutAgainKeepsTheRootWorking)
     EXPECT_EQ(host.run("/bin/launchctl", {"list", "com.apple.smbd"}).exitCode, 0);
 }
 
+TEST(HostLayout, StopScriptEndsTheJobsAndTheWebService)
+{
+    HostRoot host;
+    ASSERT_TRUE(host.laidOut());
+    ASSERT_EQ(host.run("/bin/launchctl", {"start", "com.apple.smbd"}).exitCode, 0);
+    ASSERT_FALSE(liveProcessesMatching(host.at("/bin/sleep")).isEmpty());
+    // A service of its own, started the way the demo host starts it.
+    const CommandResult started = host.run(
+        "/bin/sh", {"-c", "setsid " + HostRoot::standinsDir() + "/velmo-webservice --root " + host.path() +
+                              " --pid-file " + host.at("/private/var/run/velmo-webservice.pid") +
+                              " >/dev/null 2>&1 </dev/null & for i in $(seq 200); do [ -s " +
+                              host.at("/private/var/run/velmo-webservice.pid") + " ] && break; sleep 0.05; done"});
+    ASSERT_EQ(started.exitCode, 0);
+    ASSERT_FALSE(liveProcessesMatching("velmo-webservice --root " + host.path()).isEmpty());
+
+    EXPECT_EQ(host.run("bash", {HostRoot::standinsDir() + "/stop-host-root.sh", host.path()}).exitCode, 0);
+    EXPECT_TRUE(liveProcessesMatching(host.at("/bin/sleep")).isEmpty());
+    EXPECT_TRUE(liveProcessesMatching("velmo-webservice --root " + host.path()).isEmpty());
+}
+
 }  // namespace
