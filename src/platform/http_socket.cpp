@@ -1,0 +1,279 @@
+#include "platform/http_socket.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the event loop drives an asynchronous transfer.
+constexpr int kDriveIntervalMs = 10;
+
+void ensureCurlInitialized()
+{
+    static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialized;
+}
+
+curl_slist* buildHeaderList(const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : headers) {
+        // "Name;" is libcurl's way to send a header with an empty value.
+        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        list = curl_slist_append(list, line.constData());
+    }
+    return list;
+}
+
+void setCommonOptions(CURL* easy, const QByteArray& url, curl_slist* headers, char* errorBuffer)
+{
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    if (headers)
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+}
+
+QString errorMessage(CURLcode code, const char* errorBuffer)
+{
+    return errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
+}
+
+// The state of one synchronous GET, shared with libcurl's callbacks.
+struct SyncTransfer {
+    QByteArray body;
+    Clock::time_point lastData = Clock::now();
+    int timeoutSeconds = 0;
+    bool timedOut = false;
+
+    static size_t onBody(char* data, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<SyncTransfer*>(self);
+        t->body.append(data, static_cast<qsizetype>(size * count));
+        t->lastData = Clock::now();
+        return size * count;
+    }
+    static size_t onHeader(char*, size_t size, size_t count, void* self)
+    {
+        static_cast<SyncTransfer*>(self)->lastData = Clock::now();
+        return size * count;
+    }
+    // libcurl calls this often while data flows and about once a second while none does.
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        auto* t = static_cast<SyncTransfer*>(self);
+        if (t->timeoutSeconds > 0 && Clock::now() - t->lastData >= std::chrono::seconds(t->timeoutSeconds)) {
+            t->timedOut = true;
+            return 1;
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+struct HttpSocket::Transfer {
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    QString url;
+    QFile file;
+    QList<QByteArray> blocks; // received and written, not yet reported
+    bool writeFailed = false;
+    qint64 received = 0;
+
+    ~Transfer()
+    {
+        if (multi && easy)
+            curl_multi_remove_handle(multi, easy);
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (multi)
+            curl_multi_cleanup(multi);
+        curl_slist_free_all(headers);
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        const qint64 length = static_cast<qint64>(size * count);
+        if (t->file.write(data, length) != length) {
+            t->writeFailed = true;
+            return 0; // makes libcurl end the transfer with CURLE_WRITE_ERROR
+        }
+        t->blocks.append(QByteArray(data, length));
+        return size * count;
+    }
+};
+
+HttpSocket::HttpSocket(QObject* parent) : QObject(parent)
+{
+    ensureCurlInitialized();
+    driver_ = new QTimer(this);
+    driver_->setInterval(kDriveIntervalMs);
+    connect(driver_, &QTimer::timeout, this, &HttpSocket::drive);
+}
+
+HttpSocket::~HttpSocket() = default;
+
+void HttpSocket::setRequestHeader(const QString& name, const QString& value)
+{
+    const QByteArray key = name.toUtf8();
+    headers_.removeIf([&](const auto& h) { return h.first.compare(key, Qt::CaseInsensitive) == 0; });
+    headers_.append({key, value.toUtf8()});
+}
+
+HttpResponse HttpSocket::get(const QString& url, int timeoutSeconds)
+{
+    HttpResponse response;
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        response.errorCode = CURLE_FAILED_INIT;
+        response.errorText = QStringLiteral("cannot start an HTTP transfer");
+        return response;
+    }
+    curl_slist* headers = buildHeaderList(headers_);
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    SyncTransfer transfer;
+    transfer.timeoutSeconds = std::max(0, timeoutSeconds);
+
+    setCommonOptions(easy, url.toUtf8(), headers, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &SyncTransfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &SyncTransfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &SyncTransfer::onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    if (transfer.timeoutSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.timeoutSeconds));
+
+    const CURLcode code = curl_easy_perform(easy);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    if (transfer.timedOut) {
+        response.errorCode = CURLE_OPERATION_TIMEDOUT;
+        response.errorText = QStringLiteral("no data received for %1 seconds").arg(transfer.timeoutSeconds);
+    } else if (code != CURLE_OK) {
+        response.errorCode = code;
+        response.errorText = errorMessage(code, errorBuffer);
+    } else {
+        response.body = std::move(transfer.body);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(easy);
+    return response;
+}
+
+bool HttpSocket::getToFile(const QString& url, const QString& filePath)
+{
+    if (transfer_)
+        return false; // the download under way goes on; nothing to report about it
+    auto transfer = std::make_unique<Transfer>();
+    transfer->url = url;
+    transfer->file.setFileName(filePath);
+    if (!transfer->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        failLater(CURLE_WRITE_ERROR,
+                  QStringLiteral("cannot create %1: %2").arg(filePath, transfer->file.errorString()));
+        return false;
+    }
+    transfer->multi = curl_multi_init();
+    transfer->easy = curl_easy_init();
+    if (!transfer->multi || !transfer->easy) {
+        failLater(CURLE_FAILED_INIT, QStringLiteral("cannot start an HTTP transfer"));
+        return false;
+    }
+    transfer->headers = buildHeaderList(headers_);
+    setCommonOptions(transfer->easy, url.toUtf8(), transfer->headers, transfer->errorBuffer);
+    curl_easy_setopt(transfer->easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(transfer->easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_multi_add_handle(transfer->multi, transfer->easy);
+    transfer_ = std::move(transfer);
+    driver_->start();
+    return true;
+}
+
+// Lets libcurl move the transfer on, then reports what happened. Events are emitted only after
+// libcurl has returned, so a handler may do anything, deleting the socket included.
+void HttpSocket::drive()
+{
+    Transfer* transfer = transfer_.get();
+    if (!transfer || driving_)
+        return;
+    driving_ = true;
+    int running = 0;
+    curl_multi_perform(transfer->multi, &running);
+    curl_off_t announced = -1;
+    curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    const qint64 total = std::max<qint64>(0, announced);
+    const QList<QByteArray> blocks = std::exchange(transfer->blocks, {});
+
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(transfer->multi, &queued)) {
+        if (message->msg == CURLMSG_DONE) {
+            done = true;
+            result = message->data.result;
+        }
+    }
+
+    // Still marked as driving while the blocks are reported, so that a handler that processes
+    // events cannot report newer blocks before older ones.
+    QPointer<HttpSocket> self(this);
+    for (const QByteArray& block : blocks) {
+        transfer->received += block.size();
+        emit receiveProgress(transfer->received, total, block);
+        if (!self)
+            return;
+        if (transfer_.get() != transfer)
+            break;
+    }
+    driving_ = false;
+    if (!done || transfer_.get() != transfer)
+        return;
+    QString message;
+    if (transfer->writeFailed)
+        message = QStringLiteral("cannot write %1: %2").arg(transfer->file.fileName(), transfer->file.errorString());
+    else if (result != CURLE_OK)
+        message = errorMessage(result, transfer->errorBuffer);
+    finish(result, message);
+}
+
+void HttpSocket::finish(int code, const QString& message)
+{
+    long status = 0;
+    curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+    const QString url = transfer_->url;
+    const QString path = transfer_->file.fileName();
+    transfer_->file.close();
+    transfer_.reset();
+    driver_->stop();
+    if (code == CURLE_OK)
+        emit downloadComplete(url, static_cast<int>(status), path);
+    else
+        emit error(code, message);
+}
+
+void HttpSocket::failLater(int code, const QString& message)
+{
+    QTimer::singleShot(0, this, [this, code, message] { emit error(code, message); });
+}
+
+} // namespace platform

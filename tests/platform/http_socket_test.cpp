@@ -1,0 +1,305 @@
+#include "platform/http_socket.h"
+
+#include "event_loop_wait.h"
+#include "loopback_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using platform::HttpResponse;
+using platform::HttpSocket;
+using platform_test::LoopbackHttpServer;
+using platform_test::runEventLoopUntil;
+
+namespace {
+
+QByteArray patternOfSize(int size)
+{
+    QByteArray data;
+    data.reserve(size);
+    for (int i = 0; data.size() < size; ++i)
+        data += QByteArray::number(i) + ',';
+    data.truncate(size);
+    return data;
+}
+
+// Writes one byte of the body every `gapMs`, `count` times: a slow but living transfer.
+void drip(httplib::Response& res, int count, int gapMs)
+{
+    res.set_chunked_content_provider("text/plain", [count, gapMs](size_t offset, httplib::DataSink& sink) {
+        if (offset >= static_cast<size_t>(count)) {
+            sink.done();
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+        return sink.write("x", 1);
+    });
+}
+
+class HttpSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& s = http.server;
+        s.Get("/hello", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(seenMutex);
+            seenUserAgent = req.has_header("User-Agent") ? std::optional(req.get_header_value("User-Agent"))
+                                                         : std::nullopt;
+            res.set_content("hello body", "text/plain");
+        });
+        s.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        s.Get("/error-page", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("server trouble", "text/plain");
+        });
+        s.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(big.constData(), big.size(), "application/octet-stream");
+        });
+        s.Get("/drip", [](const httplib::Request&, httplib::Response& res) { drip(res, 4, 300); });
+        s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0)
+                    return sink.write("partial", 7);
+                http.waitForRelease();
+                sink.done();
+                return true;
+            });
+        });
+        http.start();
+    }
+
+    QString url(const std::string& path) const { return QString::fromStdString(http.url(path)); }
+
+    std::optional<std::string> userAgentSeen()
+    {
+        std::lock_guard lock(seenMutex);
+        return seenUserAgent;
+    }
+
+    // A port nothing listens on: one the system handed out to a socket that is then closed.
+    static QString refusedUrl()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(fd);
+        return QStringLiteral("http://127.0.0.1:%1/hello").arg(ntohs(address.sin_port));
+    }
+
+    const QByteArray big = patternOfSize(1024 * 1024);
+    LoopbackHttpServer http;
+    std::mutex seenMutex;
+    std::optional<std::string> seenUserAgent;
+};
+
+} // namespace
+
+TEST_F(HttpSocketTest, GetReturnsTheBodyAndStatus)
+{
+    struct Case {
+        const char* path;
+        int status;
+        QByteArray body;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {"/hello", 200, "hello body", true},
+        {"/redirect", 200, "hello body", true},
+        {"/error-page", 500, "server trouble", false},
+        {"/missing", 404, "", false},
+    };
+    HttpSocket socket;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const HttpResponse response = socket.get(url(c.path), 40);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.body, c.body);
+        EXPECT_EQ(response.errorCode, 0);
+        EXPECT_EQ(response.succeeded(), c.succeeded);
+    }
+}
+
+TEST_F(HttpSocketTest, SendsTheUserAgentOnlyWhenSet)
+{
+    HttpSocket plain;
+    ASSERT_TRUE(plain.get(url("/hello"), 40).succeeded());
+    EXPECT_EQ(userAgentSeen(), std::nullopt);
+
+    HttpSocket socket;
+    socket.setRequestHeader("User-Agent", "first");
+    socket.setRequestHeader("user-agent", "Velmo/1.2 (3-0)(Macintosh; 10.6.8)");
+    ASSERT_TRUE(socket.get(url("/hello"), 40).succeeded());
+    EXPECT_EQ(userAgentSeen(), "Velmo/1.2 (3-0)(Macintosh; 10.6.8)");
+}
+
+TEST_F(HttpSocketTest, FailureGivesAnEmptyAnswer)
+{
+    HttpSocket socket;
+    for (const QString& address : {refusedUrl(), QStringLiteral("file:///etc/passwd"), QString()}) {
+        SCOPED_TRACE(address.toStdString());
+        const HttpResponse response = socket.get(address, 40);
+        EXPECT_NE(response.errorCode, 0);
+        EXPECT_FALSE(response.errorText.isEmpty());
+        EXPECT_TRUE(response.body.isEmpty());
+        EXPECT_FALSE(response.succeeded());
+    }
+}
+
+TEST_F(HttpSocketTest, TimeOutCountsFromTheLastDataReceived)
+{
+    HttpSocket socket;
+    // Four bytes over 1.2 seconds, never more than 0.3 s apart: longer than the time-out in total,
+    // yet never silent for as long as the time-out.
+    const HttpResponse slow = socket.get(url("/drip"), 1);
+    EXPECT_EQ(slow.errorCode, 0) << slow.errorText.toStdString();
+    EXPECT_EQ(slow.body, "xxxx");
+
+    const HttpResponse stalled = socket.get(url("/stall"), 1);
+    EXPECT_EQ(stalled.errorCode, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_TRUE(stalled.body.isEmpty()) << "a cut-off answer is no answer";
+    http.release();
+}
+
+TEST_F(HttpSocketTest, GetProcessesNoEventsWhileItWaits)
+{
+    bool eventProcessed = false;
+    QTimer::singleShot(0, [&] { eventProcessed = true; });
+    HttpSocket socket;
+    ASSERT_TRUE(socket.get(url("/drip"), 40).succeeded());
+    EXPECT_FALSE(eventProcessed);
+    EXPECT_TRUE(runEventLoopUntil([&] { return eventProcessed; }));
+}
+
+TEST_F(HttpSocketTest, DownloadWritesEveryBlockIntoTheFileItOpenedAtTheStart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("image.dmg");
+    const QString cached = dir.filePath("cache/image.dmg");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("cache"));
+
+    HttpSocket socket;
+    socket.setRequestHeader("User-Agent", "downloader");
+    QByteArray reported;
+    qint64 lastReceived = 0;
+    qint64 lastTotal = -1;
+    bool ordered = true;
+    int completions = 0;
+    int completedStatus = 0;
+    QString completedUrl, completedPath;
+    QObject::connect(&socket, &HttpSocket::receiveProgress, [&](qint64 received, qint64 total, const QByteArray& data) {
+        reported += data;
+        ordered = ordered && received == reported.size() && received > lastReceived;
+        lastReceived = received;
+        lastTotal = total;
+    });
+    QObject::connect(&socket, &HttpSocket::error, [&](int code, const QString& message) {
+        ADD_FAILURE() << code << " " << message.toStdString();
+    });
+    QObject::connect(&socket, &HttpSocket::downloadComplete, [&](const QString& u, int status, const QString& path) {
+        ++completions;
+        completedUrl = u;
+        completedStatus = status;
+        completedPath = path;
+    });
+
+    ASSERT_TRUE(socket.getToFile(url("/big"), target));
+    ASSERT_TRUE(QFile::exists(target)) << "the file exists as soon as the download has started";
+    EXPECT_TRUE(socket.isDownloading());
+    EXPECT_FALSE(socket.getToFile(url("/hello"), dir.filePath("other"))) << "one download at a time";
+    // Moving the file while it downloads keeps the download going into the moved file.
+    ASSERT_TRUE(QFile::rename(target, cached));
+
+    ASSERT_TRUE(runEventLoopUntil([&] { return completions > 0; }));
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(socket.isDownloading());
+    EXPECT_EQ(completedStatus, 200);
+    EXPECT_EQ(completedUrl, url("/big"));
+    EXPECT_EQ(completedPath, target);
+    EXPECT_EQ(reported, big);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(lastReceived, big.size());
+    EXPECT_EQ(lastTotal, big.size());
+
+    QFile file(cached);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), big);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(dir.filePath("other")));
+
+    // The finished socket takes the next download, with its request header.
+    bool again = false;
+    QObject::connect(&socket, &HttpSocket::downloadComplete, [&] { again = true; });
+    ASSERT_TRUE(socket.getToFile(url("/hello"), dir.filePath("hello.txt")));
+    ASSERT_TRUE(runEventLoopUntil([&] { return again; }));
+    EXPECT_EQ(userAgentSeen(), "downloader");
+}
+
+TEST_F(HttpSocketTest, DownloadFailuresAreReportedAsErrors)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        QString address;
+        QString target;
+        bool starts;
+        int code;
+    };
+    const Case cases[] = {
+        {"nothing listens", refusedUrl(), dir.filePath("a"), true, CURLE_COULDNT_CONNECT},
+        {"target folder missing", url("/hello"), dir.filePath("missing/a"), false, CURLE_WRITE_ERROR},
+        {"not an http address", "file:///etc/passwd", dir.filePath("b"), true, CURLE_UNSUPPORTED_PROTOCOL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpSocket socket;
+        std::optional<int> errorCode;
+        bool completed = false;
+        QObject::connect(&socket, &HttpSocket::error, [&](int code, const QString&) { errorCode = code; });
+        QObject::connect(&socket, &HttpSocket::downloadComplete, [&] { completed = true; });
+        EXPECT_EQ(socket.getToFile(c.address, c.target), c.starts);
+        ASSERT_TRUE(runEventLoopUntil([&] { return errorCode.has_value(); }));
+        EXPECT_EQ(*errorCode, c.code);
+        EXPECT_FALSE(completed);
+        EXPECT_FALSE(socket.isDownloading());
+    }
+}
+
+TEST_F(HttpSocketTest, SocketDeletedDuringItsDownloadKeepsWhatArrived)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("partial");
+    auto* socket = new HttpSocket;
+    bool deleted = false;
+    QObject::connect(socket, &QObject::destroyed, [&] { deleted = true; });
+    QObject::connect(socket, &HttpSocket::receiveProgress, [&] { delete socket; });
+    ASSERT_TRUE(socket->getToFile(url("/drip"), target));
+    ASSERT_TRUE(runEventLoopUntil([&] { return deleted; }));
+
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "x");
+}
