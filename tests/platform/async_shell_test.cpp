@@ -181,7 +181,7 @@ TEST(AsyncShell, KillEndsTheCommandAndWhatItStarted)
 TEST(AsyncShell, ChildOutlivingItsShellObjectIsReaped)
 {
     auto shell = std::make_unique<AsyncShell>();
-    ASSERT_TRUE(shell->start("sleep 0.3"));
+    ASSERT_TRUE(shell->start("sleep 1"));
     const qint64 pid = shell->processId();
     ASSERT_GT(pid, 0);
     shell.reset();

@@ -116,7 +116,7 @@ TEST(CooperativeThread, SleepingThreadLetsOthersRunAndWakesAfterItsTime)
     Clock::duration slept{};
     CooperativeThread sleeper([&] {
         const auto before = Clock::now();
-        platform::sleepCurrentThread(60);
+        platform::sleepCurrentThread(200);
         slept = Clock::now() - before;
         othersPassesWhileAsleep = othersPasses;
         sleeperDone = true;
@@ -132,7 +132,7 @@ TEST(CooperativeThread, SleepingThreadLetsOthersRunAndWakesAfterItsTime)
     ASSERT_TRUE(runEventLoopUntil([&] { return sleeper.isSleeping(); }));
 
     ASSERT_TRUE(runEventLoopUntil([&] { return allEnded({&sleeper, &other}); }));
-    EXPECT_GE(slept, std::chrono::milliseconds(60));
+    EXPECT_GE(slept, std::chrono::milliseconds(200));
     EXPECT_GT(othersPassesWhileAsleep, 1);
 }
 
@@ -149,7 +149,7 @@ TEST(CooperativeThread, MainCodeSleepRunsThreadsButProcessesNoEvents)
     worker.start();
     QTimer::singleShot(0, [&] { eventProcessed = true; });
 
-    platform::sleepCurrentThread(30);
+    platform::sleepCurrentThread(100);
     EXPECT_GT(passes, 1);
     EXPECT_FALSE(eventProcessed);
     worker.kill();
