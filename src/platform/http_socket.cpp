@@ -133,9 +133,16 @@ HttpSocket::~HttpSocket() = default;
 
 void HttpSocket::setRequestHeader(const QString& name, const QString& value)
 {
-    const QByteArray key = name.toUtf8();
+    // A line break would end the header and start another one of the caller's text: drop them.
+    const auto oneLine = [](const QString& text) {
+        QString line = text;
+        line.remove(QLatin1Char('\r'));
+        line.remove(QLatin1Char('\n'));
+        return line.toUtf8();
+    };
+    const QByteArray key = oneLine(name);
     headers_.removeIf([&](const auto& h) { return h.first.compare(key, Qt::CaseInsensitive) == 0; });
-    headers_.append({key, value.toUtf8()});
+    headers_.append({key, oneLine(value)});
 }
 
 HttpResponse HttpSocket::get(const QString& url, int timeoutSeconds)

@@ -62,6 +62,7 @@ protected:
             std::lock_guard lock(seenMutex);
             seenUserAgent = req.has_header("User-Agent") ? std::optional(req.get_header_value("User-Agent"))
                                                          : std::nullopt;
+            seenInjected = req.has_header("X-Injected");
             res.set_content("hello body", "text/plain");
         });
         s.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
@@ -111,6 +112,7 @@ protected:
     LoopbackHttpServer http;
     std::mutex seenMutex;
     std::optional<std::string> seenUserAgent;
+    bool seenInjected = false;
 };
 
 } // namespace
@@ -151,6 +153,12 @@ TEST_F(HttpSocketTest, SendsTheUserAgentOnlyWhenSet)
     socket.setRequestHeader("user-agent", "Velmo/1.2 (3-0)(Macintosh; 10.6.8)");
     ASSERT_TRUE(socket.get(url("/hello"), 40).succeeded());
     EXPECT_EQ(userAgentSeen(), "Velmo/1.2 (3-0)(Macintosh; 10.6.8)");
+
+    socket.setRequestHeader("User-Agent", "Velmo\r\nX-Injected: 1");
+    ASSERT_TRUE(socket.get(url("/hello"), 40).succeeded());
+    EXPECT_EQ(userAgentSeen(), "VelmoX-Injected: 1");
+    std::lock_guard lock(seenMutex);
+    EXPECT_FALSE(seenInjected) << "a line break in a value must not start a header of its own";
 }
 
 TEST_F(HttpSocketTest, FailureGivesAnEmptyAnswer)
