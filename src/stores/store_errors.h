@@ -55,3 +55,25 @@ public:
 };
 
 } // namespace stores
+
+namespace stores {
+
+// The framework's exceptions that the preference store raises, under their framework names.
+class RuntimeException : public StoreError {
+public:
+    RuntimeException() : StoreError(QString()) {}
+};
+
+// A value the preferences domain cannot hold.
+class UnsupportedFormatException : public StoreError {
+public:
+    UnsupportedFormatException() : StoreError(QString()) {}
+};
+
+// A value that is not of the kind the operation casts it to.
+class IllegalCastException : public StoreError {
+public:
+    IllegalCastException() : StoreError(QString()) {}
+};
+
+} // namespace stores
