@@ -1,11 +1,10 @@
 #include "platform/application.h"
 
 #include "platform/menu.h"
+#include "platform/special_folder.h"
 #include "platform/window.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace platform {
@@ -186,15 +185,14 @@ Window* Application::frontWindow() const
     return nullptr;
 }
 
-QString Application::executableFile() const
+FolderItem Application::executableFile() const
 {
-    return m_executableFile.isEmpty() ? QCoreApplication::applicationFilePath() : m_executableFile;
+    return platform::executableFile();
 }
 
-QString Application::resourcesFolder() const
+FolderItem Application::resourcesFolder() const
 {
-    const QDir macos = QFileInfo(executableFile()).absoluteDir();
-    return QDir::cleanPath(macos.absoluteFilePath(QStringLiteral("../Resources")));
+    return SpecialFolder::resources();
 }
 
 void Application::windowCreated(Window* window)

@@ -9,6 +9,8 @@
 //
 // Menu commands: see chooseMenuItem. The enabling pass: see updateMenuItems.
 
+#include "platform/folder_item.h"
+
 #include <QObject>
 #include <QList>
 #include <QPointer>
@@ -112,12 +114,11 @@ public:
     int stageCode() const { return m_version.stage; }
     int nonReleaseVersion() const { return m_version.nonRelease; }
 
-    // The running executable file (inside the bundle: Velmo.app/Contents/MacOS/Velmo). Tests point
-    // it into a bundle of their own.
-    QString executableFile() const;
-    void setExecutableFile(const QString& path) { m_executableFile = path; }
-    // The bundle's resources folder: Contents/Resources beside the folder of the executable.
-    QString resourcesFolder() const;
+    // The running executable file (inside the bundle: Velmo.app/Contents/MacOS/Velmo) and the
+    // bundle's resources folder; the same as platform::executableFile() and
+    // SpecialFolder::resources(), which tests point into a bundle of their own.
+    FolderItem executableFile() const;
+    FolderItem resourcesFolder() const;
 
 signals:
     // Emitted when quit() has closed every window.
@@ -141,7 +142,6 @@ private:
     QList<QPointer<Window>> m_windows; // front first
     QList<QPointer<Window>> m_heldOpens;
     Version m_version;
-    QString m_executableFile;
     bool m_opened = false;
     bool m_autoQuit = false;
     bool m_quit = false;

@@ -92,6 +92,8 @@ void MenuItem::refreshAction()
     if (!m_keySequence.isEmpty())
         shown += QLatin1Char('\t') + m_keySequence.toString(QKeySequence::NativeText);
     m_action->setText(shown);
+    if (m_menu)
+        m_menu->setTitle(m_text);
 }
 
 MenuItem* MenuItem::append(std::unique_ptr<MenuItem> child)

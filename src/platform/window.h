@@ -16,7 +16,12 @@
 
 #include "platform/application.h"
 
+#include <QRect>
+
 #include <functional>
+#include <vector>
+
+class QAbstractButton;
 
 namespace platform {
 
@@ -57,6 +62,13 @@ public:
     void setContentSize(int width, int height);
     void setContentSizeLimits(QSize minimum, QSize maximum);
     void setResizable(bool resizable);
+    // Keeps the control's distances to the given edges of the content area when the window is
+    // resized (the framework's locks: left, top, right, bottom). Call it with the control at its
+    // designed place and the content at its designed size.
+    void setAnchors(QWidget* control, Qt::Edges edges);
+    // The button that Escape presses (the framework's cancel button).
+    void setCancelButton(QAbstractButton* button);
+
     // Whether create() shows the window (the designed "Visible" property); default true.
     void setVisibleWhenCreated(bool visible) { m_visibleWhenCreated = visible; }
 
@@ -107,6 +119,7 @@ protected:
     virtual void onEnableMenuItems() {}
 
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -116,11 +129,22 @@ private:
     void installMenuBar();
     void refreshTitle();
 
+    void applyAnchors();
+
+    struct Anchor {
+        QPointer<QWidget> control;
+        Qt::Edges edges;
+        QRect designed;
+        QSize designedContent;
+    };
+
     Frame m_frame;
+    std::vector<Anchor> m_anchors;
     QWidget* m_content = nullptr;
     QString m_title;
     MenuHandlerTable m_handlers;
     bool m_visibleWhenCreated = true;
+    bool m_settingTitle = false;
     bool m_opened = false;
     bool m_closed = false;
     bool m_quitting = false;

@@ -203,10 +203,4 @@ TEST_F(ApplicationTest, FrontWindowFollowsShowingAndClosing)
     EXPECT_EQ(app->frontWindow(), nullptr);
 }
 
-TEST_F(ApplicationTest, ResourcesFolderIsBesideTheExecutablesFolder)
-{
-    app->setExecutableFile(QStringLiteral("/x/Velmo.app/Contents/MacOS/Velmo"));
-    EXPECT_EQ(app->resourcesFolder(), QStringLiteral("/x/Velmo.app/Contents/Resources"));
-}
-
 } // namespace

@@ -1,0 +1,121 @@
+#include "app/donate_plea_window.h"
+
+#include "app/donation.h"
+#include "app/picture_canvas.h"
+#include "app/project_resources.h"
+#include "platform/message_dialog.h"
+#include "platform/preferences_domain.h"
+#include "platform/show_url.h"
+#include "platform/text.h"
+#include "platform/ticks.h"
+#include "toolbox/translation_strings.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QFont smallSystemFont()
+{
+    QFont font;
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+} // namespace
+
+DonatePleaW* DonatePleaW::instance()
+{
+    static QPointer<DonatePleaW> sheet;
+    if (!sheet || sheet->isClosed())
+        sheet = platform::Window::create<DonatePleaW>();
+    return sheet;
+}
+
+DonatePleaW::DonatePleaW() : platform::Window(Frame::Sheet)
+{
+    setTitle(QStringLiteral("Untitled"));
+    setContentSize(336, 328);
+    setContentSizeLimits(QSize(64, 64), QSize(32000, 32000));
+    _CreateControls0();
+}
+
+void DonatePleaW::_CreateControls0()
+{
+    QWidget* content = contentArea();
+
+    PushButton1 = new QPushButton(QStringLiteral("Cancel"), content);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(12, 271, 80, 20);
+    PushButton1->setAutoDefault(false);
+    setCancelButton(PushButton1);
+    setAnchors(PushButton1, Qt::LeftEdge | Qt::BottomEdge);
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+
+    auto* donate = new PictureCanvas(content, PayPalDonateBtn());
+    donate->setObjectName(QStringLiteral("Canvas1"));
+    donate->setGeometry(180, 271, 144, 47);
+    donate->onMouseDown = [this] { return Canvas1_MouseDown(); };
+    donate->setCursor(Qt::PointingHandCursor);
+    setAnchors(donate, Qt::RightEdge | Qt::BottomEdge);
+    Canvas1 = donate;
+
+    Label1 = new QLabel(platform::text::forDisplay(translationStrings::donatePleaLetter()), content);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(12, 8, 312, 258);
+    Label1->setFont(smallSystemFont());
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setTextInteractionFlags(Qt::NoTextInteraction);
+    setAnchors(Label1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+
+    // The signature stands inside the letter, at window position 118, 224.
+    auto* signature = new PictureCanvas(Label1, FirmaFake());
+    signature->setObjectName(QStringLiteral("Canvas2"));
+    signature->setGeometry(118 - 12, 224 - 8, 100, 44);
+    Canvas2 = signature;
+
+    CheckBox1 = new QCheckBox(translationStrings::IveDonated(), content);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(12, 298, 104, 20);
+    CheckBox1->setChecked(false);
+    setAnchors(CheckBox1, Qt::LeftEdge | Qt::BottomEdge);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1_Action(); });
+
+    // Focus order: the button, the donate button, the letter, the box.
+    setTabOrder(PushButton1, CheckBox1);
+}
+
+void DonatePleaW::PushButton1_Action()
+{
+    close();
+}
+
+bool DonatePleaW::Canvas1_MouseDown()
+{
+    platform::showURL(DonationURL());
+    return false;
+}
+
+void DonatePleaW::CheckBox1_Action()
+{
+    if (platform::isNil(platform::copyAppValue(QStringLiteral("notifiedDonation"))))
+        donation::sendDonationNotice();
+    platform::setAppValue(QStringLiteral("donated"), CheckBox1->isChecked());
+    platform::setAppValue(QStringLiteral("notifiedDonation"), true);
+    platform::setAppValue(QStringLiteral("lastReminded"), QString::number(platform::ticks()));
+    platform::appSynchronize();
+
+    platform::MessageDialog thanks;
+    thanks.message = translationStrings::thanksDonation();
+    thanks.showModal();
+}
+
+bool DonatePleaW::onCancelClose(bool appQuitting)
+{
+    Q_UNUSED(appQuitting);
+    donation::storeLastReminded();
+    return false;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The application shell under test: a bundle of the test's own, a preferences domain in a folder of
+// the process's own, addresses opened with the system recorded instead of opened, and modal windows
+// answered by a hook (by default: closed at once, so no test waits for a user).
+
+#include "app/menu_bar1.h"
+#include "app/startup.h"
+#include "app/velmo.h"
+#include "platform/preferences_domain.h"
+#include "platform/special_folder.h"
+#include "platform/ticks.h"
+#include "platform/window.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+namespace app_test {
+
+// Addresses handed to the system, in order.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls()
+    {
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "record");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QStringList urls;
+
+public slots:
+    void record(const QUrl& url) { urls << url.toString(QUrl::FullyEncoded); }
+};
+
+// The process's own preferences folder, set before the domain is first used.
+inline void usePrivatePreferences()
+{
+    static QTemporaryDir folder;
+    static bool set = false;
+    if (!set) {
+        qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+        set = true;
+    }
+}
+
+inline void clearDonationKeys()
+{
+    for (const char* key : {"donated", "lastReminded", "notifiedDonation"})
+        platform::removeAppValue(QString::fromLatin1(key));
+    platform::appSynchronize();
+}
+
+class AppShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        usePrivatePreferences();
+        clearDonationKeys();
+        ASSERT_TRUE(bundle.isValid());
+        QDir(bundle.path()).mkpath(QStringLiteral("Velmo.app/Contents/MacOS"));
+        QDir(bundle.path()).mkpath(QStringLiteral("Velmo.app/Contents/Resources"));
+        platform::setExecutableFileForTesting(bundle.filePath(QStringLiteral("Velmo.app/Contents/MacOS/Velmo")));
+        platform::Window::setModalShownHook([this](platform::Window& shown) {
+            modalWindows << QString::fromLatin1(shown.metaObject()->className());
+            if (modalAnswer)
+                modalAnswer(shown);
+            if (!shown.isClosed())
+                shown.close();
+        });
+    }
+    void TearDown() override
+    {
+        platform::Window::setModalShownHook(nullptr);
+        if (Velmo* app = App()) {
+            for (platform::Window* w : app->windows())
+                delete w;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete App();
+        platform::setExecutableFileForTesting(QString());
+        platform::setTicksForTesting(std::nullopt);
+    }
+
+    QString resourcesPath(const QString& name = {}) const
+    {
+        return bundle.filePath(QStringLiteral("Velmo.app/Contents/Resources/") + name);
+    }
+
+    QTemporaryDir bundle;
+    OpenedUrls opened;
+    QStringList modalWindows;
+    std::function<void(platform::Window&)> modalAnswer;
+};
+
+} // namespace app_test

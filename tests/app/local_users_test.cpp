@@ -1,0 +1,103 @@
+// The local user list: dscacheutil's records through the INI model into sorted names.
+#include "app_shell_fixture.h"
+
+#include "app/local_users.h"
+#include "platform/cooperative_thread.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+using namespace app_test;
+
+namespace {
+
+// Records as the directory cache prints them, with a full name and a short name outside ASCII (the
+// bytes of "ã" and "¿" used to be cut by a byte-wise rewrite) and a value that holds colons.
+const char kRecords[] =
+    "name: zoe\npassword: ********\nuid: 502\ngid: 20\ndir: /Users/zoe\nshell: /bin/zsh\ngecos: Zo\xc3\xab \xc2\xbfQu\xc3\xa9?\n\n"
+    "name: _www\npassword: *\nuid: 70\ngid: 70\ndir: /Library/WebServer\nshell: /usr/bin/false\ngecos: World Wide Web Server\n\n"
+    "name: jo\xc3\xa3o\npassword: ********\nuid: 503\ngid: 20\ndir: /Users/jo\xc3\xa3o\nshell: /bin/bash\ngecos: Jo\xc3\xa3o Sim\xc3\xb5\x65s\n\n"
+    "name: Alice\npassword: ********\nuid: 501\ngid: 20\ndir: /Volumes/Data/users/alice\nshell: /bin/bash\ngecos: Alice: admin\n\n"
+    "name: nobody\npassword: *\nuid: -2\ngid: -2\ndir: /var/empty\nshell: /usr/bin/false\ngecos: Unprivileged User\n\n"
+    "name: bob\npassword: ********\nuid: 504\ngid: 20\nshell: /bin/bash\n\n";
+
+TEST(LocalUsers, RecordsBecomeOneSectionEachWithValuesWhole)
+{
+    const QString ini = localUsers::recordsToIniText(QStringLiteral("dscacheutil: warming up\n") + QString::fromUtf8(kRecords));
+    EXPECT_FALSE(ini.contains(QStringLiteral("warming up")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[jo\u00e3o]\nuserid=jo\u00e3o\n")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("gecos = Jo\u00e3o Sim\u00f5es\n")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("gecos = Zo\u00eb \u00bfQu\u00e9?\n")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("gecos = Alice: admin\n")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("dir = /Users/zoe\n")));
+}
+
+class LocalUsersTest : public AppShellTest {
+protected:
+    void SetUp() override
+    {
+        AppShellTest::SetUp();
+        ASSERT_TRUE(hostRoot.isValid());
+        QDir(hostRoot.path()).mkpath(QStringLiteral("usr/bin"));
+        QDir(hostRoot.path()).mkpath(QStringLiteral("private/tmp"));
+        QFile records(hostRoot.filePath(QStringLiteral("records.txt")));
+        ASSERT_TRUE(records.open(QIODevice::WriteOnly));
+        records.write(kRecords);
+        records.close();
+        // Until the host root's own stand-in is laid out by the project's script, a fixture prints the records.
+        QFile tool(hostRoot.filePath(QStringLiteral("usr/bin/dscacheutil")));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\n[ \"$1 $2\" = \"-q user\" ] || exit 1\nexec cat \"$(dirname \"$0\")/../../records.txt\"\n");
+        tool.close();
+        tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("VELMO_ROOT", hostRoot.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("VELMO_ROOT");
+        AppShellTest::TearDown();
+    }
+    QStringList leftInTmp() const
+    {
+        return QDir(hostRoot.filePath(QStringLiteral("private/tmp"))).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir hostRoot;
+};
+
+TEST_F(LocalUsersTest, NamesWithAUsersHomeSortedAndTheTemporaryFileGone)
+{
+    // "users" in /Volumes/Data/users matches; /var/empty, /Library/WebServer and no dir do not.
+    EXPECT_EQ(localUsers::collect(), QStringList({"Alice", "jo\u00e3o", "zoe"}));
+    EXPECT_TRUE(leftInTmp().isEmpty());
+}
+
+TEST_F(LocalUsersTest, SameNameInAnotherCaseIsOneEntryTheLaterRecordCounting)
+{
+    QFile records(hostRoot.filePath(QStringLiteral("records.txt")));
+    ASSERT_TRUE(records.open(QIODevice::WriteOnly));
+    records.write("name: carol\ndir: /Users/carol\n\nname: Carol\ndir: /Users/Carol2\n\nname: dave\ndir: /Users/dave\n\nname: dave\ndir: /Users/dave\n");
+    records.close();
+    EXPECT_EQ(localUsers::collect(), QStringList({"Carol", "dave"}));
+}
+
+TEST_F(LocalUsersTest, FailingToolGivesAnEmptyList)
+{
+    QFile::remove(hostRoot.filePath(QStringLiteral("usr/bin/dscacheutil")));
+    EXPECT_EQ(localUsers::collect(), QStringList());
+}
+
+TEST_F(LocalUsersTest, StartUpThreadFillsTheListInOneAssignment)
+{
+    Velmo* app = startVelmo();
+    platform::setAppValue(QStringLiteral("donated"), true);
+    app->raiseOpen();
+    EXPECT_TRUE(app->localusers().isEmpty()); // not waited for
+    ASSERT_NE(app->userListThread(), nullptr);
+    for (int i = 0; i < 10000 && app->userListThread()->isRunning(); ++i)
+        platform::yieldToOthers();
+    EXPECT_FALSE(app->userListThread()->isRunning());
+    EXPECT_EQ(app->localusers(), QStringList({"Alice", "jo\u00e3o", "zoe"}));
+}
+
+} // namespace
