@@ -3,6 +3,7 @@
 #include "app/donation.h"
 #include "app/picture_canvas.h"
 #include "app/project_resources.h"
+#include "platform/anchor_layout.h"
 #include "platform/message_dialog.h"
 #include "platform/preferences_domain.h"
 #include "platform/show_url.h"
@@ -48,40 +49,37 @@ void DonatePleaW::_CreateControls0()
 
     PushButton1 = new QPushButton(QStringLiteral("Cancel"), content);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(12, 271, 80, 20);
+    platform::anchors::place(PushButton1, content, QRect(12, 271, 80, 20), platform::AnchorLeft | platform::AnchorBottom);
     PushButton1->setAutoDefault(false);
     setCancelButton(PushButton1);
-    setAnchors(PushButton1, Qt::LeftEdge | Qt::BottomEdge);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
     auto* donate = new PictureCanvas(content, PayPalDonateBtn());
     donate->setObjectName(QStringLiteral("Canvas1"));
-    donate->setGeometry(180, 271, 144, 47);
+    platform::anchors::place(donate, content, QRect(180, 271, 144, 47), platform::AnchorRight | platform::AnchorBottom);
     donate->onMouseDown = [this] { return Canvas1_MouseDown(); };
     donate->setCursor(Qt::PointingHandCursor);
-    setAnchors(donate, Qt::RightEdge | Qt::BottomEdge);
     Canvas1 = donate;
 
     Label1 = new QLabel(platform::text::forDisplay(translationStrings::donatePleaLetter()), content);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(12, 8, 312, 258);
+    platform::anchors::place(Label1, content, QRect(12, 8, 312, 258),
+                             platform::AnchorLeft | platform::AnchorTop | platform::AnchorRight | platform::AnchorBottom);
     Label1->setFont(smallSystemFont());
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setTextInteractionFlags(Qt::NoTextInteraction);
-    setAnchors(Label1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
-    // The signature stands inside the letter, at window position 118, 224.
+    // The signature stands inside the letter.
     auto* signature = new PictureCanvas(Label1, FirmaFake());
     signature->setObjectName(QStringLiteral("Canvas2"));
-    signature->setGeometry(118 - 12, 224 - 8, 100, 44);
+    platform::anchors::place(signature, content, QRect(118, 224, 100, 44), platform::AnchorLeft | platform::AnchorTop);
     Canvas2 = signature;
 
     CheckBox1 = new QCheckBox(translationStrings::IveDonated(), content);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(12, 298, 104, 20);
+    platform::anchors::place(CheckBox1, content, QRect(12, 298, 104, 20), platform::AnchorLeft | platform::AnchorBottom);
     CheckBox1->setChecked(false);
-    setAnchors(CheckBox1, Qt::LeftEdge | Qt::BottomEdge);
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1_Action(); });
 
     // Focus order: the button, the donate button, the letter, the box.

@@ -8,6 +8,7 @@
 #include "app/picture_canvas.h"
 #include "app/project_resources.h"
 #include "app/velmo.h"
+#include "platform/anchor_layout.h"
 #include "platform/show_url.h"
 #include "platform/system_version.h"
 #include "platform/text.h"
@@ -57,22 +58,19 @@ QFont smallSystemFont(bool bold = false)
     return font;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& windowRect,
-                  const QPoint& parentOrigin)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(windowRect.translated(-parentOrigin));
-    return label;
-}
+using platform::AnchorBottom;
+using platform::AnchorLeft;
+using platform::AnchorRight;
+using platform::AnchorTop;
 
-LinkLabel* makeLink(QWidget* parent, const QString& name, const QString& text, const QRect& windowRect,
-                    const QPoint& parentOrigin)
+template <class Control>
+Control* make(QWidget* parent, const QWidget* window, const QString& name, const QString& text, const QRect& windowRect,
+              platform::Anchors locks)
 {
-    auto* label = new LinkLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(windowRect.translated(-parentOrigin));
-    return label;
+    auto* control = new Control(text, parent);
+    control->setObjectName(name);
+    platform::anchors::place(control, window, windowRect, locks);
+    return control;
 }
 
 } // namespace
@@ -94,57 +92,58 @@ HelpWindow::HelpWindow() : platform::Window(Frame::Document)
 void HelpWindow::_CreateControls0()
 {
     QWidget* content = contentArea();
-    const QPoint window(0, 0);
 
-    GroupBox1 = new QGroupBox(content);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(10, 31, 471, 296);
-    const QPoint group1 = GroupBox1->pos();
+    GroupBox1 = make<QGroupBox>(content, content, QStringLiteral("GroupBox1"), QString(), QRect(10, 31, 471, 296),
+                                AnchorLeft | AnchorTop | AnchorRight);
 
-    helpText = makeLabel(GroupBox1, QStringLiteral("helpText"), platform::text::forDisplay(translationStrings::BasicHelpText()),
-                         QRect(16, 64, 456, 205), group1);
+    helpText = make<QLabel>(GroupBox1, content, QStringLiteral("helpText"),
+                            platform::text::forDisplay(translationStrings::BasicHelpText()), QRect(16, 64, 456, 205),
+                            AnchorLeft | AnchorTop | AnchorRight);
     helpText->setFont(smallSystemFont());
     helpText->setWordWrap(true);
     helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     helpText->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    StaticText11 = makeLink(GroupBox1, QStringLiteral("StaticText11"), translationStrings::Clickheretorequestsupportviaemail(),
-                            QRect(16, 256, 456, 36), group1);
-    StaticText112 = makeLink(GroupBox1, QStringLiteral("StaticText112"), translationStrings::ClickheretocontactTwitteraccount(),
-                             QRect(16, 286, 456, 36), group1);
-    StaticText111 = makeLink(GroupBox1, QStringLiteral("StaticText111"), translationStrings::ClickHereToVisitWebpage(),
-                             QRect(16, 32, 456, 36), group1);
+    StaticText11 = make<LinkLabel>(GroupBox1, content, QStringLiteral("StaticText11"),
+                                   translationStrings::Clickheretorequestsupportviaemail(), QRect(16, 256, 456, 36),
+                                   AnchorLeft | AnchorRight | AnchorBottom);
+    StaticText112 = make<LinkLabel>(GroupBox1, content, QStringLiteral("StaticText112"),
+                                    translationStrings::ClickheretocontactTwitteraccount(), QRect(16, 286, 456, 36),
+                                    AnchorLeft | AnchorRight | AnchorBottom);
+    StaticText111 = make<LinkLabel>(GroupBox1, content, QStringLiteral("StaticText111"),
+                                    translationStrings::ClickHereToVisitWebpage(), QRect(16, 32, 456, 36),
+                                    AnchorLeft | AnchorRight);
     for (LinkLabel* link : {StaticText11, StaticText112, StaticText111}) {
         link->setFont(systemFont(15, true));
         link->setAlignment(Qt::AlignCenter);
     }
 
-    StaticText1 = makeLabel(content, QStringLiteral("StaticText1"), QStringLiteral("{AppCopyright}"), QRect(10, 537, 471, 15), window);
+    StaticText1 = make<QLabel>(content, content, QStringLiteral("StaticText1"), QStringLiteral("{AppCopyright}"),
+                               QRect(10, 537, 471, 15), AnchorLeft | AnchorRight | AnchorBottom);
     StaticText1->setFont(systemFont(9, false));
     StaticText1->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    Label1 = makeLabel(content, QStringLiteral("Label1"), translationStrings::WelcomeToAppLabel(), QRect(37, 6, 425, 20), window);
+    Label1 = make<QLabel>(content, content, QStringLiteral("Label1"), translationStrings::WelcomeToAppLabel(),
+                          QRect(37, 6, 425, 20), AnchorLeft | AnchorTop);
     Label1->setFont(systemFont(0, true));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    GroupBox2 = new QGroupBox(translationStrings::SpecialThanksto(), content);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(10, 397, 471, 135);
+    GroupBox2 = make<QGroupBox>(content, content, QStringLiteral("GroupBox2"), translationStrings::SpecialThanksto(),
+                                QRect(10, 397, 471, 135), AnchorLeft | AnchorTop | AnchorRight);
     GroupBox2->setFont(smallSystemFont(true));
-    const QPoint group2 = GroupBox2->pos();
 
     static const char* const names[6] = {"Label2", "Label21", "Label211", "Label2111", "Label211111", "Label2111111"};
     static const int tops[6] = {423, 439, 456, 472, 487, 504};
     for (int i = 0; i < 6; ++i) {
-        credits[i] = makeLink(GroupBox2, QString::fromLatin1(names[i]), QString::fromUtf8(kCredits[i].line),
-                              QRect(20, tops[i], 372, 20), group2);
+        credits[i] = make<LinkLabel>(GroupBox2, content, QString::fromLatin1(names[i]), QString::fromUtf8(kCredits[i].line),
+                                     QRect(20, tops[i], 372, 20), AnchorLeft | AnchorTop);
         credits[i]->setFont(smallSystemFont());
     }
 
     auto* donate = new PictureCanvas(content, PayPalDonateBtn());
     donate->setObjectName(QStringLiteral("Canvas1"));
-    donate->setGeometry(173, 334, 144, 47);
+    platform::anchors::place(donate, content, QRect(173, 334, 144, 47), AnchorLeft | AnchorTop);
     donate->setCursor(Qt::PointingHandCursor);
     donate->onMouseDown = [] {
         platform::showURL(DonationURL());

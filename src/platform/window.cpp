@@ -27,7 +27,6 @@ Window::Window(Frame frame) : QMainWindow(nullptr), m_frame(frame)
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("contentArea"));
     setCentralWidget(m_content);
-    m_content->installEventFilter(this);
     // Code that sets the Qt title directly (a pass over the window's texts) sets the title too.
     connect(this, &QWidget::windowTitleChanged, this, [this](const QString& shown) {
         if (m_settingTitle)
@@ -80,11 +79,6 @@ void Window::setResizable(bool resizable)
     }
 }
 
-void Window::setAnchors(QWidget* control, Qt::Edges edges)
-{
-    m_anchors.push_back({control, edges, control->geometry(), m_content->size()});
-}
-
 void Window::setCancelButton(QAbstractButton* button)
 {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -93,39 +87,6 @@ void Window::setCancelButton(QAbstractButton* button)
         if (target && target->isEnabled())
             target->click();
     });
-}
-
-bool Window::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_content && event->type() == QEvent::Resize)
-        applyAnchors();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void Window::applyAnchors()
-{
-    const QSize now = m_content->size();
-    for (const Anchor& a : m_anchors) {
-        if (!a.control)
-            continue;
-        // The control's own parent may be a group inside the content; its growth follows the window's.
-        const int dw = now.width() - a.designedContent.width();
-        const int dh = now.height() - a.designedContent.height();
-        QRect r = a.designed;
-        if (a.edges & Qt::RightEdge) {
-            if (a.edges & Qt::LeftEdge)
-                r.setWidth(r.width() + dw);
-            else
-                r.moveLeft(r.left() + dw);
-        }
-        if (a.edges & Qt::BottomEdge) {
-            if (a.edges & Qt::TopEdge)
-                r.setHeight(r.height() + dh);
-            else
-                r.moveTop(r.top() + dh);
-        }
-        a.control->setGeometry(r);
-    }
 }
 
 void Window::setTitle(const QString& title)

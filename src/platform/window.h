@@ -1,7 +1,8 @@
 #pragma once
 // The framework's window: a top-level window with a content area in which controls sit at window
-// coordinates (left, top from the content's corner), the application's menu bar above it, and the
-// framework's events as virtual functions: onOpen, onCancelClose, onClose and onEnableMenuItems.
+// coordinates (left, top from the content's corner; platform::anchors places them with their locks),
+// the application's menu bar above it, and the framework's events as virtual functions: onOpen,
+// onCancelClose, onClose and onEnableMenuItems.
 //
 // Life cycle: make a window with Window::create<MyWindow>(...), which builds it (the constructor
 // creates the controls), raises its Open event and, when it is visible when created, shows it in
@@ -16,10 +17,7 @@
 
 #include "platform/application.h"
 
-#include <QRect>
-
 #include <functional>
-#include <vector>
 
 class QAbstractButton;
 
@@ -62,10 +60,6 @@ public:
     void setContentSize(int width, int height);
     void setContentSizeLimits(QSize minimum, QSize maximum);
     void setResizable(bool resizable);
-    // Keeps the control's distances to the given edges of the content area when the window is
-    // resized (the framework's locks: left, top, right, bottom). Call it with the control at its
-    // designed place and the content at its designed size.
-    void setAnchors(QWidget* control, Qt::Edges edges);
     // The button that Escape presses (the framework's cancel button).
     void setCancelButton(QAbstractButton* button);
 
@@ -119,7 +113,6 @@ protected:
     virtual void onEnableMenuItems() {}
 
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -129,17 +122,7 @@ private:
     void installMenuBar();
     void refreshTitle();
 
-    void applyAnchors();
-
-    struct Anchor {
-        QPointer<QWidget> control;
-        Qt::Edges edges;
-        QRect designed;
-        QSize designedContent;
-    };
-
     Frame m_frame;
-    std::vector<Anchor> m_anchors;
     QWidget* m_content = nullptr;
     QString m_title;
     MenuHandlerTable m_handlers;

@@ -4,8 +4,10 @@
 #include "app/donate_plea_window.h"
 #include "app/donation.h"
 #include "mainwindow/main_config.h"
+#include "platform/anchor_layout.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -112,6 +114,9 @@ TEST_F(DonationTest, SheetIsNewEachTimeAndItsDonateButtonOpensThePage)
     QPointer<DonatePleaW> first = DonatePleaW::instance();
     EXPECT_EQ(DonatePleaW::instance(), first.data());
     EXPECT_EQ(first->contentSize(), QSize(336, 328));
+    // The signature sits inside the letter, at its place in window coordinates.
+    EXPECT_EQ(first->Canvas2->parentWidget(), first->Label1);
+    EXPECT_EQ(platform::anchors::windowRect(first->Canvas2, first->contentArea()), QRect(118, 224, 100, 44));
     EXPECT_FALSE(first->Canvas1_MouseDown());
     EXPECT_EQ(opened.urls, QStringList({QUrl(DonationURL()).toString(QUrl::FullyEncoded)}));
     EXPECT_FALSE(first->isClosed()); // the sheet stays open
