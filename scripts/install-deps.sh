@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-image-formats-plugins
   libpugixml-dev libcurl4-openssl-dev libboost-context-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  samba smbclient sudo curl procps finger
+  samba smbclient sudo curl procps finger time
   xvfb xauth imagemagick
 )
 
