@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -280,6 +281,8 @@ TEST(AuthorizationShell, CompletedHandlerThatPollsAgainDoesNotBreakThePoll)
 TEST(AuthorizationShell, ProgramEndingWhileItsChildHoldsTheStreamStillCompletes)
 {
     ScriptedAnswer grant("grant");
+    // The process left behind is adopted by this test, so that the test can reap it at its end.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     AuthorizationShell shell;
     ShellRecorder recorder(shell);
     // The program leaves a process behind that keeps the stream open for a long time.
@@ -290,7 +293,10 @@ TEST(AuthorizationShell, ProgramEndingWhileItsChildHoldsTheStreamStillCompletes)
     const QList<QByteArray> lines = recorder.allData().split('\n');
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[1], QByteArray("done"));
-    ::kill(lines[0].toInt(), SIGKILL);
+    const pid_t leftBehind = lines[0].toInt();
+    ::kill(leftBehind, SIGKILL);
+    ::waitpid(leftBehind, nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 } // namespace

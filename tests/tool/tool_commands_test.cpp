@@ -56,9 +56,32 @@ TEST(ToolLog, RunLogsItsCallAndEveryRelayedPieceAtLevel1001)
                                             QStringLiteral("1001 removed '") + file + u'\''}));
 }
 
-TEST(ToolLaunchctl, AnyOtherWordGoesToLaunchctlAsGivenWithAllArguments)
+TEST(ToolLaunchctl, JobLifeCycleThroughTheStandIn)
 {
     ToolHost host;
+    host.writeFile(QStringLiteral("/Library/LaunchDaemons/org.velmo.test.plist"),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>Label</key><string>org.velmo.test</string><key>ProgramArguments</key>"
+                   "<array><string>/bin/sleep</string><string>60</string></array></dict></plist>\n");
+    const QString plist = QStringLiteral("/Library/LaunchDaemons/org.velmo.test.plist");
+    EXPECT_EQ(host.run({QStringLiteral("load"), QStringLiteral("-w"), plist}).status, 0);
+    EXPECT_EQ(host.run({QStringLiteral("start"), QStringLiteral("org.velmo.test")}).status, 0);
+    const ToolRun list = host.run({QStringLiteral("list"), QStringLiteral("org.velmo.test")});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_TRUE(list.out.contains("\"Label\" = \"org.velmo.test\";")) << list.out.constData();
+    EXPECT_TRUE(list.out.contains("\"PID\" = ")) << "the job runs";
+    EXPECT_EQ(host.run({QStringLiteral("stop"), QStringLiteral("org.velmo.test")}).status, 0);
+    EXPECT_EQ(host.run({QStringLiteral("unload"), QStringLiteral("-w"), plist}).status, 0);
+
+    // A failing synchronous command gives only the error line, with launchctl's status.
+    const ToolRun stop = host.run({QStringLiteral("stop"), QStringLiteral("org.velmo.test")});
+    EXPECT_EQ(stop.status, 1);
+    EXPECT_EQ(stop.out, ("ERROR -1" + host.path(QStringLiteral("/bin/launchctl")) + " stop org.velmo.test\n").toUtf8());
+}
+
+TEST(ToolLaunchctl, AnyOtherWordGoesToLaunchctlAsGivenWithAllArguments)
+{
+    ToolHost host(ToolHost::Programs::Recorders);
     const ToolRun stop = host.run({QStringLiteral("stop"), QStringLiteral("org.samba.smbd")});
     EXPECT_EQ(stop.status, 0);
     EXPECT_EQ(stop.out, QByteArray("launchctl stop org.samba.smbd\n"));
@@ -71,40 +94,48 @@ TEST(ToolLaunchctl, AnyOtherWordGoesToLaunchctlAsGivenWithAllArguments)
                                    QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist")}}));
 }
 
-TEST(ToolLaunchctl, FailingSynchronousCommandGivesOnlyTheErrorLineAndItsStatus)
+TEST(ToolInstall, InstallsThePackageAndRelaysTheInstallersLines)
 {
     ToolHost host;
-    host.writeFile(QStringLiteral("/launchctl-status"), "3");
-    const ToolRun run = host.run({QStringLiteral("remove"), QStringLiteral("org.samba.nmbd")});
-    EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.out, ("ERROR -3" + host.path(QStringLiteral("/bin/launchctl")) + " remove org.samba.nmbd\n").toUtf8());
-}
-
-TEST(ToolInstall, RunsTheInstallerWithItsFixedArgumentsAndRelaysItsLines)
-{
-    ToolHost host;
-    const QString package = QStringLiteral("/Volumes/Samba 3/Samba 3.pkg");
+    const QString package = host.makePackage(QStringLiteral("/Volumes/Test Volume"), QStringLiteral("org.velmo.install"),
+                                             {{QStringLiteral("opt/local/vtest/bin/tool"), "x"}});
     const ToolRun run = host.run({QStringLiteral("InStAlL"), package});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(host.recordedRuns(QStringLiteral("installer")),
-              (QList<QStringList>{{QStringLiteral("-lang"), QStringLiteral("en"), QStringLiteral("-verboseR"),
-                                   QStringLiteral("-pkg"), package, QStringLiteral("-target"), QStringLiteral("/")}}));
-    EXPECT_EQ(run.out, QByteArray("installer:PHASE:Preparing\ninstaller:%50.0\ninstaller:STATUS:Installing\n"
-                                  "installer: The install was successful.\n"));
+    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/opt/local/vtest/bin/tool"))));
+    const QList<QByteArray> lines = run.out.split('\n');
+    EXPECT_EQ(lines.first(), QByteArray("installer: Package name is org.velmo.install"));
+    EXPECT_TRUE(lines.contains("installer:%100.000000"));
+    EXPECT_EQ(lines[lines.size() - 2], QByteArray("installer: The install was successful."));
     const QStringList log = host.logLines();
     ASSERT_GE(log.size(), 3);
     EXPECT_EQ(log[2], QStringLiteral("1001 WRAPPER-EXEC:") + host.path(QStringLiteral("/usr/sbin/installer"))
                           + QStringLiteral(" -lang en -verboseR -pkg ") + package + QStringLiteral(" -target /"));
+
+    // The installer's own failure comes through with its status.
+    const ToolRun bad = host.run({QStringLiteral("install"), host.path(QStringLiteral("/Volumes/none.pkg"))});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.out.startsWith("installer: Error")) << bad.out.constData();
+}
+
+TEST(ToolInstall, InstallerGetsItsFixedArgumentVector)
+{
+    ToolHost host(ToolHost::Programs::Recorders);
+    const QString package = QStringLiteral("/Volumes/Samba 3/Samba 3.pkg");
+    EXPECT_EQ(host.run({QStringLiteral("install"), package}).status, 0);
+    EXPECT_EQ(host.recordedRuns(QStringLiteral("installer")),
+              (QList<QStringList>{{QStringLiteral("-lang"), QStringLiteral("en"), QStringLiteral("-verboseR"),
+                                   QStringLiteral("-pkg"), package, QStringLiteral("-target"), QStringLiteral("/")}}));
 }
 
 TEST(ToolRelay, LinesWrittenInPiecesStayWholeAndNothingIsLostAtTheEnd)
 {
     ToolHost host;
     // A line written in two pieces with a pause between, many lines at once, a last line without end.
-    host.writeFile(QStringLiteral("/installer-output"),
-                   "printf 'installer:%%4'; sleep 0.2; printf '5.5\\ninstaller:PHASE:Next\\n'\n"
-                   "i=0; while [ $i -lt 3000 ]; do echo \"installer:STATUS:line $i\"; i=$((i+1)); done\n"
-                   "printf 'installer: last'\n");
+    QFile::remove(host.path(QStringLiteral("/usr/sbin/installer")));
+    host.script(QStringLiteral("/usr/sbin/installer"),
+                "printf 'installer:%%4'; sleep 0.2; printf '5.5\\ninstaller:PHASE:Next\\n'\n"
+                "i=0; while [ $i -lt 3000 ]; do echo \"installer:STATUS:line $i\"; i=$((i+1)); done\n"
+                "printf 'installer: last'\n");
     const ToolRun run = host.run({QStringLiteral("install"), QStringLiteral("/p.pkg")});
     EXPECT_EQ(run.status, 0);
     const QList<QByteArray> lines = run.out.split('\n');
@@ -143,7 +174,7 @@ class ToolMissingArguments : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(ToolMissingArguments, RunNothingAndSayWhy)
 {
-    ToolHost host;
+    ToolHost host(ToolHost::Programs::Recorders);
     const ToolRun run = host.run(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.startsWith("ERROR - ")) << run.out.constData();

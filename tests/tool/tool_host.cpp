@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -22,11 +23,14 @@ QString ToolHost::tool()
     return QStringLiteral(VELMO_BUNDLE_DIR "/Contents/Resources/Velmo_wrapper/Velmo_wrapper");
 }
 
-ToolHost::ToolHost()
+ToolHost::ToolHost(Programs programs)
 {
-    for (const char* p : {"/bin/sh", "/bin/rm", "/bin/cp", "/bin/ls", "/bin/rmdir", "/usr/bin/id", "/usr/bin/wc",
-                          "/usr/bin/tr", "/usr/bin/sed"})
-        link(QString::fromLatin1(p), QString::fromLatin1(p));
+    QProcess layout;
+    layout.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    layout.start(QStringLiteral("/bin/bash"),
+                 {QStringLiteral(VELMO_SOURCE_DIR "/standins/make-host-root.sh"), QStringLiteral("--standins"),
+                  QStringLiteral(VELMO_BUILD_DIR "/standins"), root()});
+    layout.waitForFinished(60000);
 
     // Samba lives wholly in the test's folder.
     const QString samba = m_dir.filePath(QStringLiteral("samba"));
@@ -46,29 +50,39 @@ ToolHost::ToolHost()
     script(QStringLiteral("/opt/local/bin/pdbedit"),
            "exec /usr/bin/pdbedit --configfile='" + smbConf().toUtf8() + "' \"$@\"\n");
 
-    // Recorders of the programs the stand-ins provide.
-    script(QStringLiteral("/bin/launchctl"),
-           QByteArray(kRecordArguments) + "record launchctl \"$@\"\necho \"launchctl $*\"\n"
-               "[ -f \"$VELMO_ROOT/launchctl-status\" ] && exit \"$(cat \"$VELMO_ROOT/launchctl-status\")\"\nexit 0\n");
-    script(QStringLiteral("/usr/sbin/installer"),
-           QByteArray(kRecordArguments) + "record installer \"$@\"\n"
-               "if [ -f \"$VELMO_ROOT/installer-output\" ]; then . \"$VELMO_ROOT/installer-output\"; exit 0; fi\n"
-               "echo 'installer:PHASE:Preparing'\necho 'installer:%50.0'\necho 'installer:STATUS:Installing'\n"
-               "echo 'installer: The install was successful.'\n");
-    script(QStringLiteral("/usr/sbin/pkgutil"),
-           QByteArray(kRecordArguments) + "record pkgutil \"$@\"\n"
-               "receipt=\"$VELMO_ROOT/receipts/$2\"\n"
-               "case \"$1\" in\n"
-               "  --files) [ -f \"$receipt\" ] || { echo \"No receipt for '$2' found at '/'.\" >&2; exit 1; }; cat \"$receipt\";;\n"
-               "  --forget) [ -f \"$receipt\" ] || exit 1; rm -f \"$receipt\"; echo \"Forgot package '$2' on '/'.\";;\n"
-               "esac\n");
+    if (programs == Programs::Recorders)
+        installRecorders();
 }
 
-void ToolHost::link(const QString& systemPath, const QString& target) const
+ToolHost::~ToolHost()
 {
-    const QString at = path(systemPath);
-    QDir().mkpath(QFileInfo(at).path());
-    QFile::link(target, at);
+    QProcess::execute(QStringLiteral("/bin/bash"), {QStringLiteral(VELMO_SOURCE_DIR "/standins/stop-host-root.sh"), root()});
+}
+
+void ToolHost::installRecorders() const
+{
+    for (const char* program : {"/bin/launchctl", "/usr/sbin/installer", "/usr/sbin/pkgutil"})
+        QFile::remove(path(QString::fromLatin1(program)));
+    script(QStringLiteral("/bin/launchctl"),
+           QByteArray(kRecordArguments) + "record launchctl \"$@\"\necho \"launchctl $*\"\n");
+    script(QStringLiteral("/usr/sbin/installer"),
+           QByteArray(kRecordArguments) + "record installer \"$@\"\necho 'installer: The install was successful.'\n");
+    script(QStringLiteral("/usr/sbin/pkgutil"), QByteArray(kRecordArguments) + "record pkgutil \"$@\"\n");
+}
+
+QString ToolHost::makePackage(const QString& folder, const QString& identifier,
+                              const QList<QPair<QString, QByteArray>>& payload) const
+{
+    const QString package = folder + u'/' + identifier + QStringLiteral(".pkg");
+    writeFile(package + QStringLiteral("/Contents/Info.plist"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+              "<key>Identifier</key><string>" + identifier.toUtf8() + "</string>"
+              "<key>Version</key><string>1.0</string><key>Title</key><string>" + identifier.toUtf8() + "</string>"
+              "</dict></plist>\n");
+    QDir().mkpath(path(package + QStringLiteral("/Contents/Payload")));
+    for (const auto& [file, content] : payload)
+        writeFile(package + QStringLiteral("/Contents/Payload/") + file, content);
+    return path(package);
 }
 
 void ToolHost::script(const QString& systemPath, const QByteArray& text) const

@@ -1,9 +1,13 @@
 #pragma once
-// A temporary host root for running Velmo_wrapper against real programs: links to the Unix tools the
-// tool names, smbpasswd and pdbedit wrappers that point the real Samba tools at a private smb.conf,
-// and small recorders of their argument vectors in place of launchctl, installer and pkgutil.
+// A temporary host root for running Velmo_wrapper against real programs, laid out by the stand-ins'
+// make-host-root.sh: links to the Unix tools, the stand-in launchctl, installer and pkgutil. Added to
+// it: smbpasswd and pdbedit wrappers that point the real Samba tools at a private smb.conf (smbpasswd
+// also records its arguments). Tests that must see exactly what a program was given replace
+// launchctl, installer and pkgutil with recorders of their argument vectors.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,7 +20,10 @@ struct ToolRun {
 
 class ToolHost {
 public:
-    ToolHost();
+    enum class Programs { StandIns, Recorders };
+    explicit ToolHost(Programs programs = Programs::StandIns);
+    // Ends whatever the root's jobs left running.
+    ~ToolHost();
 
     QString root() const { return m_dir.filePath(QStringLiteral("root")); }
     QString path(const QString& systemPath) const { return root() + systemPath; }
@@ -36,10 +43,16 @@ public:
 
     // Writes a file (and its folders) under the host root.
     void writeFile(const QString& systemPath, const QByteArray& content) const;
+    // Writes an executable shell script under the host root.
+    void script(const QString& systemPath, const QByteArray& text) const;
+
+    // Makes a component package NAME.pkg of the stand-in installer's form in folder (a Mac path),
+    // with the given payload files (paths relative to "/", each with its content); returns its real path.
+    QString makePackage(const QString& folder, const QString& identifier,
+                        const QList<QPair<QString, QByteArray>>& payload) const;
 
 private:
-    void link(const QString& systemPath, const QString& target) const;
-    void script(const QString& systemPath, const QByteArray& text) const;
+    void installRecorders() const;
 
     QTemporaryDir m_dir;
 };

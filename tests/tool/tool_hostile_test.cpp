@@ -24,7 +24,7 @@ class ToolHostileArguments : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(ToolHostileArguments, RunNothingButTheIntendedProgram)
 {
-    ToolHost host;
+    ToolHost host(ToolHost::Programs::Recorders);
     const QString canary = host.path(QStringLiteral("/tmp/canary"));
     QStringList args;
     for (QString arg : GetParam().args)
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ToolHostileArguments, ::testing::ValuesIn(kHosti
 
 TEST(ToolHostileArgumentsReachTheProgramUnchanged, PackagePathAndLaunchctlArgumentsArriveAsGiven)
 {
-    ToolHost host;
+    ToolHost host(ToolHost::Programs::Recorders);
     const QString path = QStringLiteral("/Volumes/a \"b\" $(c) `d` * -e\n.pkg");
     host.run({QStringLiteral("install"), path});
     ASSERT_EQ(host.recordedRuns(QStringLiteral("installer")).size(), 1);

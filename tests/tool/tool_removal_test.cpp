@@ -1,4 +1,5 @@
-// pkgDelete: the receipt's file list walked backwards in the host root.
+// pkgDelete: a package installed by the stand-in installer is removed by its receipt, the file list
+// walked backwards in the host root.
 #include "tool_host.h"
 
 #include <QDir>
@@ -12,47 +13,48 @@ namespace {
 TEST(ToolRemoval, RemovesTheReceiptsFilesInReverseOrderAndForgetsIt)
 {
     ToolHost host;
-    host.writeFile(QStringLiteral("/opt/local/test/bin/tool"), "x");
-    host.writeFile(QStringLiteral("/opt/local/test/share/name with blank"), "x");
-    host.writeFile(QStringLiteral("/opt/local/test/keep/foreign"), "not in the receipt");
-    QFile::link(host.path(QStringLiteral("/opt/local/test/share")), host.path(QStringLiteral("/opt/local/test/link")));
-    host.writeFile(QStringLiteral("/receipts/org.samba.test"),
-                   "opt/local/test\nopt/local/test/bin\nopt/local/test/bin/tool\nopt/local/test/share\n"
-                   "opt/local/test/share/name with blank\nopt/local/test/keep\nopt/local/test/link\n"
-                   "opt/local/test/missing\n");
+    const QString package = host.makePackage(QStringLiteral("/Volumes/Test"), QStringLiteral("org.velmo.removal"),
+        {{QStringLiteral("opt/local/vtest/bin/tool"), "x"},
+         {QStringLiteral("opt/local/vtest/share/name with blank"), "x"},
+         {QStringLiteral("opt/local/vtest/gone"), "x"}});
+    // A link to a folder is removed as a link.
+    QFile::link(QStringLiteral("share"), package + QStringLiteral("/Contents/Payload/opt/local/vtest/link"));
+    ASSERT_EQ(host.run({QStringLiteral("install"), package}).status, 0);
+    // Something the package did not bring, and an entry that has gone meanwhile.
+    host.writeFile(QStringLiteral("/opt/local/vtest/share/foreign"), "not in the receipt");
+    QFile::remove(host.path(QStringLiteral("/opt/local/vtest/gone")));
 
-    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.samba.test")});
+    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.velmo.removal")});
     EXPECT_EQ(run.status, 0);
     const QByteArray expected =
-        "LINES:8\n"
-        "FILE:/opt/local/test/missing\n" +
-        host.path(QStringLiteral("/bin/rm")).toUtf8() + ": cannot remove '" + host.path(QStringLiteral("/opt/local/test/missing")).toUtf8()
-        + "': No such file or directory\n"
-        "FILE:/opt/local/test/link\n"
-        "DIR:/opt/local/test/keep\n"
-        "FILE:/opt/local/test/share/name with blank\n"
-        "DIR:/opt/local/test/share\n"
-        "FILE:/opt/local/test/bin/tool\n"
-        "DIR:/opt/local/test/bin\n"
-        "DIR:/opt/local/test\n"
-        "Forgot package 'org.samba.test' on '/'.\n";
+        "LINES:9\n"
+        "FILE:/opt/local/vtest/share/name with blank\n"
+        "DIR:/opt/local/vtest/share\n"
+        "FILE:/opt/local/vtest/link\n"
+        "FILE:/opt/local/vtest/gone\n" +
+        host.path(QStringLiteral("/bin/rm")).toUtf8() + ": cannot remove '"
+        + host.path(QStringLiteral("/opt/local/vtest/gone")).toUtf8() + "': No such file or directory\n"
+        "FILE:/opt/local/vtest/bin/tool\n"
+        "DIR:/opt/local/vtest/bin\n"
+        "DIR:/opt/local/vtest\n"
+        "DIR:/opt/local\n"
+        "DIR:/opt\n"
+        "Forgot package 'org.velmo.removal' on '/'.\n";
     EXPECT_EQ(run.out, expected);
-    EXPECT_FALSE(QFileInfo::exists(host.path(QStringLiteral("/opt/local/test/bin"))));
-    EXPECT_FALSE(QFileInfo::exists(host.path(QStringLiteral("/opt/local/test/share"))));
-    EXPECT_FALSE(QFileInfo(host.path(QStringLiteral("/opt/local/test/link"))).isSymLink());
-    // A folder that still holds something foreign stays, and so does its parent.
-    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/opt/local/test/keep/foreign"))));
-    EXPECT_EQ(host.recordedRuns(QStringLiteral("pkgutil")).last(),
-              (QStringList{QStringLiteral("--forget"), QStringLiteral("org.samba.test")}));
+    EXPECT_FALSE(QFileInfo::exists(host.path(QStringLiteral("/opt/local/vtest/bin"))));
+    EXPECT_FALSE(QFileInfo(host.path(QStringLiteral("/opt/local/vtest/link"))).isSymLink());
+    // A folder that still holds something foreign stays, and so do the folders above it.
+    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/opt/local/vtest/share/foreign"))));
+    EXPECT_FALSE(QFileInfo::exists(host.path(QStringLiteral("/private/var/db/receipts/org.velmo.removal.plist"))));
 }
 
-TEST(ToolRemoval, EmptyReceiptGivesLinesZeroAndIsForgotten)
+TEST(ToolRemoval, UnknownReceiptGivesLinesZeroAndThePkgutilMessages)
 {
     ToolHost host;
-    host.writeFile(QStringLiteral("/receipts/org.samba.empty"), "");
-    const ToolRun run = host.run({QStringLiteral("PKGDELETE"), QStringLiteral("org.samba.empty")});
-    EXPECT_EQ(run.out, QByteArray("LINES:0\nForgot package 'org.samba.empty' on '/'.\n"));
-    EXPECT_FALSE(QFileInfo::exists(host.path(QStringLiteral("/receipts/org.samba.empty"))));
+    const ToolRun run = host.run({QStringLiteral("PKGDELETE"), QStringLiteral("org.velmo.unknown")});
+    EXPECT_TRUE(run.out.startsWith("No receipt for 'org.velmo.unknown' found at '/'.\nLINES:0\n")
+                || run.out.startsWith("LINES:0\n")) << run.out.constData();
+    EXPECT_EQ(run.out.count("DIR:") + run.out.count("FILE:"), 0);
 }
 
 } // namespace
