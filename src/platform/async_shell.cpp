@@ -103,7 +103,10 @@ bool AsyncShell::poll()
     }
 
     const qsizetype before = output_.size();
-    if (outputFd_ >= 0 && !readAvailable(outputFd_, output_)) {
+    // One piece a poll while the child runs, so a fast writer's output arrives in pieces and the
+    // event loop gets its turn between them.
+    constexpr qsizetype kPiece = 64 * 1024;
+    if (outputFd_ >= 0 && !readAvailable(outputFd_, output_, kPiece)) {
         // End of output: stop the notifier, which would otherwise fire on every loop turn.
         retire(outputNotifier_);
         closeFd(outputFd_);

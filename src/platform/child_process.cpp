@@ -181,13 +181,17 @@ void reapWhenEnded(pid_t pid)
         Reaper::instance().add(pid);
 }
 
-bool readAvailable(int fd, QByteArray& into)
+bool readAvailable(int fd, QByteArray& into, qsizetype limit)
 {
     char block[65536];
+    qsizetype taken = 0;
     for (;;) {
+        if (limit >= 0 && taken >= limit)
+            return true;
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n > 0) {
             into.append(block, n);
+            taken += n;
             continue;
         }
         if (n == 0)

@@ -33,9 +33,10 @@ int exitCodeFromWaitStatus(int status);
 // Takes over a child nobody waits for any more: it is collected when it ends, so it leaves no zombie.
 void reapWhenEnded(pid_t pid);
 
-// Reads what the non-blocking `fd` holds now into `into`. Returns false at end of file or on a read
+// Reads what the non-blocking `fd` holds now into `into`, stopping once `limit` bytes were taken
+// (a negative limit: no limit). Returns false at end of file or on a read
 // error, true when the pipe is still open (whether or not anything was read).
-bool readAvailable(int fd, QByteArray& into);
+bool readAvailable(int fd, QByteArray& into, qsizetype limit = -1);
 
 // Writes as much of `pending` to the non-blocking `fd` as fits now and drops what was written.
 // False when the reader has gone (the rest can never be written).
