@@ -1,13 +1,25 @@
+// The main window class (Part 4.101): its single instance, its construction and its members by name.
 #include "mainwindow/main_config.h"
 
-#include "app/donate_plea_window.h"
-#include "app/donation.h"
-#include "app/identity.h"
-#include "app/menu_items.h"
-#include "app/velmo.h"
-#include "platform/show_url.h"
+#include "platform/canvas.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/page_panel.h"
+#include "platform/progress_wheel.h"
+#include "platform/timer.h"
+#include "platform/window_splitter.h"
+#include "service/authorization_shell.h"
+#include "stores/ini_file.h"
+#include "toolbox/linking_static_text.h"
+#include "toolbox/list_box_popup.h"
+#include "toolbox/mac_lock_button.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -22,61 +34,98 @@ QPointer<MainConfig>& currentMainWindow()
 MainConfig* MainConfig::instance()
 {
     QPointer<MainConfig>& window = currentMainWindow();
+    if (!window || window->isClosed()) {
+        // The pointer is kept before the window opens, so that a call made while its Open event runs
+        // (the start-up sequence reaches the window through here) finds the window being opened.
+        auto* made = new MainConfig();
+        window = made;
+        made->finishCreation();
+        // The construction ends by clearing the modified mark (Part 4.101).
+        if (!made->isClosed())
+            made->setDocumentModified(false);
+    }
+    return window;
+}
+
+MainConfig* MainConfig::existingInstance()
+{
+    QPointer<MainConfig>& window = currentMainWindow();
     if (!window || window->isClosed())
-        window = platform::Window::create<MainConfig>();
+        return nullptr;
     return window;
 }
 
 MainConfig::MainConfig()
 {
-    setContentSize(600, 421);
-    setTitle(identity::appName());
+    Layout();
+    CreateControls();
+    // Resizing, Resized and Paint of the window reach their handlers through the content area.
+    contentArea()->installEventFilter(this);
     AddMenuHandlers();
+    restoreSavedBounds();
+    setDocumentModified(false);
 }
 
-void MainConfig::AddMenuHandlers()
+MainConfig::~MainConfig() = default;
+
+const QStringList& MainConfig::memberNames()
 {
-    addMenuHandler(QStringLiteral("windowClose"), [this] { return windowClose_Action(); });
-    addMenuHandler(QStringLiteral("ActionsDonate"), [this] { return ActionsDonate_Action(); });
+    static const QStringList names = {
+        QStringLiteral("shareList"),
+        QStringLiteral("serverDetailsBox"),
+        QStringLiteral("MacLockButton1"),
+        QStringLiteral("statusWheel"),
+        QStringLiteral("saveAllButton"),
+        QStringLiteral("sambaMasterSwitch"),
+        QStringLiteral("StatusNSImage"),
+        QStringLiteral("Label4"),
+        QStringLiteral("Label1"),
+        QStringLiteral("Label2"),
+        QStringLiteral("netbiosNameF"),
+        QStringLiteral("descriptionF"),
+        QStringLiteral("sharedDriveDetailsBox"),
+        QStringLiteral("SharedDriveDetailsPane"),
+        QStringLiteral("Label5"),
+        QStringLiteral("shareDetailsButton"),
+        QStringLiteral("shareDetailsCancelButton"),
+        QStringLiteral("shareDetailsButton1"),
+        QStringLiteral("advShareConfigList"),
+        QStringLiteral("shareDetailsCancelButton1"),
+        QStringLiteral("advServerConfigList"),
+        QStringLiteral("shareDetailsButton11"),
+        QStringLiteral("DetailsCanvas"),
+        QStringLiteral("ShareDescriptionField"),
+        QStringLiteral("shareReadOnlyCheckbox"),
+        QStringLiteral("shareGuestCheckbox"),
+        QStringLiteral("Label7"),
+        QStringLiteral("ShareNameField"),
+        QStringLiteral("Label6"),
+        QStringLiteral("selectPathMenu"),
+        QStringLiteral("Label8"),
+        QStringLiteral("advancedSettingsBox"),
+        QStringLiteral("AdvancedPanel"),
+        QStringLiteral("ReInstallButton"),
+        QStringLiteral("AdvancedSettingsButton"),
+        QStringLiteral("AdvancedSharedDetailsButton"),
+        QStringLiteral("AddNewSharedDriveButton"),
+        QStringLiteral("ManageUsersButton"),
+        QStringLiteral("ManageSharedHomesButton"),
+        QStringLiteral("StatusLEDTimer"),
+        QStringLiteral("myShell"),
+        QStringLiteral("tmPoller"),
+        QStringLiteral("OverlayCanvas"),
+        QStringLiteral("shareListWheel"),
+        QStringLiteral("WindowSplitter1"),
+        QStringLiteral("donateLabel"),
+        QStringLiteral("KeepAuthAliveTimer"),
+        QStringLiteral("updateLabel"),
+    };
+    return names;
 }
 
-bool MainConfig::ActionsDonate_Action()
+QObject* MainConfig::member(const QString& name) const
 {
-    DonatePleaW::instance()->showModalWithin(this);
-    platform::showURL(DonationURL());
-    return true;
-}
-
-bool MainConfig::windowClose_Action()
-{
-    close();
-    return true;
-}
-
-void MainConfig::openMethod()
-{
-    if (Velmo* app = App(); app && app->donatePlea())
-        DonatePleaW::instance()->showModalWithin(this);
-}
-
-void MainConfig::onOpen()
-{
-    openMethod();
-}
-
-void MainConfig::onEnableMenuItems()
-{
-    if (Velmo* app = App())
-        app->setAutoQuit(true);
-    if (platform::MenuItem* item = WindowHelpTitle())
-        item->setChecked(false);
-    if (platform::MenuItem* item = WindowMainWindow())
-        item->setChecked(true);
-}
-
-void MainConfig::onClose()
-{
-    // Closing the main window ends the program.
-    if (Velmo* app = App())
-        app->quit();
+    if (!memberNames().contains(name))
+        return nullptr;
+    return findChild<QObject*>(name);
 }

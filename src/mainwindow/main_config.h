@@ -1,31 +1,323 @@
 #pragma once
-// The main window, as far as the application shell needs it: its instance accessor, its menu handlers
-// for Donate and Close, its part of the enabling pass, and the donation step of its start-up sequence.
-// The full window (controls, configuration, service control) replaces this.
+// MainConfig: the application's main window and its only document window (Parts 4.101 to 4.106).
+//
+// One instance per run, reached through MainConfig::instance(). The window holds 48 members: 44
+// controls, the three timers StatusLEDTimer, tmPoller and KeepAuthAliveTimer, and the privileged shell
+// myShell. They are public data members named like the Part's members (the member accessors of the
+// specification); the layout (main_config_layout.cpp) makes them in the Part's order and binds each
+// control event to the handler named after the member and the event.
+//
+// The class's operations are defined in three places:
+//   src/mainwindow/           the frame: layout, life cycle, start-up sequence, lock, menu commands,
+//                             update check (Parts 4.101 to 4.106);
+//   src/sambaconfig/main_config_configuration.cpp
+//                             the configuration editing (Parts 5.101 to 5.114);
+//   src/service/main_config_service.cpp
+//                             the service control (Part 0.7).
+//
+// Naming: the specification's names are kept, except that a leading underscore is dropped
+// ("_FileSaveConfig_Action" is FileSaveConfig_Action, "_CreateControls0" is CreateControls0), since C++
+// reserves names that begin with an underscore and a capital. A handler does not receive the member
+// that raised its event: each handler is bound to exactly one member.
 
+#include "platform/dictionary.h"
+#include "platform/drag_item.h"
+#include "platform/folder_item.h"
+#include "platform/graphics.h"
+#include "platform/popup_menu.h"
 #include "platform/window.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+class LinkingStaticText;
+class ListBoxPopup;
+class MacLockButton;
+
+namespace platform {
+class Canvas;
+class Label;
+class ListBox;
+class PagePanel;
+class ProgressWheel;
+class Timer;
+class WindowSplitter;
+} // namespace platform
+
+namespace service {
+class AuthorizationShell;
+}
+
+namespace stores {
+class classINI_FILE;
+}
 
 class MainConfig : public platform::Window {
     Q_OBJECT
 public:
     // The main window that is open, or a new one, which creating builds and opens; never nullptr.
+    // Also while its Open event runs, the instance being opened is returned.
     static MainConfig* instance();
+    // The main window that is open, or nullptr; creates nothing.
+    static MainConfig* existingInstance();
 
-    // Registers the window's menu handlers by item name.
+    // ------------------------------------------------------------------------------------------------
+    // Members (Part 4.102), in creation order.
+    platform::ListBox* shareList = nullptr;                   //  1
+    QGroupBox* serverDetailsBox = nullptr;                    //  2
+    MacLockButton* MacLockButton1 = nullptr;                  //  3
+    platform::ProgressWheel* statusWheel = nullptr;           //  4
+    QPushButton* saveAllButton = nullptr;                     //  5
+    QPushButton* sambaMasterSwitch = nullptr;                 //  6
+    platform::Canvas* StatusNSImage = nullptr;                //  7
+    platform::Label* Label4 = nullptr;                        //  8
+    platform::Label* Label1 = nullptr;                        //  9
+    platform::Label* Label2 = nullptr;                        // 10
+    QLineEdit* netbiosNameF = nullptr;                        // 11
+    QLineEdit* descriptionF = nullptr;                        // 12
+    QGroupBox* sharedDriveDetailsBox = nullptr;               // 13
+    platform::PagePanel* SharedDriveDetailsPane = nullptr;    // 14
+    platform::Label* Label5 = nullptr;                        // 15
+    QPushButton* shareDetailsButton = nullptr;                // 16
+    QPushButton* shareDetailsCancelButton = nullptr;          // 17
+    QPushButton* shareDetailsButton1 = nullptr;               // 18
+    ListBoxPopup* advShareConfigList = nullptr;               // 19
+    QPushButton* shareDetailsCancelButton1 = nullptr;         // 20
+    ListBoxPopup* advServerConfigList = nullptr;              // 21
+    QPushButton* shareDetailsButton11 = nullptr;              // 22
+    platform::Canvas* DetailsCanvas = nullptr;                // 23
+    QLineEdit* ShareDescriptionField = nullptr;               // 24
+    QCheckBox* shareReadOnlyCheckbox = nullptr;               // 25
+    QCheckBox* shareGuestCheckbox = nullptr;                  // 26
+    platform::Label* Label7 = nullptr;                        // 27
+    QLineEdit* ShareNameField = nullptr;                      // 28
+    platform::Label* Label6 = nullptr;                        // 29
+    QComboBox* selectPathMenu = nullptr;                      // 30
+    platform::Label* Label8 = nullptr;                        // 31
+    QGroupBox* advancedSettingsBox = nullptr;                 // 32
+    platform::PagePanel* AdvancedPanel = nullptr;             // 33
+    QPushButton* ReInstallButton = nullptr;                   // 34
+    QPushButton* AdvancedSettingsButton = nullptr;            // 35
+    QPushButton* AdvancedSharedDetailsButton = nullptr;       // 36
+    QPushButton* AddNewSharedDriveButton = nullptr;           // 37
+    QPushButton* ManageUsersButton = nullptr;                 // 38
+    QPushButton* ManageSharedHomesButton = nullptr;           // 39
+    platform::Timer* StatusLEDTimer = nullptr;                // 40
+    service::AuthorizationShell* myShell = nullptr;           // 41
+    platform::Timer* tmPoller = nullptr;                      // 42
+    platform::Canvas* OverlayCanvas = nullptr;                // 43
+    platform::ProgressWheel* shareListWheel = nullptr;        // 44
+    platform::WindowSplitter* WindowSplitter1 = nullptr;      // 45
+    platform::Label* donateLabel = nullptr;                   // 46
+    platform::Timer* KeepAuthAliveTimer = nullptr;            // 47
+    LinkingStaticText* updateLabel = nullptr;                 // 48
+
+    // The members' names in creation order (the window also finds each by name, findChild).
+    static const QStringList& memberNames();
+    // The member registered under that name; nullptr for an unknown name.
+    QObject* member(const QString& name) const;
+
+    // ------------------------------------------------------------------------------------------------
+    // Properties (Part 4.101), with their initial values.
+    platform::FolderItem configFile;                          // the smb.conf testparm names
+    std::shared_ptr<stores::classINI_FILE> thisConf;          // testparm -s
+    bool sambaRunning = false;
+    QString thisUser;
+    QString thisUserName;                                     // written by the probe, read by nothing
+    int funcTimer = 0;                                        // written by the probe, read by nothing
+    bool sambaPresent = false;
+    bool sambaProperly = false;
+    QString shellResults;
+    bool continueShell = false;
+    bool sambaWasRunning = false;
+    platform::FolderItem newSharedFolder;
+    QString overlayMsg;
+    int selectedSection = 0;
+    QString currentPath;
+    std::shared_ptr<stores::classINI_FILE> thisFullConf;      // testparm -sv
+    QString myHostname;
+    std::shared_ptr<stores::classINI_FILE> confParameters;    // testparm --show-all-parameters
+    platform::DictionaryRef selectedShareDict;
+    QString testParmPath;
+    bool newSharedRW = false;
+    bool dontPrompt = false;
+    bool resetConfig = false;
+
+    // The computed property over msambaInstalled (Part 0.7): setting True makes shareList accept
+    // dropped folders; setting False stores False and withdraws nothing.
+    bool sambaInstalled() const { return sambaInstalledGet(); }
+    void setSambaInstalled(bool value) { sambaInstalledSet(value); }
+
+    // ------------------------------------------------------------------------------------------------
+    // 1. Layout hooks (Part 4.102).
+    void Layout();
+    void CreateControls();
+    void CreateControls0(); // members 1 to 28
+    void CreateControls1(); // members 29 to 48
+
+    // 3. Member event handlers.
+    // shareList (Parts 5.104, 5.108)
+    void shareList_DropObject(platform::DragItem& obj, int action);
+    void shareList_Change();
+    void shareList_DragExit(platform::DragItem& obj, int action);
+    bool shareList_CellTextPaint(platform::Graphics& g, int row, int column, int x, int y);
+    bool shareList_CellBackgroundPaint(platform::Graphics& g, int row, int column);
+    bool shareList_DragEnter(platform::DragItem& obj, int action);
+    bool shareList_KeyDown(const QString& key);
+    // lock button (Part 0.7)
+    void MacLockButton1_Action();
+    void MacLockButton1_Open();
+    // Part 4.105
+    void saveAllButton_Action();
+    // Part 0.7
+    void sambaMasterSwitch_Action();
+    // server fields (Part 5.102)
+    bool netbiosNameF_KeyDown(const QString& key);
+    void netbiosNameF_TextChange();
+    bool descriptionF_KeyDown(const QString& key);
+    void descriptionF_TextChange();
+    // details pages (Part 5.109)
+    bool sharedDriveDetailsBox_KeyDown(const QString& key);
+    void SharedDriveDetailsPane_Change();
+    void shareDetailsButton_Action();
+    void shareDetailsCancelButton_Action();
+    void shareDetailsButton1_Action();
+    // share parameter list (Part 5.110)
+    void advShareConfigList_Open();
+    bool advShareConfigList_CellBackgroundPaint(platform::Graphics& g, int row, int column);
+    void advShareConfigList_CellAction(int row, int column);
+    void advShareConfigList_MenuAction(int row, int column, const platform::PopupMenu::Item* item);
+    // Part 5.109
+    void shareDetailsCancelButton1_Action();
+    // server parameter list (Part 5.110)
+    void advServerConfigList_Open();
+    bool advServerConfigList_CellBackgroundPaint(platform::Graphics& g, int row, int column);
+    void advServerConfigList_CellAction(int row, int column);
+    void advServerConfigList_MenuAction(int row, int column, const platform::PopupMenu::Item* item);
+    // basic share fields (Part 5.109)
+    void shareDetailsButton11_Action();
+    void ShareDescriptionField_TextChange();
+    void shareReadOnlyCheckbox_Action();
+    void shareGuestCheckbox_Action();
+    void ShareNameField_TextChange();
+    // Part 5.105
+    void selectPathMenu_Change();
+    // Part 0.7
+    void ReInstallButton_Action();
+    // Part 5.109
+    void AdvancedSettingsButton_Action();
+    void AdvancedSharedDetailsButton_Action();
+    // Part 5.114
+    void AddNewSharedDriveButton_Action();
+    // Part 4.105
+    void ManageUsersButton_Action();
+    // Part 5.109
+    void ManageSharedHomesButton_Action();
+    // Part 0.7
+    void StatusLEDTimer_Action();
+    void myShell_DataAvailable();
+    void myShell_Completed();
+    void tmPoller_Action();
+    // Part 5.108
+    void OverlayCanvas_Paint(platform::Graphics& g);
+    // Part 4.103
+    void WindowSplitter1_Open();
+    // Part 4.105: always False.
+    bool donateLabel_MouseDown(int x, int y);
+    // Part 0.7
+    void KeepAuthAliveTimer_Action();
+    // Part 4.106
+    void updateLabel_Open();
+
+    // 4. Window hooks and events.
     void AddMenuHandlers();
-    // Shows the donation sheet over this window and, once it has closed, opens the donation page.
-    bool ActionsDonate_Action();
-    bool windowClose_Action();
+    void Event_Paint(platform::Graphics& g); // Part 0.7
+    void Event_Resized();
+    void Event_Resizing();
+    // True keeps the window open.
+    bool Event_CancelClose(bool appQuitting);
+    void Event_EnableMenuItems();
+    void Event_Close();
+    void Event_Open();
 
-    // The window's start-up sequence; here only its donation step: when the reminder was due at start,
-    // the donation sheet is shown over the window, and the sequence goes on once it has closed.
-    void openMethod();
+    // 5. Menu handlers (Part 4.105); each answers True.
+    bool FileSaveConfig_Action();
+    bool installSambaMenu_Action();
+    bool ActionsUninstallSamba_Action();
+    bool windowClose_Action();
+    bool ActionsStartStopSamba_Action();
+    bool ActionsResetConfigFile_Action();
+    bool ActionsManageUsers_Action();
+    bool ActionsDonate_Action();
+
+    // 6. Methods.
+    void populateShares();                                                          // 5.104
+    bool loadConfigs(bool useDefaults);                                             // 5.101
+    void populateGlobals();                                                         // 5.102
+    void populateBaseData();                                                        // 0.7
+    void SendDownloadAndQuit();                                                     // 0.7
+    void testEnvironment();                                                         // 0.7
+    void installSamba();                                                            // 0.7
+    bool RunAuthenticated(const QString& commandLine);                              // 0.7
+    void stopSamba();                                                               // 0.7
+    bool startSamba();                                                              // 0.7
+    platform::DictionaryRef addShare(const platform::FolderItem& folder, const QString& name); // 5.104
+    void addShareRow(const platform::FolderItem& folder);                           // 5.104
+    void buildFileMenuPath(const QString& path);                                    // 5.105
+    void getHostname();                                                             // 5.101
+    void testConfigs();                                                             // 5.101
+    void addShareRow(const platform::DictionaryRef& share, bool selectIt);          // 5.104
+    void populateShareDetails();                                                    // 5.106
+    void UpdateShareRow();                                                          // 5.104
+    void parseAdvancedShare(int row);                                               // 5.104
+    void populateServerDetails();                                                   // 5.107
+    void saveSambaConfig();                                                         // 5.103
+    void CheckSambaStatus();                                                        // 0.7
+    void installLaunchScripts();                                                    // 0.7
+    void openMethod();                                                              // 4.104
+    void lockEverything();                                                          // 4.104
+    void unlockEverything();                                                        // 4.104
+    void checkUpdates();                                                            // 4.106
+    void resetServices();                                                           // 0.7
+
+    // The window's Left, Top, Width and Height as the preferences record them: the position of the
+    // window's client area (menu bar included) on the screen and the size of its content area.
+    QRect bounds() const;
 
 protected:
     MainConfig();
+    ~MainConfig() override;
+
+    // The framework's events, handed to the Event_ methods.
     void onOpen() override;
-    void onEnableMenuItems() override;
+    bool onCancelClose(bool appQuitting) override;
     void onClose() override;
+    void onEnableMenuItems() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     friend class platform::Window;
+
+private:
+    // 7. Private methods.
+    void HandleCancel();                                       // 5.114
+    void HandleChoose(const QList<platform::FolderItem>& items); // 5.114
+    void saveStateToPrefs();                                   // 4.103
+    bool sambaInstalledGet() const;                            // 0.7
+    void sambaInstalledSet(bool value);                        // 0.7
+
+    // Layout helpers (main_config_layout.cpp).
+    void applyTabOrder();
+    void restoreSavedBounds();
+
+    bool msambaInstalled = false;
+    bool m_splitterOpened = false;
 };

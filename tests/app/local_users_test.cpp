@@ -91,8 +91,13 @@ TEST_F(LocalUsersTest, StartUpThreadFillsTheListInOneAssignment)
 {
     Velmo* app = startVelmo();
     platform::setAppValue(QStringLiteral("donated"), true);
+    EXPECT_TRUE(app->localusers().isEmpty());
     app->raiseOpen();
-    EXPECT_TRUE(app->localusers().isEmpty()); // not waited for
+    // Not waited for. The main window's start-up yields to other threads (its placeholder pass over
+    // the controls does), so the thread may have finished by now: the list is empty or whole, never
+    // partly filled.
+    EXPECT_TRUE(app->localusers().isEmpty() ||
+                app->localusers() == QStringList({"Alice", "jo\u00e3o", "zoe"}));
     ASSERT_NE(app->userListThread(), nullptr);
     for (int i = 0; i < 10000 && app->userListThread()->isRunning(); ++i)
         platform::yieldToOthers();

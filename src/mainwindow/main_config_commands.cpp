@@ -1,0 +1,114 @@
+// The window's menu handlers and its three command controls (Part 4.105). Every menu handler answers
+// True. The user window and the uninstaller sheet come with their own issues; until then their
+// commands do nothing (showUserWindow, showUninstaller below).
+#include "mainwindow/main_config.h"
+
+#include "app/donate_plea_window.h"
+#include "app/donation.h"
+#include "platform/show_url.h"
+
+namespace {
+
+// Part 0.9: the user window, shown modally. Not built yet: nothing is shown.
+void showUserWindow(MainConfig* window)
+{
+    Q_UNUSED(window);
+}
+
+// Part 0.10: the uninstaller, shown as a sheet over the main window. Not built yet: nothing is shown.
+void showUninstaller(MainConfig* window)
+{
+    Q_UNUSED(window);
+}
+
+} // namespace
+
+void MainConfig::AddMenuHandlers()
+{
+    addMenuHandler(QStringLiteral("FileSaveConfig"), [this] { return FileSaveConfig_Action(); });
+    addMenuHandler(QStringLiteral("installSambaMenu"), [this] { return installSambaMenu_Action(); });
+    addMenuHandler(QStringLiteral("ActionsUninstallSamba"), [this] { return ActionsUninstallSamba_Action(); });
+    addMenuHandler(QStringLiteral("windowClose"), [this] { return windowClose_Action(); });
+    addMenuHandler(QStringLiteral("ActionsStartStopSamba"), [this] { return ActionsStartStopSamba_Action(); });
+    addMenuHandler(QStringLiteral("ActionsResetConfigFile"), [this] { return ActionsResetConfigFile_Action(); });
+    addMenuHandler(QStringLiteral("ActionsManageUsers"), [this] { return ActionsManageUsers_Action(); });
+    addMenuHandler(QStringLiteral("ActionsDonate"), [this] { return ActionsDonate_Action(); });
+}
+
+bool MainConfig::FileSaveConfig_Action()
+{
+    saveSambaConfig();
+    return true;
+}
+
+void MainConfig::saveAllButton_Action()
+{
+    saveSambaConfig();
+}
+
+bool MainConfig::installSambaMenu_Action()
+{
+    sambaWasRunning = sambaRunning;
+    if (sambaRunning)
+        stopSamba();
+    installSamba();
+    if (sambaWasRunning && !sambaRunning)
+        startSamba();
+    return true;
+}
+
+bool MainConfig::ActionsUninstallSamba_Action()
+{
+    showUninstaller(this);
+    return true;
+}
+
+bool MainConfig::windowClose_Action()
+{
+    close();
+    return true;
+}
+
+bool MainConfig::ActionsStartStopSamba_Action()
+{
+    if (sambaRunning)
+        stopSamba();
+    else
+        startSamba();
+    return true;
+}
+
+bool MainConfig::ActionsResetConfigFile_Action()
+{
+    loadConfigs(true);
+    populateGlobals();
+    populateShares();
+    populateServerDetails();
+    return true;
+}
+
+bool MainConfig::ActionsManageUsers_Action()
+{
+    showUserWindow(this);
+    return true;
+}
+
+void MainConfig::ManageUsersButton_Action()
+{
+    showUserWindow(this);
+}
+
+bool MainConfig::ActionsDonate_Action()
+{
+    DonatePleaW::instance()->showModalWithin(this);
+    platform::showURL(DonationURL());
+    return true;
+}
+
+bool MainConfig::donateLabel_MouseDown(int x, int y)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    DonatePleaW::instance()->showModalWithin(this);
+    return false;
+}

@@ -1,0 +1,664 @@
+// The main window's layout (Part 4.102): the window's settings and its 48 members, each with its
+// place in window coordinates, its locks, texts, font and initial state, and its events bound to the
+// window's handlers. See docs/mainwindow.md for the font mapping and the decisions taken.
+#include "mainwindow/main_config.h"
+
+#include "mainwindow/main_config_fonts.h"
+#include "platform/anchor_layout.h"
+#include "platform/canvas.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/page_panel.h"
+#include "platform/progress_wheel.h"
+#include "platform/timer.h"
+#include "platform/window_splitter.h"
+#include "service/authorization_shell.h"
+#include "toolbox/linking_static_text.h"
+#include "toolbox/list_box_popup.h"
+#include "toolbox/mac_lock_button.h"
+#include "toolbox/translation_strings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QValidator>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using platform::AnchorBottom;
+using platform::AnchorLeft;
+using platform::AnchorRight;
+using platform::AnchorTop;
+
+namespace {
+
+constexpr platform::Anchors LT = AnchorLeft | AnchorTop;
+constexpr platform::Anchors LTRB = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom;
+constexpr platform::Anchors LTR = AnchorLeft | AnchorTop | AnchorRight;
+constexpr platform::Anchors LRB = AnchorLeft | AnchorRight | AnchorBottom;
+constexpr platform::Anchors LTB = AnchorLeft | AnchorTop | AnchorBottom;
+constexpr platform::Anchors RB = AnchorRight | AnchorBottom;
+constexpr platform::Anchors LB = AnchorLeft | AnchorBottom;
+constexpr platform::Anchors T = AnchorTop;
+
+// The framework's KeyDown event of a control that Qt gives no such hook: the typed key's text
+// reaches the handler first; True swallows the key.
+class KeyDownFilter : public QObject {
+public:
+    KeyDownFilter(QObject* parent, std::function<bool(const QString&)> handler)
+        : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        Q_UNUSED(watched);
+        if (event->type() != QEvent::KeyPress || !m_handler)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QString text = key->text();
+        if (key->key() == Qt::Key_Backspace)
+            text = QStringLiteral("\x08");
+        else if (key->key() == Qt::Key_Delete)
+            text = QStringLiteral("\x7f");
+        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            text = QStringLiteral("\r");
+        else if (key->key() == Qt::Key_Tab)
+            text = QStringLiteral("\t");
+        if (text.isEmpty())
+            return false;
+        return m_handler(text);
+    }
+
+private:
+    std::function<bool(const QString&)> m_handler;
+};
+
+// The share list's drag events: DragEnter (True refuses the drag), DropObject and DragExit, each with
+// the drag item made of the drag's data. The list takes drags only once acceptDrops is on (the
+// sambaInstalled setter switches it on).
+class ShareListDragFilter : public QObject {
+public:
+    explicit ShareListDragFilter(MainConfig* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        Q_UNUSED(watched);
+        switch (event->type()) {
+        case QEvent::DragEnter: {
+            auto* e = static_cast<QDragEnterEvent*>(event);
+            platform::DragItem item = platform::DragItem::fromMimeData(e->mimeData());
+            if (m_window->shareList_DragEnter(item, 0)) {
+                e->ignore();
+            } else {
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+            }
+            return true;
+        }
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+            return true;
+        }
+        case QEvent::DragLeave: {
+            platform::DragItem item;
+            m_window->shareList_DragExit(item, 0);
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            platform::DragItem item = platform::DragItem::fromMimeData(e->mimeData());
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+            m_window->shareList_DropObject(item, 0);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    MainConfig* m_window;
+};
+
+// netbiosNameF's input mask ">Aaaaaaaaaaaaaaa": one to 15 letters and digits, shown in capitals. What
+// the user types is upper-cased and anything else is refused; a text set by the program is kept.
+class NetbiosNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        Q_UNUSED(pos);
+        input = input.toUpper();
+        if (input.size() > 15)
+            return Invalid;
+        for (const QChar c : input) {
+            if (!(c.isLetterOrNumber() && c.unicode() < 128))
+                return Invalid;
+        }
+        return input.isEmpty() ? Intermediate : Acceptable;
+    }
+};
+
+void setTextColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette p = widget->palette();
+    p.setColor(role, color);
+    widget->setPalette(p);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// The window's settings.
+
+void MainConfig::Layout()
+{
+    setTitle(QStringLiteral("{AppName} - #ManageSambaandSambaSharedDrives"));
+    setContentSize(600, 421);
+    setResizable(true);
+    setContentSizeLimits(QSize(600, 400), QSize(32000, 32000));
+    // Close and minimize buttons, no zoom button; not full screen.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // HasBackColor is off: the platform's window background. Placement 0: the platform's default
+    // position. Composite and MacProcID have no meaning here.
+    setVisibleWhenCreated(true);
+}
+
+void MainConfig::CreateControls()
+{
+    CreateControls0();
+    CreateControls1();
+    applyTabOrder();
+}
+
+namespace {
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+void place(QWidget* control, QWidget* window, int left, int top, int width, int height, platform::Anchors locks)
+{
+    platform::anchors::place(control, window, QRect(left, top, width, height), locks);
+}
+
+void setUpPushButton(QPushButton* button, const QFont& font)
+{
+    button->setFont(font);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+}
+
+void setUpTextField(QLineEdit* field, const QFont& font)
+{
+    field->setFont(font);
+    field->setFrame(true);
+    field->setText(QString());
+    field->setEchoMode(QLineEdit::Normal);
+    field->setReadOnly(false);
+    field->setAlignment(Qt::AlignLeft);
+    field->setPlaceholderText(QString());
+    setTextColor(field, QPalette::Text, QColor(0x00, 0x00, 0x00));
+    setTextColor(field, QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
+}
+
+void setUpLabel(platform::Label* label, const QFont& font, Qt::Alignment alignment, const QColor& color)
+{
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setTextColor(color);
+    label->setWordWrap(false);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setAutoFillBackground(true); // Transparent no: it paints its own background
+}
+
+void setUpCanvas(platform::Canvas* canvas)
+{
+    canvas->setFocusPolicy(Qt::NoFocus);
+}
+
+void setUpParameterList(ListBoxPopup* list, const QFont& font)
+{
+    list->setFont(font);
+    list->setColumnCount(3);
+    list->setColumnWidths(QStringLiteral("6*,20,4*"));
+    list->setHasHeading(true);
+    list->setHeadings(translationStrings::Parameter() + QStringLiteral("\t \t") + translationStrings::Value());
+    list->setDefaultRowHeight(-1);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setColumnsResizable(false);
+    list->setMultipleSelection(false);
+    list->setFrameShape(QFrame::StyledPanel);
+    list->setDragEnabled(false);
+}
+
+} // namespace
+
+void MainConfig::CreateControls0()
+{
+    QWidget* w = contentArea();
+    const QFont system = mainwindow::fonts::system();
+    const QFont small = mainwindow::fonts::smallSystem();
+
+    // 1 shareList
+    shareList = named(new platform::ListBox(w), "shareList");
+    place(shareList, w, 20, 90, 560, 120, LTRB);
+    shareList->setFont(mainwindow::fonts::system(10));
+    shareList->setColumnCount(4);
+    shareList->setColumnWidths(QStringLiteral("7*,15*,25,25"));
+    shareList->setHasHeading(true);
+    shareList->setHeadings(translationStrings::Name() + QStringLiteral("\t") + translationStrings::Path() +
+                           QStringLiteral("\tG\tRO"));
+    shareList->setDefaultRowHeight(20);
+    shareList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    shareList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    shareList->setColumnsResizable(true);
+    shareList->setMultipleSelection(false);
+    shareList->setDragEnabled(false);
+    shareList->setAcceptDrops(false); // until Samba is installed (sambaInstalled)
+    shareList->viewport()->setAcceptDrops(false);
+    shareList->onChange = [this] { shareList_Change(); };
+    shareList->onCellTextPaint = [this](platform::Graphics& g, int row, int column, int x, int y) {
+        return shareList_CellTextPaint(g, row, column, x, y);
+    };
+    shareList->onCellBackgroundPaint = [this](platform::Graphics& g, int row, int column) {
+        return shareList_CellBackgroundPaint(g, row, column);
+    };
+    shareList->onKeyDown = [this](const QString& key) { return shareList_KeyDown(key); };
+    {
+        auto* drag = new ShareListDragFilter(this);
+        shareList->installEventFilter(drag);
+        shareList->viewport()->installEventFilter(drag);
+    }
+
+    // 2 serverDetailsBox
+    serverDetailsBox = named(new QGroupBox(translationStrings::ServerDetails(), w), "serverDetailsBox");
+    place(serverDetailsBox, w, 20, 14, 560, 64, LT);
+    serverDetailsBox->setFont(system);
+    QWidget* box = serverDetailsBox;
+
+    // 3 MacLockButton1
+    MacLockButton1 = named(new MacLockButton(box), "MacLockButton1");
+    place(MacLockButton1, w, 27, 38, 33, 33, LT);
+    MacLockButton1->setFocusPolicy(Qt::NoFocus);
+    MacLockButton1->setLocked(false);
+    MacLockButton1->onAction = [this] { MacLockButton1_Action(); };
+    MacLockButton1->onOpen = [this] { MacLockButton1_Open(); };
+
+    // 4 statusWheel
+    statusWheel = named(new platform::ProgressWheel(box), "statusWheel");
+    place(statusWheel, w, 77, 55, 16, 16, T);
+    statusWheel->setVisible(false);
+
+    // 5 saveAllButton
+    saveAllButton = named(new QPushButton(translationStrings::SaveAll(), box), "saveAllButton");
+    place(saveAllButton, w, 462, 55, 100, 18, T);
+    setUpPushButton(saveAllButton, small);
+    connect(saveAllButton, &QPushButton::clicked, this, [this] { saveAllButton_Action(); });
+
+    // 6 sambaMasterSwitch
+    sambaMasterSwitch = named(new QPushButton(translationStrings::Install(), box), "sambaMasterSwitch");
+    place(sambaMasterSwitch, w, 100, 55, 68, 18, T);
+    setUpPushButton(sambaMasterSwitch, small);
+    sambaMasterSwitch->setEnabled(false);
+    connect(sambaMasterSwitch, &QPushButton::clicked, this, [this] { sambaMasterSwitch_Action(); });
+
+    // 7 StatusNSImage
+    StatusNSImage = named(new platform::Canvas(box), "StatusNSImage");
+    place(StatusNSImage, w, 77, 55, 16, 16, T);
+    setUpCanvas(StatusNSImage);
+
+    // 8 Label4
+    Label4 = named(new platform::Label(translationStrings::SambaActiveQ(), box), "Label4");
+    place(Label4, w, 78, 37, 80, 16, T);
+    setUpLabel(Label4, small, Qt::AlignRight, QColor(0, 0, 0));
+
+    // 9 Label1
+    Label1 = named(new platform::Label(translationStrings::Name(), box), "Label1");
+    place(Label1, w, 178, 37, 80, 16, T);
+    setUpLabel(Label1, small, Qt::AlignLeft, QColor(0, 0, 0));
+
+    // 10 Label2
+    Label2 = named(new platform::Label(translationStrings::Description(), box), "Label2");
+    place(Label2, w, 299, 39, 80, 16, T);
+    setUpLabel(Label2, small, Qt::AlignLeft, QColor(0, 0, 0));
+
+    // 11 netbiosNameF
+    netbiosNameF = named(new QLineEdit(box), "netbiosNameF");
+    place(netbiosNameF, w, 178, 55, 109, 18, T);
+    setUpTextField(netbiosNameF, small);
+    netbiosNameF->setValidator(new NetbiosNameValidator(netbiosNameF));
+    netbiosNameF->setEnabled(false);
+    netbiosNameF->installEventFilter(
+        new KeyDownFilter(netbiosNameF, [this](const QString& key) { return netbiosNameF_KeyDown(key); }));
+    connect(netbiosNameF, &QLineEdit::textChanged, this, [this] { netbiosNameF_TextChange(); });
+
+    // 12 descriptionF
+    descriptionF = named(new QLineEdit(box), "descriptionF");
+    place(descriptionF, w, 299, 55, 151, 18, T);
+    setUpTextField(descriptionF, small);
+    descriptionF->setEnabled(false);
+    descriptionF->installEventFilter(
+        new KeyDownFilter(descriptionF, [this](const QString& key) { return descriptionF_KeyDown(key); }));
+    connect(descriptionF, &QLineEdit::textChanged, this, [this] { descriptionF_TextChange(); });
+
+    // 13 sharedDriveDetailsBox
+    sharedDriveDetailsBox = named(new QGroupBox(QStringLiteral("   "), w), "sharedDriveDetailsBox");
+    place(sharedDriveDetailsBox, w, 20, 222, 309, 179, LRB);
+    sharedDriveDetailsBox->setFont(small);
+    sharedDriveDetailsBox->installEventFilter(new KeyDownFilter(
+        sharedDriveDetailsBox, [this](const QString& key) { return sharedDriveDetailsBox_KeyDown(key); }));
+
+    // 14 SharedDriveDetailsPane
+    SharedDriveDetailsPane = named(new platform::PagePanel(5, sharedDriveDetailsBox), "SharedDriveDetailsPane");
+    place(SharedDriveDetailsPane, w, 20, 237, 309, 164, LTRB);
+    SharedDriveDetailsPane->onChange = [this] { SharedDriveDetailsPane_Change(); };
+    QWidget* page0 = SharedDriveDetailsPane->page(0);
+    QWidget* page1 = SharedDriveDetailsPane->page(1);
+    QWidget* page2 = SharedDriveDetailsPane->page(2);
+    QWidget* page3 = SharedDriveDetailsPane->page(3);
+
+    // 15 Label5
+    Label5 = named(new platform::Label(translationStrings::BasicInfoHelp(), page0), "Label5");
+    place(Label5, w, 27, 244, 299, 136, LTRB);
+    setUpLabel(Label5, small, Qt::AlignHCenter, QColor(0, 0, 0));
+    Label5->setWordWrap(true);
+
+    // 16 shareDetailsButton
+    shareDetailsButton = named(new QPushButton(translationStrings::UpdatePrompt(), page1), "shareDetailsButton");
+    place(shareDetailsButton, w, 239, 376, 80, 18, RB);
+    setUpPushButton(shareDetailsButton, small);
+    connect(shareDetailsButton, &QPushButton::clicked, this, [this] { shareDetailsButton_Action(); });
+
+    // 17 shareDetailsCancelButton
+    shareDetailsCancelButton =
+        named(new QPushButton(translationStrings::cancelPrompt(), page1), "shareDetailsCancelButton");
+    place(shareDetailsCancelButton, w, 37, 376, 80, 18, LB);
+    setUpPushButton(shareDetailsCancelButton, small);
+    connect(shareDetailsCancelButton, &QPushButton::clicked, this, [this] { shareDetailsCancelButton_Action(); });
+
+    // 18 shareDetailsButton1
+    shareDetailsButton1 = named(new QPushButton(translationStrings::UpdatePrompt(), page2), "shareDetailsButton1");
+    place(shareDetailsButton1, w, 239, 376, 80, 18, RB);
+    setUpPushButton(shareDetailsButton1, small);
+    connect(shareDetailsButton1, &QPushButton::clicked, this, [this] { shareDetailsButton1_Action(); });
+
+    // 19 advShareConfigList
+    advShareConfigList = named(new ListBoxPopup(page2), "advShareConfigList");
+    place(advShareConfigList, w, 27, 243, 292, 121, LTRB);
+    setUpParameterList(advShareConfigList, small);
+    advShareConfigList->onOpen = [this] { advShareConfigList_Open(); };
+    advShareConfigList->onCellBackgroundPaint = [this](platform::Graphics& g, int row, int column) {
+        return advShareConfigList_CellBackgroundPaint(g, row, column);
+    };
+    advShareConfigList->onCellAction = [this](int row, int column) { advShareConfigList_CellAction(row, column); };
+    advShareConfigList->onMenuAction = [this](int row, int column, const platform::PopupMenu::Item* item) {
+        advShareConfigList_MenuAction(row, column, item);
+    };
+
+    // 20 shareDetailsCancelButton1
+    shareDetailsCancelButton1 =
+        named(new QPushButton(translationStrings::BasicConfig(), page2), "shareDetailsCancelButton1");
+    place(shareDetailsCancelButton1, w, 37, 376, 127, 18, LB);
+    setUpPushButton(shareDetailsCancelButton1, small);
+    connect(shareDetailsCancelButton1, &QPushButton::clicked, this, [this] { shareDetailsCancelButton1_Action(); });
+
+    // 21 advServerConfigList
+    advServerConfigList = named(new ListBoxPopup(page3), "advServerConfigList");
+    place(advServerConfigList, w, 27, 243, 292, 121, LTRB);
+    setUpParameterList(advServerConfigList, small);
+    advServerConfigList->onOpen = [this] { advServerConfigList_Open(); };
+    advServerConfigList->onCellBackgroundPaint = [this](platform::Graphics& g, int row, int column) {
+        return advServerConfigList_CellBackgroundPaint(g, row, column);
+    };
+    advServerConfigList->onCellAction = [this](int row, int column) { advServerConfigList_CellAction(row, column); };
+    advServerConfigList->onMenuAction = [this](int row, int column, const platform::PopupMenu::Item* item) {
+        advServerConfigList_MenuAction(row, column, item);
+    };
+
+    // 22 shareDetailsButton11
+    shareDetailsButton11 =
+        named(new QPushButton(translationStrings::UpdatePrompt(), page3), "shareDetailsButton11");
+    place(shareDetailsButton11, w, 239, 376, 80, 18, RB);
+    setUpPushButton(shareDetailsButton11, small);
+    connect(shareDetailsButton11, &QPushButton::clicked, this, [this] { shareDetailsButton11_Action(); });
+
+    // 23 DetailsCanvas
+    DetailsCanvas = named(new platform::Canvas(page1), "DetailsCanvas");
+    place(DetailsCanvas, w, 20, 237, 309, 114, LT);
+    setUpCanvas(DetailsCanvas);
+    QWidget* details = DetailsCanvas;
+
+    // 24 ShareDescriptionField
+    ShareDescriptionField = named(new QLineEdit(details), "ShareDescriptionField");
+    place(ShareDescriptionField, w, 140, 286, 180, 18, LT);
+    setUpTextField(ShareDescriptionField, small);
+    connect(ShareDescriptionField, &QLineEdit::textChanged, this, [this] { ShareDescriptionField_TextChange(); });
+
+    // 25 shareReadOnlyCheckbox
+    shareReadOnlyCheckbox = named(new QCheckBox(translationStrings::ReadOnlyRO(), details), "shareReadOnlyCheckbox");
+    place(shareReadOnlyCheckbox, w, 138, 326, 182, 18, LT);
+    shareReadOnlyCheckbox->setFont(small);
+    shareReadOnlyCheckbox->setChecked(false);
+    connect(shareReadOnlyCheckbox, &QCheckBox::toggled, this, [this] { shareReadOnlyCheckbox_Action(); });
+
+    // 26 shareGuestCheckbox
+    shareGuestCheckbox = named(new QCheckBox(translationStrings::AllowGuest(), details), "shareGuestCheckbox");
+    place(shareGuestCheckbox, w, 138, 307, 182, 18, LT);
+    shareGuestCheckbox->setFont(small);
+    shareGuestCheckbox->setChecked(false);
+    connect(shareGuestCheckbox, &QCheckBox::toggled, this, [this] { shareGuestCheckbox_Action(); });
+
+    // 27 Label7
+    Label7 = named(new platform::Label(translationStrings::ShareDescription(), details), "Label7");
+    place(Label7, w, 22, 284, 111, 20, LT);
+    setUpLabel(Label7, small, Qt::AlignRight, QColor(0, 0, 0));
+
+    // 28 ShareNameField
+    ShareNameField = named(new QLineEdit(details), "ShareNameField");
+    place(ShareNameField, w, 140, 264, 180, 18, LT);
+    setUpTextField(ShareNameField, small);
+    connect(ShareNameField, &QLineEdit::textChanged, this, [this] { ShareNameField_TextChange(); });
+}
+
+void MainConfig::CreateControls1()
+{
+    QWidget* w = contentArea();
+    const QFont small = mainwindow::fonts::smallSystem();
+    QWidget* details = DetailsCanvas;
+
+    // 29 Label6
+    Label6 = named(new platform::Label(translationStrings::ShareName(), details), "Label6");
+    place(Label6, w, 20, 262, 111, 20, LT);
+    setUpLabel(Label6, small, Qt::AlignRight, QColor(0, 0, 0));
+
+    // 30 selectPathMenu
+    selectPathMenu = named(new QComboBox(details), "selectPathMenu");
+    place(selectPathMenu, w, 140, 243, 180, 18, LT);
+    selectPathMenu->setFont(small);
+    selectPathMenu->setEditable(false);
+    connect(selectPathMenu, &QComboBox::currentIndexChanged, this, [this] { selectPathMenu_Change(); });
+
+    // 31 Label8
+    Label8 = named(new platform::Label(translationStrings::SelectDirectory(), details), "Label8");
+    place(Label8, w, 20, 242, 111, 20, LT);
+    setUpLabel(Label8, small, Qt::AlignRight, QColor(0, 0, 0));
+
+    // 32 advancedSettingsBox
+    advancedSettingsBox = named(new QGroupBox(translationStrings::AdvancedSettings(), w), "advancedSettingsBox");
+    place(advancedSettingsBox, w, 338, 222, 242, 179, RB);
+    advancedSettingsBox->setFont(small);
+
+    // 33 AdvancedPanel
+    AdvancedPanel = named(new platform::PagePanel(2, advancedSettingsBox), "AdvancedPanel");
+    place(AdvancedPanel, w, 338, 237, 242, 164, LTB);
+    QWidget* adv = AdvancedPanel->page(0);
+
+    auto advancedButton = [&](QPushButton*& member, const char* name, const QString& caption, int top,
+                              platform::Anchors locks) {
+        member = named(new QPushButton(caption, adv), name);
+        place(member, w, 357, top, 205, 18, locks);
+        setUpPushButton(member, small);
+    };
+    // 34 to 39
+    advancedButton(ReInstallButton, "ReInstallButton", translationStrings::InstallorReInstallSamba(), 376, LRB);
+    {
+        QFont italic = small;
+        italic.setItalic(true);
+        ReInstallButton->setFont(italic);
+    }
+    ReInstallButton->setEnabled(false);
+    connect(ReInstallButton, &QPushButton::clicked, this, [this] { ReInstallButton_Action(); });
+    advancedButton(AdvancedSettingsButton, "AdvancedSettingsButton",
+                   translationStrings::AdvancedServerConfiguration(), 291, LTR);
+    AdvancedSettingsButton->setEnabled(false);
+    connect(AdvancedSettingsButton, &QPushButton::clicked, this, [this] { AdvancedSettingsButton_Action(); });
+    advancedButton(AdvancedSharedDetailsButton, "AdvancedSharedDetailsButton",
+                   translationStrings::AdvancedSharedDiskSettings(), 267, LTR);
+    AdvancedSharedDetailsButton->setEnabled(false);
+    connect(AdvancedSharedDetailsButton, &QPushButton::clicked, this,
+            [this] { AdvancedSharedDetailsButton_Action(); });
+    advancedButton(AddNewSharedDriveButton, "AddNewSharedDriveButton", translationStrings::AddNewSharedDrive(),
+                   243, LTR);
+    connect(AddNewSharedDriveButton, &QPushButton::clicked, this, [this] { AddNewSharedDriveButton_Action(); });
+    advancedButton(ManageUsersButton, "ManageUsersButton", translationStrings::ManageUsers(), 315, LTR);
+    connect(ManageUsersButton, &QPushButton::clicked, this, [this] { ManageUsersButton_Action(); });
+    advancedButton(ManageSharedHomesButton, "ManageSharedHomesButton", translationStrings::CreateSharedHomes(), 339,
+                   LTR);
+    connect(ManageSharedHomesButton, &QPushButton::clicked, this, [this] { ManageSharedHomesButton_Action(); });
+
+    // 40 StatusLEDTimer
+    StatusLEDTimer = named(new platform::Timer(this), "StatusLEDTimer");
+    StatusLEDTimer->setPeriod(5000);
+    StatusLEDTimer->setMode(platform::Timer::ModeOff);
+    StatusLEDTimer->onAction = [this] { StatusLEDTimer_Action(); };
+
+    // 41 myShell
+    myShell = named(new service::AuthorizationShell(this), "myShell");
+    connect(myShell, &service::AuthorizationShell::DataAvailable, this, [this] { myShell_DataAvailable(); });
+    connect(myShell, &service::AuthorizationShell::Completed, this, [this] { myShell_Completed(); });
+
+    // 42 tmPoller: runs from the window's creation.
+    tmPoller = named(new platform::Timer(this), "tmPoller");
+    tmPoller->setPeriod(10);
+    tmPoller->onAction = [this] { tmPoller_Action(); };
+    tmPoller->setMode(platform::Timer::ModeMultiple);
+
+    // 43 OverlayCanvas: shown, but wholly outside the content area until the start-up places it.
+    OverlayCanvas = named(new platform::Canvas(w), "OverlayCanvas");
+    place(OverlayCanvas, w, 742, -19, 50, 50, LT);
+    setUpCanvas(OverlayCanvas);
+    OverlayCanvas->onPaint = [this](platform::Graphics& g) { OverlayCanvas_Paint(g); };
+
+    // 44 shareListWheel
+    shareListWheel = named(new platform::ProgressWheel(w), "shareListWheel");
+    place(shareListWheel, w, -44, 90, 16, 16, T);
+    shareListWheel->setVisible(false);
+
+    // 45 WindowSplitter1
+    WindowSplitter1 = named(new platform::WindowSplitter(w), "WindowSplitter1");
+    place(WindowSplitter1, w, 20, 213, 560, 5, LRB);
+    WindowSplitter1->setMinBeforeArea(60);
+    WindowSplitter1->setMinAfterArea(80);
+    WindowSplitter1->installEventFilter(this); // its Open event: the first Show
+
+    // 46 donateLabel
+    donateLabel = named(new platform::Label(translationStrings::Donate(), w), "donateLabel");
+    place(donateLabel, w, 357, 4, 223, 20, LT);
+    setUpLabel(donateLabel, small, Qt::AlignRight, QColor(0x33, 0x00, 0xFF));
+    donateLabel->setBold(true);
+    donateLabel->setUnderline(true);
+    donateLabel->setCursor(Qt::PointingHandCursor);
+    donateLabel->onMouseDown = [this](int x, int y) { return donateLabel_MouseDown(x, y); };
+
+    // 47 KeepAuthAliveTimer
+    KeepAuthAliveTimer = named(new platform::Timer(this), "KeepAuthAliveTimer");
+    KeepAuthAliveTimer->setPeriod(270000);
+    KeepAuthAliveTimer->setMode(platform::Timer::ModeOff);
+    KeepAuthAliveTimer->onAction = [this] { KeepAuthAliveTimer_Action(); };
+
+    // 48 updateLabel: hidden until an update is announced.
+    updateLabel = named(new LinkingStaticText(translationStrings::updateLabelText(), w), "updateLabel");
+    place(updateLabel, w, 356, 4, 223, 20, LT);
+    setUpLabel(updateLabel, small, Qt::AlignRight, QColor(0x99, 0x00, 0x00));
+    updateLabel->setBold(true);
+    updateLabel->setUnderline(true);
+    updateLabel->mColorOrig = QColor(0, 0, 0);
+    updateLabel->setVisible(false);
+    updateLabel->onOpen = [this] { updateLabel_Open(); };
+}
+
+// The keyboard focus order: within each container its members by their Tab numbers (Part 4.102),
+// a container's own members taking its place in its container's order.
+void MainConfig::applyTabOrder()
+{
+    using Entry = std::pair<int, QWidget*>;
+    const auto orderOf = [](std::vector<Entry> entries) {
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        std::vector<QWidget*> out;
+        for (const Entry& e : entries)
+            out.push_back(e.second);
+        return out;
+    };
+
+    const std::vector<QWidget*> server = orderOf({{0, Label4}, {1, StatusNSImage}, {2, sambaMasterSwitch}, {3, Label1},
+                                                  {4, netbiosNameF}, {5, Label2}, {6, descriptionF},
+                                                  {7, saveAllButton}, {8, statusWheel}, {9, MacLockButton1}});
+    const std::vector<QWidget*> detailsCanvas = orderOf({{0, ShareDescriptionField}, {1, shareReadOnlyCheckbox},
+                                                         {2, shareGuestCheckbox}, {3, Label7}, {4, ShareNameField},
+                                                         {5, Label6}, {6, selectPathMenu}, {7, Label8}});
+    std::vector<QWidget*> pane;
+    for (QWidget* c : orderOf({{0, Label5}, {0, advShareConfigList}, {0, advServerConfigList},
+                               {1, shareDetailsCancelButton1}, {2, shareDetailsButton1}, {2, shareDetailsButton11},
+                               {3, shareDetailsCancelButton}, {9, shareDetailsButton}, {10, DetailsCanvas}})) {
+        if (c == DetailsCanvas)
+            pane.insert(pane.end(), detailsCanvas.begin(), detailsCanvas.end());
+        else
+            pane.push_back(c);
+    }
+    const std::vector<QWidget*> advanced =
+        orderOf({{0, AddNewSharedDriveButton}, {1, AdvancedSharedDetailsButton}, {2, AdvancedSettingsButton},
+                 {3, ReInstallButton}, {4, ManageUsersButton}, {5, ManageSharedHomesButton}});
+
+    std::vector<QWidget*> chain;
+    for (QWidget* c : orderOf({{0, shareListWheel}, {1, serverDetailsBox}, {2, shareList}, {3, WindowSplitter1},
+                               {4, sharedDriveDetailsBox}, {5, advancedSettingsBox}, {6, OverlayCanvas},
+                               {7, donateLabel}, {8, updateLabel}})) {
+        if (c == serverDetailsBox)
+            chain.insert(chain.end(), server.begin(), server.end());
+        else if (c == sharedDriveDetailsBox)
+            chain.insert(chain.end(), pane.begin(), pane.end());
+        else if (c == advancedSettingsBox)
+            chain.insert(chain.end(), advanced.begin(), advanced.end());
+        else
+            chain.push_back(c);
+    }
+    // Only the controls that take the focus join the chain.
+    std::vector<QWidget*> focusable;
+    for (QWidget* c : chain) {
+        if (c->focusPolicy() & Qt::TabFocus)
+            focusable.push_back(c);
+    }
+    for (size_t i = 1; i < focusable.size(); ++i)
+        setTabOrder(focusable[i - 1], focusable[i]);
+}

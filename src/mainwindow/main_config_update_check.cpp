@@ -1,0 +1,48 @@
+// The update check (Part 4.106): once a run, at the end of the window's Open event.
+#include "mainwindow/main_config.h"
+
+#include "app/velmo.h"
+#include "mainwindow/update_check.h"
+#include "platform/http_socket.h"
+#include "platform/label.h"
+#include "platform/system_version.h"
+#include "toolbox/linking_static_text.h"
+#include "toolbox/utils_module.h"
+
+namespace {
+
+// The running application's version, "major.minor.bug".
+QString runningVersion()
+{
+    if (Velmo* app = App())
+        return QStringLiteral("%1.%2.%3").arg(app->majorVersion()).arg(app->minorVersion()).arg(app->bugVersion());
+    return QStringLiteral(VELMO_VERSION);
+}
+
+QString fetchDocument(const QString& url, const QString& userAgent, int timeoutSeconds)
+{
+    platform::HttpSocket socket;
+    socket.setRequestHeader(QStringLiteral("User-Agent"), userAgent);
+    const platform::HttpResponse response = socket.get(url, timeoutSeconds);
+    // A failed request or an error page is no version document.
+    if (!response.succeeded())
+        return QString();
+    return response.text();
+}
+
+} // namespace
+
+void MainConfig::updateLabel_Open()
+{
+    updateLabel->url = mainwindow::updatePageUrl(mainwindow::makerServiceBase());
+}
+
+void MainConfig::checkUpdates()
+{
+    const QString userAgent =
+        mainwindow::updateUserAgent(UtilsModule::AppVersion_Long(), platform::systemVersionText());
+    if (!mainwindow::updateIsAnnounced(fetchDocument, mainwindow::makerServiceBase(), userAgent, runningVersion()))
+        return;
+    donateLabel->setVisible(false);
+    updateLabel->setVisible(true);
+}
