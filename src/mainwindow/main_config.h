@@ -275,7 +275,7 @@ public:
     void buildFileMenuPath(const QString& path);                                    // 5.105
     void getHostname();                                                             // 5.101
     void testConfigs();                                                             // 5.101
-    void addShareRow(const platform::DictionaryRef& share, bool selectIt);          // 5.104
+    void addShareRow(const platform::DictionaryRef& share, bool update);            // 5.104
     void populateShareDetails();                                                    // 5.106
     void UpdateShareRow();                                                          // 5.104
     void parseAdvancedShare(int row);                                               // 5.104

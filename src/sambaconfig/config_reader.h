@@ -4,6 +4,8 @@
 // from smb.conf or, when smb.conf cannot be read or a reset is asked for, from a default configuration
 // text: the maker's web service's answer, else the built-in template. Nothing here writes smb.conf.
 
+#include "app/identity.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,7 +18,7 @@ class classINI_FILE;
 namespace sambaconfig {
 
 // The application's reverse-domain identifier that its temporary files carry.
-inline const QString kTemporaryFileIdentifier = QStringLiteral("org.velmo.Velmo");
+inline const QString kTemporaryFileIdentifier = identity::reverseDomainIdentifier();
 
 // Makes a new temporary file "/private/tmp/<identifier>.configfile.XXXXXX" (in the host root) with
 // mktemp; its path, or an empty text when mktemp made none.

@@ -1,22 +1,18 @@
-// The configuration-editing operations of the main window (Parts 5.101 to 5.114): reading the
-// configuration through testparm, the server fields, saving smb.conf, the share dictionaries and the
-// share list, the share path popup, the parameter lists, the details pages and the choose-folder
-// sheet.
-//
-// Placeholders: every method and handler here does nothing yet (a Boolean handler answers False, a
-// method with a result gives the empty one). The configuration-editing issue replaces them.
+// The configuration-editing handlers of the main window that are still placeholders: the server
+// fields, the share list's drag and drop, keys and drawing, the details pages, the editing of the
+// parameter lists, the share path popup and the choose-folder sheet. Each does nothing yet (a Boolean
+// handler answers False). Reading, saving, the share list model and the parameter lists are in the
+// main_config_*.cpp files beside this one.
 #include "mainwindow/main_config.h"
 
 // ------------------------------------------------------------------------------------------------
-// Share list (Parts 5.104, 5.108)
+// Share list
 
 void MainConfig::shareList_DropObject(platform::DragItem& obj, int action)
 {
     Q_UNUSED(obj);
     Q_UNUSED(action);
 }
-
-void MainConfig::shareList_Change() {}
 
 void MainConfig::shareList_DragExit(platform::DragItem& obj, int action)
 {
@@ -56,7 +52,7 @@ bool MainConfig::shareList_KeyDown(const QString& key)
 }
 
 // ------------------------------------------------------------------------------------------------
-// Server fields (Part 5.102)
+// Server fields
 
 bool MainConfig::netbiosNameF_KeyDown(const QString& key)
 {
@@ -75,7 +71,7 @@ bool MainConfig::descriptionF_KeyDown(const QString& key)
 void MainConfig::descriptionF_TextChange() {}
 
 // ------------------------------------------------------------------------------------------------
-// Details pages and basic share fields (Part 5.109)
+// Details pages and basic share fields
 
 bool MainConfig::sharedDriveDetailsBox_KeyDown(const QString& key)
 {
@@ -98,7 +94,7 @@ void MainConfig::AdvancedSharedDetailsButton_Action() {}
 void MainConfig::ManageSharedHomesButton_Action() {}
 
 // ------------------------------------------------------------------------------------------------
-// Parameter lists (Part 5.110)
+// Parameter lists
 
 void MainConfig::advShareConfigList_Open() {}
 
@@ -147,7 +143,7 @@ void MainConfig::advServerConfigList_MenuAction(int row, int column, const platf
 }
 
 // ------------------------------------------------------------------------------------------------
-// Share path popup (Part 5.105)
+// Share path popup
 
 void MainConfig::selectPathMenu_Change() {}
 
@@ -157,7 +153,7 @@ void MainConfig::buildFileMenuPath(const QString& path)
 }
 
 // ------------------------------------------------------------------------------------------------
-// Choose-folder sheet (Part 5.114)
+// Choose-folder sheet
 
 void MainConfig::AddNewSharedDriveButton_Action() {}
 void MainConfig::HandleCancel() {}
@@ -168,7 +164,7 @@ void MainConfig::HandleChoose(const QList<platform::FolderItem>& items)
 }
 
 // ------------------------------------------------------------------------------------------------
-// Overlay (Part 5.108)
+// Overlay
 
 void MainConfig::OverlayCanvas_Paint(platform::Graphics& g)
 {
@@ -176,59 +172,6 @@ void MainConfig::OverlayCanvas_Paint(platform::Graphics& g)
 }
 
 // ------------------------------------------------------------------------------------------------
-// Reading the configuration (Part 5.101)
-
-bool MainConfig::loadConfigs(bool useDefaults)
-{
-    Q_UNUSED(useDefaults);
-    return false;
-}
-
-void MainConfig::getHostname() {}
-void MainConfig::testConfigs() {}
-
-// ------------------------------------------------------------------------------------------------
-// Server fields (Part 5.102)
+// Server fields
 
 void MainConfig::populateGlobals() {}
-
-// ------------------------------------------------------------------------------------------------
-// Saving (Part 5.103)
-
-void MainConfig::saveSambaConfig() {}
-
-// ------------------------------------------------------------------------------------------------
-// Share dictionaries and the share list (Part 5.104)
-
-void MainConfig::populateShares() {}
-
-platform::DictionaryRef MainConfig::addShare(const platform::FolderItem& folder, const QString& name)
-{
-    Q_UNUSED(folder);
-    Q_UNUSED(name);
-    return nullptr;
-}
-
-void MainConfig::addShareRow(const platform::FolderItem& folder)
-{
-    Q_UNUSED(folder);
-}
-
-void MainConfig::addShareRow(const platform::DictionaryRef& share, bool selectIt)
-{
-    Q_UNUSED(share);
-    Q_UNUSED(selectIt);
-}
-
-void MainConfig::UpdateShareRow() {}
-
-void MainConfig::parseAdvancedShare(int row)
-{
-    Q_UNUSED(row);
-}
-
-// ------------------------------------------------------------------------------------------------
-// Parameter lists (Parts 5.106, 5.107)
-
-void MainConfig::populateShareDetails() {}
-void MainConfig::populateServerDetails() {}

@@ -1,0 +1,106 @@
+// The main window reads the configuration: the host name, the parameter catalogue and the effective
+// and full configuration through testparm (config_reader), with the messages and quits that follow a
+// failure.
+#include "mainwindow/main_config.h"
+
+#include "app/project_resources.h"
+#include "mainwindow/forced_quit.h"
+#include "mainwindow/update_check.h"
+#include "platform/http_socket.h"
+#include "platform/localized.h"
+#include "platform/message_dialog.h"
+#include "platform/system_version.h"
+#include "sambaconfig/config_reader.h"
+#include "toolbox/translation_strings.h"
+#include "toolbox/utils_module.h"
+
+namespace {
+
+// The maker's web service is given this long to answer each of the two requests.
+constexpr int kDefaultConfigurationTimeoutSeconds = 40;
+
+void showMessage(const QString& message, const QString& explanation = {})
+{
+    platform::MessageDialog box;
+    box.message = message;
+    box.explanation = explanation;
+    box.showModal();
+}
+
+// Shows the message, then ends the program without the close questions; does not return.
+[[noreturn]] void quitWithMessage(const QString& message, const QString& explanation = {})
+{
+    showMessage(message, explanation);
+    mainwindow::forcedQuit();
+}
+
+QString fetchText(const QString& url, const QString& userAgent)
+{
+    platform::HttpSocket socket;
+    socket.setRequestHeader(QStringLiteral("User-Agent"), userAgent);
+    const platform::HttpResponse response = socket.get(url, kDefaultConfigurationTimeoutSeconds);
+    return response.succeeded() ? response.text() : QString();
+}
+
+sambaconfig::DefaultConfigurationSource defaultConfigurationSource(const QString& hostName)
+{
+    sambaconfig::DefaultConfigurationSource source;
+    source.httpGet = fetchText;
+    source.serviceBase = mainwindow::makerServiceBase();
+    source.language = UtilsModule::currentAppLanguage();
+    source.userAgent = mainwindow::updateUserAgent(UtilsModule::AppVersion_Long(), platform::systemVersionText());
+    source.templateText = orgsambasmb();
+    source.hostName = hostName;
+    return source;
+}
+
+QString invalidConfigurationMessage(const QString& path)
+{
+    return platform::localizedText(QStringLiteral("sambaconfig.InvalidConfigurationFile"),
+                                   QStringLiteral("Samba's testparm does not accept the configuration file %1, so it "
+                                                  "was left as it is. Correct it, or move it away to start from the "
+                                                  "default configuration. The program will now quit."))
+        .arg(path);
+}
+
+} // namespace
+
+void MainConfig::getHostname()
+{
+    myHostname = sambaconfig::readHostName();
+}
+
+bool MainConfig::loadConfigs(bool useDefaults)
+{
+    sambaconfig::ConfigurationModels models {testParmPath, configFile.path(), confParameters, thisConf, thisFullConf};
+    QString problem;
+    const sambaconfig::LoadResult result =
+        sambaconfig::loadConfiguration(useDefaults, defaultConfigurationSource(myHostname), models, &problem);
+    testParmPath = models.testParmPath;
+    configFile = platform::FolderItem(models.configFile);
+    confParameters = models.confParameters;
+    thisConf = models.thisConf;
+    thisFullConf = models.thisFullConf;
+
+    switch (result) {
+    case sambaconfig::LoadResult::Loaded:
+        return true;
+    case sambaconfig::LoadResult::TestparmMissing:
+        quitWithMessage(translationStrings::CouldntFindAnInstallerVersionOfSamba());
+    case sambaconfig::LoadResult::InvalidConfiguration:
+        // Taking the default road here would let the next save replace a file the user wrote.
+        quitWithMessage(invalidConfigurationMessage(models.configFile), problem);
+    case sambaconfig::LoadResult::FileError:
+        break;
+    }
+    showMessage(translationStrings::TheresBeenAnErrorLoadingTheConfigurationValues(), problem);
+    return false;
+}
+
+void MainConfig::testConfigs()
+{
+    if (!loadConfigs(false))
+        quitWithMessage(translationStrings::SambaIsNotInstalled());
+    if (configFile.isNull())
+        quitWithMessage(translationStrings::ThereWasAnErrorLoadingTheDefaultConfiguration());
+}

@@ -1,0 +1,230 @@
+// The main window's share list: one row per share, each holding its share dictionary as its row tag;
+// filling the list from the effective configuration, shares made from folders, Update, and the
+// selection that makes a share the one being edited.
+#include "mainwindow/main_config.h"
+
+#include "app/velmo.h"
+#include "platform/list_box.h"
+#include "platform/page_panel.h"
+#include "platform/progress_wheel.h"
+#include "platform/text.h"
+#include "sambaconfig/parameter_list_box.h"
+#include "sambaconfig/share_dictionary.h"
+#include "sambaconfig/share_names.h"
+#include "stores/ini_file.h"
+#include "stores/yield_point.h"
+#include "toolbox/list_box_popup.h"
+#include "toolbox/translation_strings.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+
+namespace text = platform::text;
+
+namespace {
+
+constexpr int kNameColumn = 0;
+constexpr int kPathColumn = 1;
+constexpr int kGuestColumn = 2;
+constexpr int kReadOnlyColumn = 3;
+
+// The key of the pseudo-parameter that holds a share's row, counted from 1.
+QString myRowKey(const platform::Dictionary& share)
+{
+    return sambaconfig::shareSection(share) + u'/' + sambaconfig::kMyRow;
+}
+
+platform::DictionaryRef shareOfRow(const platform::ListBox& list, int row)
+{
+    return list.rowTag(row).value<platform::DictionaryRef>();
+}
+
+// Writes the share's name, path and flag columns and its dictionary into the row.
+void fillShareRow(platform::ListBox& list, int row, const platform::DictionaryRef& share)
+{
+    const QString name = sambaconfig::shareSection(*share);
+    const QString path = sambaconfig::sharePath(*share);
+    list.setCell(row, kNameColumn, name);
+    list.setCell(row, kPathColumn, path);
+    list.setCellHelpTag(row, kNameColumn, name);
+    list.setCellHelpTag(row, kPathColumn, path);
+    list.setCell(row, kGuestColumn, sambaconfig::guestColumn(*share));
+    list.setCell(row, kReadOnlyColumn, sambaconfig::readOnlyColumn(*share));
+    list.setRowTag(row, QVariant::fromValue(share));
+}
+
+bool isHomes(const QString& name)
+{
+    return text::equals(name, QStringLiteral("homes"));
+}
+
+} // namespace
+
+void MainConfig::shareList_Change()
+{
+    parseAdvancedShare(-1);
+}
+
+void MainConfig::populateShares()
+{
+    if (!thisConf)
+        return;
+    shareListWheel->setVisible(true);
+    const QList<platform::DictionaryRef> loaded = sambaconfig::sharesOfConfiguration(*thisConf->INI_Data);
+
+    shareList->deleteAllRows();
+    ManageSharedHomesButton->setEnabled(true);
+    ManageSharedHomesButton->setText(translationStrings::CreateSharedHomes());
+
+    // Each loaded share ends up with the dictionary that selecting it and pressing Update would give:
+    // every parameter its list offers plus what the list cannot show. The rows are built as data and
+    // only the last share, which stays selected, fills the details pages.
+    const QStringList users = App() ? App()->localusers() : QStringList();
+    QSet<QString> taken;
+    for (const platform::DictionaryRef& share : loaded) {
+        QString name = sambaconfig::safeShareName(sambaconfig::shareSection(*share));
+        if (name.isEmpty())
+            continue;
+        name = sambaconfig::freeShareName(name, [&](const QString& n) { return taken.contains(n.toCaseFolded()); });
+        taken.insert(name.toCaseFolded());
+        const platform::DictionaryRef rebuilt = sambaconfig::shareFromRows(
+            name,
+            sambaconfig::shareParameterRows(*confParameters->INI_Data, *thisFullConf->INI_Data,
+                                            sambaconfig::shareSection(*share), *share, users),
+            share.get());
+        const int row = shareList->addRow();
+        fillShareRow(*shareList, row, rebuilt);
+        rebuilt->setValue(myRowKey(*rebuilt), row + 1);
+        if (isHomes(name))
+            ManageSharedHomesButton->setText(translationStrings::RemoveSharedHomes());
+        setDocumentModified(true);
+        stores::yieldPoint();
+    }
+    if (shareList->rowCount() > 0) {
+        selectedSection = shareList->rowCount() - 1;
+        shareList->setListIndex(selectedSection);
+    }
+    shareListWheel->setVisible(false);
+}
+
+platform::DictionaryRef MainConfig::addShare(const platform::FolderItem& folder, const QString& name)
+{
+    QString shareName = name;
+    if (shareName.endsWith(u'/'))
+        shareName.chop(1); // the key prefix form, "NAME/"
+    if (shareName.isEmpty())
+        shareName = sambaconfig::shareNameFromFolderName(folder.name());
+    return sambaconfig::shareFromFolder(shareName, folder.name(), folder.posixPath(), newSharedRW);
+}
+
+void MainConfig::addShareRow(const platform::FolderItem& folder)
+{
+    const platform::DictionaryRef share = addShare(folder, QString());
+    newSharedRW = false;
+    addShareRow(share, false);
+}
+
+void MainConfig::addShareRow(const platform::DictionaryRef& share, bool update)
+{
+    if (!share || share->isEmpty())
+        return;
+    platform::DictionaryRef d = share;
+    QString name = sambaconfig::shareSection(*d);
+    if (isHomes(name))
+        ManageSharedHomesButton->setText(translationStrings::RemoveSharedHomes());
+    if (name.isEmpty())
+        return;
+    // A name smb.conf cannot hold as a section ("[", "]", a line break, blanks at its ends) is made safe.
+    const QString safe = sambaconfig::safeShareName(name);
+    if (safe.isEmpty())
+        return;
+    if (safe != name) {
+        d = sambaconfig::renamedShare(*d, safe);
+        name = safe;
+    }
+
+    int row = -1;
+    if (update) {
+        const QString key = myRowKey(*d);
+        row = text::valInt(d->text(key));
+        d->remove(key);
+        if (row == 0)
+            row = selectedSection + 1;
+        row -= 1;
+        if (row < 0 || row >= shareList->rowCount())
+            return; // no row to rewrite
+    }
+
+    const QString free = sambaconfig::freeShareName(name, [&](const QString& candidate) {
+        for (int r = 0; r < shareList->rowCount(); ++r) {
+            if (r != row && text::equals(shareList->cell(r, kNameColumn), candidate))
+                return true;
+            stores::yieldPoint();
+        }
+        return false;
+    });
+    if (free != name)
+        d = sambaconfig::renamedShare(*d, free);
+
+    if (update) {
+        fillShareRow(*shareList, row, d);
+        setDocumentModified(true);
+        d->setValue(myRowKey(*d), row + 1);
+        return;
+    }
+    row = shareList->addRow();
+    fillShareRow(*shareList, row, d);
+    // Selecting the row makes it the share being edited and fills the details pages from it
+    // (shareList_Change); Update then turns the filled pages into the row's dictionary.
+    shareList->setListIndex(row);
+    UpdateShareRow();
+    setDocumentModified(true);
+}
+
+void MainConfig::UpdateShareRow()
+{
+    const QString name = sambaconfig::safeShareName(ShareNameField->text());
+    if (name.isEmpty() || !selectedShareDict || selectedShareDict->isEmpty())
+        return;
+    selectedSection = text::valInt(selectedShareDict->text(myRowKey(*selectedShareDict))) - 1;
+
+    const platform::DictionaryRef rebuilt = sambaconfig::shareFromRows(
+        name, sambaconfig::parameterRowsOf(*advShareConfigList), selectedShareDict.get());
+    rebuilt->setValue(name + u'/' + sambaconfig::kMyRow, selectedSection + 1);
+    selectedShareDict = rebuilt;
+    addShareRow(rebuilt, true);
+
+    // When the row took a free name in place of the typed one, the row's dictionary is the share
+    // being edited from now on, so that a further Update finds its row.
+    if (selectedSection >= 0 && selectedSection < shareList->rowCount()) {
+        if (const platform::DictionaryRef inRow = shareOfRow(*shareList, selectedSection))
+            selectedShareDict = inRow;
+    }
+    parseAdvancedShare(selectedSection);
+}
+
+void MainConfig::parseAdvancedShare(int row)
+{
+    if (row == -1) {
+        const int selected = shareList->listIndex();
+        if (selected < 0) {
+            SharedDriveDetailsPane->setValue(0);
+            shareDetailsButton->setDefault(false);
+            shareDetailsCancelButton->setShortcut(QKeySequence());
+            AdvancedSharedDetailsButton->setEnabled(false);
+        } else {
+            row = selected;
+            selectedShareDict = shareOfRow(*shareList, row);
+            if (selectedShareDict)
+                selectedShareDict->setValue(myRowKey(*selectedShareDict), row + 1);
+        }
+    }
+    if (row >= 0) {
+        populateShareDetails();
+        AdvancedSharedDetailsButton->setEnabled(true);
+        shareDetailsCancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
+        SharedDriveDetailsPane->setValue(1);
+    }
+    update();
+}
