@@ -80,6 +80,17 @@ void SambaHostRoot::removeTestparm() const
     QFile::remove(root() + "/opt/local/bin/testparm");
 }
 
+void SambaHostRoot::addLocalUsers(const QStringList& names) const
+{
+    QByteArray records;
+    for (const QString& name : names)
+        records += "name: " + name.toUtf8() + "\ndir: /Users/" + name.toUtf8() + "\nshell: /bin/sh\n\n";
+    writeFile(root() + "/records.txt", records);
+    writeFile(root() + "/usr/bin/dscacheutil",
+              "#!/bin/sh\n[ \"$1 $2\" = \"-q user\" ] || exit 1\nexec /bin/cat '" + root().toUtf8() + "/records.txt'\n",
+              true);
+}
+
 QString SambaHostRoot::fixture(const QString& name)
 {
     return QStringLiteral(VELMO_SOURCE_DIR "/tests/sambaconfig/fixtures/") + name;

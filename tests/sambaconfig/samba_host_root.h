@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class SambaHostRoot {
@@ -20,6 +21,8 @@ public:
     QByteArray readSmbConf() const;
     // Removes testparm, as on a machine without Samba.
     void removeTestparm() const;
+    // A dscacheutil that reports these accounts, each with a home under /Users (the local user list).
+    void addLocalUsers(const QStringList& names) const;
 
     static QString fixture(const QString& name);
     static QByteArray fixtureBytes(const QString& name);

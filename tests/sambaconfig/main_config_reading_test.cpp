@@ -1,0 +1,222 @@
+// The main window reads the configuration through the real testparm and fills the share list and the
+// two parameter lists; the default road from the maker's web service (the loopback stand-in) or the
+// bundle's template; and the messages and quits when there is no configuration to be had.
+#include "main_window_fixture.h"
+
+#include "platform/page_panel.h"
+#include "platform/shell.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace window_test;
+
+namespace {
+
+class WindowReading : public MainWindowTest {};
+
+// A cell of a parameter list as the test reads it: the value, and how it is edited.
+struct Cell {
+    QString value;
+    int type;            // of the value cell, or of the check-box cell on check-box rows
+    bool checked = false;
+    QStringList choices; // of a popup
+};
+
+Cell cellOf(const ListBoxPopup& list, const QString& name)
+{
+    const int row = rowNamed(list, name);
+    if (row < 0)
+        return {QStringLiteral("<no row>"), -1, false, {}};
+    if (list.cellType(row, 1) == platform::ListBox::TypeCheckbox)
+        return {list.cell(row, 2), platform::ListBox::TypeCheckbox, list.cellCheck(row, 1), {}};
+    return {list.cell(row, 2), list.cellType(row, 2), false, list.cellTag(row, 2).toStringList()};
+}
+
+} // namespace
+
+TEST_F(WindowReading, FillsTheModelsTheShareRowsAndBothParameterLists)
+{
+    loadAndFill();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(window->testParmPath, host.root() + "/opt/local/bin/testparm");
+    EXPECT_EQ(window->configFile.path(), host.smbConf());
+    ASSERT_TRUE(window->thisConf && window->thisFullConf && window->confParameters);
+    EXPECT_EQ(window->thisConf->INI_Data->text("MUSIC/fruit:metadata"), "stream");
+    EXPECT_EQ(window->thisFullConf->INI_Data->text("GLOBAL/comment"), "***PLACEHOLDER***");
+    EXPECT_EQ(window->confParameters->INI_Data->text("LOCAL/force user"), "P_STRING,");
+
+    // One row per share in the configuration's order, the global section none of them.
+    platform::ListBox& shares = *window->shareList;
+    ASSERT_EQ(shares.rowCount(), 3);
+    const QStringList expected[] = {{"HOMES", "", "1", "0"}, {"MUSIC", "/srv/music", "1", "1"}, {"DOCS", "/srv/docs", "0", "0"}};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ((QStringList {shares.cell(r, 0), shares.cell(r, 1), shares.cell(r, 2), shares.cell(r, 3)}), expected[r]);
+        EXPECT_EQ(shares.cellHelpTag(r, 0), expected[r][0]);
+        const platform::DictionaryRef share = shareOfRow(shares, r);
+        ASSERT_TRUE(share);
+        EXPECT_EQ(share->text(expected[r][0] + "/myRow"), QString::number(r + 1));
+        // Rebuilt from its parameter list: every share parameter, and what the list cannot show.
+        EXPECT_TRUE(share->hasKey(expected[r][0] + "/veto files"));
+    }
+    EXPECT_EQ(shareOfRow(shares, 1)->text("MUSIC/fruit:metadata"), "stream");
+    EXPECT_EQ(shareOfRow(shares, 1)->text("MUSIC/guest ok"), "yes"); // inherited from [global]
+    EXPECT_EQ(window->ManageSharedHomesButton->text(), "Remove Shared Homes");
+    EXPECT_TRUE(window->isDocumentModified());
+
+    // The last share is the one being edited.
+    EXPECT_EQ(shares.listIndex(), 2);
+    EXPECT_EQ(window->selectedShareDict, shareOfRow(shares, 2));
+    EXPECT_EQ(window->selectedSection, 2);
+    EXPECT_EQ(window->SharedDriveDetailsPane->value(), 1);
+    EXPECT_TRUE(window->AdvancedSharedDetailsButton->isEnabled());
+    EXPECT_EQ(window->ShareNameField->text(), "DOCS");
+    EXPECT_EQ(window->ShareDescriptionField->text(), "Documents");
+    EXPECT_FALSE(window->shareGuestCheckbox->isChecked());
+    EXPECT_FALSE(window->shareReadOnlyCheckbox->isChecked());
+
+    const ListBoxPopup& shareList = *window->advShareConfigList;
+    const ListBoxPopup& serverList = *window->advServerConfigList;
+    const struct {
+        const ListBoxPopup& list;
+        const char* name;
+        Cell cell;
+    } cases[] = {
+        {shareList, "guest ok", {"", platform::ListBox::TypeCheckbox, false, {}}},
+        {shareList, "browseable", {"", platform::ListBox::TypeCheckbox, true, {}}},
+        {shareList, "comment", {"Documents", platform::ListBox::TypeEditable, false, {}}},
+        {shareList, "valid users", {"", platform::ListBox::TypeEditable, false, {}}},
+        {shareList, "create mask", {"0644", platform::ListBox::TypeEditable, false, {}}}, // inherited from [global]
+        {shareList, "force user", {"", ListBoxPopup::TypePopup, false, {"", "alice", "bob"}}},
+        {serverList, "netbios name", {"FIXTUREHOST", platform::ListBox::TypeEditable, false, {}}},
+        {serverList, "security", {"USER", ListBoxPopup::TypePopup, false, {"AUTO", "USER", "DOMAIN", "ADS"}}},
+        {serverList, "guest account", {"nobody", ListBoxPopup::TypePopup, false, {"nobody", "alice", "bob"}}},
+        {serverList, "load printers", {"", platform::ListBox::TypeCheckbox, true, {}}},
+        {serverList, "comment", {"<no row>", -1, false, {}}}, // a share parameter
+        {serverList, "interfaces", {"", platform::ListBox::TypeEditable, false, {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Cell got = cellOf(c.list, c.name);
+        EXPECT_EQ(got.value, c.cell.value);
+        EXPECT_EQ(got.type, c.cell.type);
+        EXPECT_EQ(got.checked, c.cell.checked);
+        EXPECT_EQ(got.choices, c.cell.choices);
+    }
+    // The descriptor rides on the check-box column.
+    EXPECT_EQ(shareList.cellTag(rowNamed(shareList, "guest ok"), 1).toString(), "P_BOOL, (synonyms: public)");
+}
+
+TEST_F(WindowReading, SelectingAShareFillsItsDetailsAndNothingSelectedShowsTheHelpPage)
+{
+    loadAndFill();
+    platform::ListBox& shares = *window->shareList;
+    shares.setListIndex(0);
+    EXPECT_EQ(window->selectedShareDict, shareOfRow(shares, 0));
+    EXPECT_EQ(window->ShareNameField->text(), "HOMES");
+    EXPECT_FALSE(window->ShareNameField->isEnabled()); // the homes share keeps its name
+    EXPECT_TRUE(window->shareGuestCheckbox->isChecked());
+    EXPECT_EQ(cellOf(*window->advShareConfigList, "comment").value, "Home Directories");
+
+    shares.setListIndex(1);
+    EXPECT_TRUE(window->ShareNameField->isEnabled());
+    EXPECT_EQ(window->ShareDescriptionField->text(), "My music");
+    EXPECT_TRUE(window->shareReadOnlyCheckbox->isChecked());
+
+    shares.setListIndex(-1);
+    EXPECT_EQ(window->SharedDriveDetailsPane->value(), 0);
+    EXPECT_FALSE(window->AdvancedSharedDetailsButton->isEnabled());
+}
+
+class WindowWithoutSmbConf : public MainWindowTest {
+protected:
+    QByteArray initialSmbConf() const override { return {}; }
+};
+
+TEST_F(WindowWithoutSmbConf, DefaultRoadTakesTheWebServicesConfiguration)
+{
+    // The maker's web service stand-in on loopback, ending with this test.
+    QProcess service;
+    service.start(QStringLiteral(VELMO_BUILD_DIR "/standins/velmo-webservice"),
+                  {"--root", host.root(), "--exit-with", QString::number(QCoreApplication::applicationPid())});
+    ASSERT_TRUE(service.waitForStarted());
+    QString url;
+    while (url.isEmpty() && service.waitForReadyRead(10000)) {
+        const QString line = QString::fromUtf8(service.readLine()).trimmed();
+        if (line.startsWith("VELMO_SERVICE_URL="))
+            url = line.mid(18);
+    }
+    ASSERT_FALSE(url.isEmpty());
+    qputenv("VELMO_SERVICE_URL", url.toUtf8());
+
+    window->getHostname();
+    loadAndFill();
+    service.kill();
+    service.waitForFinished();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(window->configFile.path(), host.smbConf()); // the real file, which a save creates
+    EXPECT_FALSE(QFile::exists(host.smbConf()));
+    const QString hostName = platform::runProgram("/bin/hostname", {}).output.section('.', 0, 0).trimmed();
+    EXPECT_EQ(window->thisFullConf->INI_Data->text("GLOBAL/netbios name").toUpper(), hostName.toUpper());
+    ASSERT_EQ(window->shareList->rowCount(), 1);
+    EXPECT_EQ(window->shareList->cell(0, 0), "SHARED");
+    EXPECT_EQ(window->shareList->cell(0, 1), host.root() + "/Users/Shared");
+}
+
+TEST_F(WindowWithoutSmbConf, DefaultRoadFallsBackToTheTemplateWhenTheServiceDoesNotAnswer)
+{
+    window->getHostname();
+    loadAndFill(); // VELMO_SERVICE_URL names a port where nothing listens
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const platform::Dictionary& effective = *window->thisConf->INI_Data;
+    EXPECT_EQ(effective.text("GLOBAL/server string"), window->myHostname);
+    EXPECT_FALSE(effective.text("GLOBAL/server string").contains("HOSTNAME"));
+    ASSERT_EQ(window->shareList->rowCount(), 1);
+    EXPECT_EQ(window->shareList->cell(0, 0), "HOMES");
+}
+
+TEST_F(WindowReading, ResetTakesTheDefaultsAndKeepsNamingTheRealFile)
+{
+    loadAndFill();
+    ASSERT_TRUE(window->loadConfigs(true));
+    window->populateShares();
+    window->populateServerDetails();
+    EXPECT_EQ(window->configFile.path(), host.smbConf());
+    EXPECT_EQ(window->shareList->rowCount(), 1); // the template's homes
+    EXPECT_EQ(cellOf(*window->advServerConfigList, "netbios name").value, window->myHostname.toUpper());
+    EXPECT_EQ(host.readSmbConf(), SambaHostRoot::fixtureBytes("smb.conf"));
+}
+
+TEST_F(WindowReading, NoConfigurationToBeHadEndsTheProgramWithItsMessage)
+{
+    const struct {
+        const char* name;
+        std::function<void(const SambaHostRoot&)> arrange;
+        const char* message;
+    } cases[] = {
+        {"testparm missing", [](const SambaHostRoot& h) { h.removeTestparm(); },
+         "Couldn't find an installed version of Samba. The program will now quit."},
+        {"smb.conf refused", [](const SambaHostRoot& h) { h.writeSmbConf("[global]\n[data]\n path = /tmp\n read only = maybe\n"); },
+         "Samba's testparm does not accept the configuration file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SambaHostRoot own;
+        own.writeSmbConf(SambaHostRoot::fixtureBytes("smb.conf"));
+        c.arrange(own);
+        const QByteArray before = own.readSmbConf();
+        messages.clear();
+        QPointer<MainConfig> w = MainConfig::instance();
+        EXPECT_THROW(w->testConfigs(), ForcedQuit);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->dontPrompt);
+        EXPECT_EQ(own.readSmbConf(), before);
+    }
+    EXPECT_TRUE(explanations.last().contains("not boolean")) << explanations.last().toStdString();
+}
