@@ -1,0 +1,116 @@
+// The main window saves smb.conf: the server parameter list and the share rows through the real
+// testparm and the real privileged tool's "cp" (VELMO_AUTH=grant; tests run as root).
+#include "main_window_fixture.h"
+
+#include "platform/shell.h"
+#include "service/authorization_shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+
+using namespace window_test;
+
+namespace {
+
+QString normalForm(const QString& file)
+{
+    return platform::runShell("/usr/bin/testparm -s " + platform::shellQuote(file) + " 2>/dev/null").output;
+}
+
+// Section header (upper case: Samba ignores the letter case of section names) to its lines.
+QMap<QString, QString> sections(const QString& normal)
+{
+    QMap<QString, QString> result;
+    QString current;
+    for (const QString& line : normal.split(u'\n')) {
+        if (line.startsWith(u'['))
+            current = line.toUpper();
+        else if (!current.isEmpty() && !line.isEmpty())
+            result[current] += line + u'\n';
+    }
+    return result;
+}
+
+class WindowSaving : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        loadAndFill();
+    }
+    void setValue(ListBoxPopup& list, const QString& name, const QString& value)
+    {
+        const int row = rowNamed(list, name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        list.setCell(row, 2, value);
+    }
+    QStringList backups() const
+    {
+        return QDir(host.root() + "/private/tmp").entryList({"*.orig.*"}, QDir::Files);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowSaving, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
+{
+    const QByteArray original = host.readSmbConf();
+    QString expected = normalForm(host.smbConf());
+    expected.replace("comment = My music", "comment = My tunes");
+    expected.replace("server string = Fixture Server", "server string = Saved Server");
+
+    window->shareList->setListIndex(1);
+    setValue(*window->advShareConfigList, "comment", "My tunes");
+    window->UpdateShareRow();
+    setValue(*window->advServerConfigList, "server string", "Saved Server");
+    window->sambaRunning = true;
+    ASSERT_TRUE(window->isDocumentModified());
+
+    window->saveSambaConfig();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(window->isDocumentModified());
+    EXPECT_TRUE(window->sambaWasRunning);
+    // Everything else survives: parametric options, share parameters set in [global], the homes.
+    EXPECT_EQ(sections(normalForm(host.smbConf())), sections(expected));
+    EXPECT_TRUE(host.readSmbConf().contains("idmap config * : range = 3000-7999"));
+    EXPECT_TRUE(host.readSmbConf().contains("fruit:metadata = stream"));
+
+    const QStringList saved = backups();
+    ASSERT_EQ(saved.size(), 1);
+    QFile backup(host.root() + "/private/tmp/" + saved[0]);
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), original);
+    EXPECT_TRUE(saved[0].startsWith("com.example.velmo.configfile."));
+
+    // A save while Samba is stopped does not start it, whatever an earlier save noted.
+    window->sambaRunning = false;
+    window->saveSambaConfig();
+    EXPECT_FALSE(window->sambaWasRunning);
+    EXPECT_EQ(backups().size(), 2);
+}
+
+TEST_F(WindowSaving, NothingReachesSmbConfThatTestparmRefusesOrWithoutTheRights)
+{
+    const QByteArray original = host.readSmbConf();
+    setValue(*window->advServerConfigList, "max log size", "a lot");
+    window->setDocumentModified(true);
+    window->saveSambaConfig();
+    EXPECT_EQ(host.readSmbConf(), original);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("There was an error saving your configuration file.")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("testparm"));
+    EXPECT_TRUE(window->isDocumentModified()); // the edits are still unsaved
+    EXPECT_TRUE(backups().isEmpty());
+
+    // The administrator's password request cancelled: the plain message, smb.conf untouched.
+    setValue(*window->advServerConfigList, "max log size", "1000");
+    setValue(*window->advServerConfigList, "server string", "Not Saved");
+    window->myShell->Destructor();
+    qputenv("VELMO_AUTH", "cancel");
+    messages.clear();
+    window->saveSambaConfig();
+    EXPECT_EQ(messages, QStringList {"There was an error saving your configuration file."});
+    EXPECT_EQ(host.readSmbConf(), original);
+    EXPECT_TRUE(window->isDocumentModified());
+}
