@@ -2,6 +2,31 @@
 
 namespace platform {
 
+QString Dictionary::fold(const QString& key)
+{
+    bool upper = false;
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return key.toCaseFolded();
+        upper = upper || (u >= u'A' && u <= u'Z');
+    }
+    if (!upper)
+        return key;
+    QString folded = key;
+    for (QChar& c : folded) {
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+void Dictionary::reserve(qsizetype entries)
+{
+    m_entries.reserve(entries);
+    m_index.reserve(entries);
+}
+
 Variant Dictionary::value(const QString& key, const Variant& fallback) const
 {
     const auto it = m_index.constFind(fold(key));

@@ -29,6 +29,9 @@ public:
     // The text of the value stored under key, or fallback.
     QString text(const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& key, const Variant& value);
+    // Makes room for that many entries in all, so that filling a dictionary of known size does not
+    // grow it step by step.
+    void reserve(qsizetype entries);
     // Removes the entry; returns whether there was one.
     bool remove(const QString& key);
     void clear();
@@ -44,7 +47,9 @@ public:
     bool operator==(const Dictionary& other) const;
 
 private:
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
+    // The key's case-folded form; a key of ASCII characters, as nearly every key is, is lowered
+    // without Unicode's tables, and one already folded is shared, not copied.
+    static QString fold(const QString& key);
 
     QList<Entry> m_entries;
     QHash<QString, qsizetype> m_index; // folded key -> position in m_entries
