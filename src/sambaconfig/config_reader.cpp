@@ -1,5 +1,7 @@
 #include "sambaconfig/config_reader.h"
 
+#include "platform/async_shell.h"
+#include "platform/cooperative_thread.h"
 #include "platform/host_root.h"
 #include "platform/shell.h"
 #include "platform/system_log.h"
@@ -11,6 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
+#include <stdlib.h>
+#include <unistd.h>
+#include <vector>
+
 namespace sambaconfig {
 
 namespace text = platform::text;
@@ -18,14 +26,15 @@ using platform::shellQuote;
 
 QString makeConfigTemporaryFile()
 {
-    const QString templ = platform::hostPath(QStringLiteral("/private/tmp/")) + kTemporaryFileIdentifier
-        + QStringLiteral(".configfile.XXXXXX");
-    const platform::ShellResult made =
-        platform::runProgram(platform::hostPath(QStringLiteral("/usr/bin/mktemp")), {templ});
-    if (made.exitCode != 0)
+    // mkstemp(3) is what mktemp(1) runs: the same name pattern and a new file only its owner may read,
+    // without starting a program for it (a load makes two or three of them, a save one).
+    QByteArray name = QFile::encodeName(platform::hostPath(QStringLiteral("/private/tmp/")) + kTemporaryFileIdentifier
+                                        + QStringLiteral(".configfile.XXXXXX"));
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
         return {};
-    const QString path = text::trim(text::nthField(text::normalizeLineBreaks(made.output), QStringLiteral("\n"), 1));
-    return path.startsWith(u'/') ? path : QString();
+    ::close(fd);
+    return QFile::decodeName(name);
 }
 
 QString readHostName()
@@ -53,7 +62,7 @@ QString defaultConfigurationText(const DefaultConfigurationSource& source)
 
 namespace {
 
-// Writes text into the file anew (the file mktemp made is replaced).
+// Writes text into the file anew (the empty temporary file is replaced).
 void writeFileAnew(const QString& path, const QString& contents)
 {
     QFile::remove(path);
@@ -71,9 +80,47 @@ std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, const QStr
     return std::make_shared<stores::classINI_FILE>(path, false);
 }
 
+QString testparmCommand(const QString& testParmPath, const QString& arguments)
+{
+    return shellQuote(testParmPath) + u' ' + arguments;
+}
+
 platform::ShellResult runTestparm(const QString& testParmPath, const QString& arguments)
 {
-    return platform::runShell(shellQuote(testParmPath) + u' ' + arguments);
+    return platform::runShell(testparmCommand(testParmPath, arguments));
+}
+
+// Runs the commands at the same time and waits for all of them; their results in the same order.
+// testparm's runs take most of a load's time and none needs another's output.
+QList<platform::ShellResult> runTogether(const QStringList& commands)
+{
+    QList<platform::ShellResult> results(commands.size());
+    std::vector<std::unique_ptr<platform::AsyncShell>> shells;
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        shells.push_back(std::make_unique<platform::AsyncShell>());
+        if (!shells.back()->start(commands[i]))
+            results[i].output = shells.back()->errorText();
+    }
+    for (;;) {
+        bool running = false;
+        bool delivered = false;
+        for (qsizetype i = 0; i < commands.size(); ++i) {
+            platform::AsyncShell& shell = *shells[std::size_t(i)];
+            if (!shell.isRunning())
+                continue;
+            delivered = shell.poll() || delivered;
+            results[i].output += shell.readAll();
+            if (shell.isRunning())
+                running = true;
+            else
+                results[i].exitCode = shell.exitCode();
+        }
+        if (!running)
+            break;
+        if (!delivered)
+            platform::sleepCurrentThread(1);
+    }
+    return results;
 }
 
 } // namespace
@@ -88,10 +135,16 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     if (found.isEmpty() || !found.startsWith(u'/'))
         return LoadResult::TestparmMissing;
 
-    const QString catalogueText = runTestparm(found, QStringLiteral("--show-all-parameters")).output;
     const QString catalogueFile = makeConfigTemporaryFile();
-    const platform::ShellResult effective = runTestparm(found, QStringLiteral("-s"));
     const QString modelFile = makeConfigTemporaryFile();
+    // The full configuration is asked for with the others; it is used only when smb.conf loaded.
+    QStringList commands {testparmCommand(found, QStringLiteral("--show-all-parameters")),
+                          testparmCommand(found, QStringLiteral("-s"))};
+    if (!resetToDefault)
+        commands << testparmCommand(found, QStringLiteral("-sv "));
+    const QList<platform::ShellResult> results = runTogether(commands);
+    const QString catalogueText = results[0].output;
+    const platform::ShellResult& effective = results[1];
     const QString configPath = configPathFromOutput(effective.output);
     models.configFile = configPath;
 
@@ -110,17 +163,17 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     }
     try {
         if (catalogueFile.isEmpty() || modelFile.isEmpty())
-            throw stores::FileError(QStringLiteral("mktemp made no file"), platform::hostPath("/private/tmp"));
+            throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
         if (state == ConfigFileState::Unreadable) {
             const QString defaultFile = makeConfigTemporaryFile();
             if (defaultFile.isEmpty())
-                throw stores::FileError(QStringLiteral("mktemp made no file"), platform::hostPath("/private/tmp"));
+                throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
             writeFileAnew(defaultFile, defaultConfigurationText(defaults));
             effectiveText = fromFirstGlobal(runTestparm(found, QStringLiteral("-s ") + shellQuote(defaultFile)).output);
             fullText = fromFirstGlobal(runTestparm(found, QStringLiteral("-sv ") + shellQuote(defaultFile)).output);
         } else {
             effectiveText = fromFirstGlobal(effective.output);
-            fullText = fromFirstGlobal(runTestparm(found, QStringLiteral("-sv ")).output);
+            fullText = fromFirstGlobal(results[2].output);
         }
         models.confParameters = modelFrom(catalogueFile, catalogueText);
         models.thisConf = modelFrom(modelFile, effectiveText);

@@ -112,7 +112,7 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
     outcome.temporaryFile = makeConfigTemporaryFile();
     bool ready = false;
     if (outcome.temporaryFile.isEmpty())
-        why = QStringLiteral("mktemp made no temporary file.");
+        why = QStringLiteral("No temporary file could be made.");
     else if (request.configFile.isEmpty())
         why = QStringLiteral("No smb.conf was found to save to.");
     else

@@ -42,7 +42,7 @@ public:
             if (!m_window.myShell->IsLive())
                 break;
             platform::yieldToOthers();
-            platform::sleepCurrentThread(2);
+            platform::sleepCurrentThread(1);
         }
         output = m_window.shellResults;
         if (m_window.myShell->IsLive())

@@ -68,7 +68,7 @@ void MainConfig::shareList_Change()
 
 void MainConfig::populateShares()
 {
-    if (!thisConf)
+    if (!thisConf || !confParameters || !thisFullConf)
         return;
     shareListWheel->setVisible(true);
     const QList<platform::DictionaryRef> loaded = sambaconfig::sharesOfConfiguration(*thisConf->INI_Data);
@@ -80,7 +80,8 @@ void MainConfig::populateShares()
     // Each loaded share ends up with the dictionary that selecting it and pressing Update would give:
     // every parameter its list offers plus what the list cannot show. The rows are built as data and
     // only the last share, which stays selected, fills the details pages.
-    const QStringList users = App() ? App()->localusers() : QStringList();
+    const sambaconfig::ShareRowMaker rowMaker(*confParameters->INI_Data, *thisFullConf->INI_Data,
+                                              App() ? App()->localusers() : QStringList());
     QSet<QString> taken;
     for (const platform::DictionaryRef& share : loaded) {
         QString name = sambaconfig::safeShareName(sambaconfig::shareSection(*share));
@@ -88,11 +89,8 @@ void MainConfig::populateShares()
             continue;
         name = sambaconfig::freeShareName(name, [&](const QString& n) { return taken.contains(n.toCaseFolded()); });
         taken.insert(name.toCaseFolded());
-        const platform::DictionaryRef rebuilt = sambaconfig::shareFromRows(
-            name,
-            sambaconfig::shareParameterRows(*confParameters->INI_Data, *thisFullConf->INI_Data,
-                                            sambaconfig::shareSection(*share), *share, users),
-            share.get());
+        const platform::DictionaryRef rebuilt =
+            sambaconfig::shareFromRows(name, rowMaker.rows(sambaconfig::shareSection(*share), *share), share.get());
         const int row = shareList->addRow();
         fillShareRow(*shareList, row, rebuilt);
         rebuilt->setValue(myRowKey(*rebuilt), row + 1);

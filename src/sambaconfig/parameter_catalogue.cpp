@@ -28,30 +28,33 @@ bool hasFlag(const QString& descriptor, const QString& flag)
     return text::contains(descriptor, flag);
 }
 
-bool hasScopeFlags(const platform::Dictionary& catalogue)
-{
-    for (const auto& entry : catalogue.entries()) {
-        const QString descriptor = entry.value.toString();
-        if (hasFlag(descriptor, QStringLiteral("FLAG_SHARE")) || hasFlag(descriptor, QStringLiteral("FLAG_GLOBAL")))
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
-bool excludedEverywhere(const QString& descriptor)
+// Flag words are looked for in the descriptor upper-cased once, with plain searches: the catalogue
+// has hundreds of entries and every fill of a parameter list reads all of them.
+struct Flags {
+    explicit Flags(const QString& descriptor) : upper(descriptor.toUpper()) {}
+    bool has(QLatin1String flag) const { return upper.contains(flag); }
+    QString upper;
+};
+
+bool hasScope(const Flags& flags)
 {
-    return hasFlag(descriptor, QStringLiteral("FLAG_HIDE")) || hasFlag(descriptor, QStringLiteral("FLAG_DEPRECATED"))
-        || hasFlag(descriptor, QStringLiteral("FLAG_SYNONYM"));
+    return flags.has(QLatin1String("FLAG_SHARE")) || flags.has(QLatin1String("FLAG_GLOBAL"));
+}
+
+bool excludedEverywhere(const Flags& flags)
+{
+    return flags.has(QLatin1String("FLAG_HIDE")) || flags.has(QLatin1String("FLAG_DEPRECATED"))
+        || flags.has(QLatin1String("FLAG_SYNONYM"));
 }
 
 // Samba 3: the scope flags decide.
-bool offeredByFlags(const QString& name, const QString& descriptor, ParameterList list)
+bool offeredByFlags(const QString& name, const Flags& flags, ParameterList list)
 {
-    const bool share = hasFlag(descriptor, QStringLiteral("FLAG_SHARE"));
-    const bool global = hasFlag(descriptor, QStringLiteral("FLAG_GLOBAL"));
-    const bool print = hasFlag(descriptor, QStringLiteral("FLAG_PRINT"));
+    const bool share = flags.has(QLatin1String("FLAG_SHARE"));
+    const bool global = flags.has(QLatin1String("FLAG_GLOBAL"));
+    const bool print = flags.has(QLatin1String("FLAG_PRINT"));
     if (list == ParameterList::Share)
         return share && !text::contains(name, QStringLiteral("acl compatibility"));
     return (!share && !print) || global;
@@ -67,23 +70,32 @@ bool offeredByBlock(const QString& name, const QString& block, ParameterList lis
 
 } // namespace
 
+bool hasScopeFlags(const platform::Dictionary& catalogue)
+{
+    for (const auto& entry : catalogue.entries())
+        if (hasScope(Flags(entry.value.toString())))
+            return true;
+    return false;
+}
+
 QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, ParameterList list)
 {
     const bool byFlags = hasScopeFlags(catalogue);
     QList<CatalogueEntry> chosen;
     QHash<QString, qsizetype> position; // folded name -> index in chosen
     for (const auto& entry : catalogue.entries()) {
-        const int slash = text::find(entry.key, QStringLiteral("/"));
-        if (slash == 0)
+        const qsizetype slash = entry.key.indexOf(u'/');
+        if (slash <= 0)
             continue;
-        const QString block = text::left(entry.key, slash - 1);
-        const QString name = text::mid(entry.key, slash + 1);
+        const QString block = entry.key.left(slash);
+        const QString name = entry.key.mid(slash + 1);
         const QString descriptor = entry.value.toString();
+        const Flags flags(descriptor);
         // Samba 4 lists its internal "-valid" mark among the share parameters; it is no setting, and a
         // share saved with it off is dropped by Samba.
-        if (name.isEmpty() || name.startsWith(u'-') || excludedEverywhere(descriptor))
+        if (name.isEmpty() || name.startsWith(u'-') || excludedEverywhere(flags))
             continue;
-        const bool offered = byFlags ? offeredByFlags(name, descriptor, list) : offeredByBlock(name, block, list);
+        const bool offered = byFlags ? offeredByFlags(name, flags, list) : offeredByBlock(name, block, list);
         if (!offered)
             continue;
         const QString folded = name.toCaseFolded();

@@ -28,18 +28,14 @@ QString withoutPlaceholder(const QString& value)
     return text::contains(value, kPlaceholder) ? QString() : value;
 }
 
-// Gives the row its cell by the type word, then the local users' popups.
-void applyCell(ParameterRow& row, const QStringList& localUsers)
+// Gives the row its cell by the type word, then the local users' popups; the value does not count.
+void applyCellKind(ParameterRow& row, const QStringList& localUsers)
 {
     row.kind = cellKindFor(row.descriptor);
     if (row.kind == CellKind::Popup) {
         row.choices = enumerationValues(row.descriptor);
         if (row.choices.isEmpty())
             row.kind = CellKind::EditableText;
-    }
-    if (row.kind == CellKind::CheckBox) {
-        row.checked = readsAsTrue(row.value);
-        row.value.clear();
     }
     if (localUsers.isEmpty())
         return;
@@ -52,31 +48,85 @@ void applyCell(ParameterRow& row, const QStringList& localUsers)
     }
 }
 
+// A check box takes its state from the value, and the value cell is emptied.
+void applyValue(ParameterRow& row)
+{
+    if (row.kind == CellKind::CheckBox) {
+        row.checked = readsAsTrue(row.value);
+        row.value.clear();
+    }
+}
+
+QString sectionOfKey(const QString& key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    return slash < 0 ? QString() : key.left(slash);
+}
+
 } // namespace
 
-QList<ParameterRow> shareParameterRows(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
-                                       const QString& section, const platform::Dictionary& shareDict,
-                                       const QStringList& localUsers)
+ShareRowMaker::ShareRowMaker(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
+                             const QStringList& localUsers)
 {
-    const QString prefix = section + u'/';
     const QString globalPrefix = kGlobalSection + u'/';
-    QList<ParameterRow> rows;
     const QList<CatalogueEntry> entries = chooseEntries(catalogue, ParameterList::Share);
-    rows.reserve(entries.size());
+    m_template.reserve(entries.size());
     for (const CatalogueEntry& entry : entries) {
         ParameterRow row;
         row.name = entry.name;
         row.descriptor = entry.descriptor;
         // Samba 4 prints a share's non-default values only: the rest is what [global] gives it.
-        const QString ownKey = prefix + entry.name;
-        row.value = withoutPlaceholder(fullConf.hasKey(ownKey) ? fullConf.text(ownKey)
-                                                              : fullConf.text(globalPrefix + entry.name));
-        if (shareDict.hasKey(ownKey))
-            row.value = shareDict.text(ownKey);
-        applyCell(row, localUsers);
-        rows.append(row);
+        row.value = withoutPlaceholder(fullConf.text(globalPrefix + entry.name));
+        applyCellKind(row, localUsers);
+        m_rowOf.insert(entry.name.toCaseFolded(), m_template.size());
+        m_template.append(row);
     }
+
+    // The full configuration's own values of each share, by row, in one pass over its keys.
+    QString section;
+    QList<OwnValue>* values = nullptr;
+    for (const auto& entry : fullConf.entries()) {
+        if (section.isEmpty() || !entry.key.startsWith(section) || entry.key.size() <= section.size()
+            || entry.key.at(section.size()) != u'/') {
+            section = sectionOfKey(entry.key);
+            values = section.isEmpty() || text::equals(section, kGlobalSection)
+                ? nullptr
+                : &m_fullValues[section.toCaseFolded()];
+        }
+        if (!values)
+            continue;
+        const auto row = m_rowOf.constFind(entry.key.mid(section.size() + 1).toCaseFolded());
+        if (row != m_rowOf.cend())
+            values->append({*row, withoutPlaceholder(entry.value.toString())});
+    }
+}
+
+QList<ParameterRow> ShareRowMaker::rows(const QString& section, const platform::Dictionary& shareDict) const
+{
+    QList<ParameterRow> rows = m_template;
+    const auto own = m_fullValues.constFind(section.toCaseFolded());
+    if (own != m_fullValues.cend())
+        for (const OwnValue& value : *own)
+            rows[value.row].value = value.value;
+    // The share dictionary's values win, unchanged (an empty one too).
+    for (const auto& entry : shareDict.entries()) {
+        const QString keySection = sectionOfKey(entry.key);
+        if (!text::equals(keySection, section))
+            continue;
+        const auto row = m_rowOf.constFind(entry.key.mid(keySection.size() + 1).toCaseFolded());
+        if (row != m_rowOf.cend())
+            rows[*row].value = entry.value.toString();
+    }
+    for (ParameterRow& row : rows)
+        applyValue(row);
     return rows;
+}
+
+QList<ParameterRow> shareParameterRows(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
+                                       const QString& section, const platform::Dictionary& shareDict,
+                                       const QStringList& localUsers)
+{
+    return ShareRowMaker(catalogue, fullConf, localUsers).rows(section, shareDict);
 }
 
 QList<ParameterRow> serverParameterRows(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
@@ -91,7 +141,8 @@ QList<ParameterRow> serverParameterRows(const platform::Dictionary& catalogue, c
         row.name = entry.name;
         row.descriptor = entry.descriptor;
         row.value = withoutPlaceholder(fullConf.text(globalPrefix + entry.name));
-        applyCell(row, localUsers);
+        applyCellKind(row, localUsers);
+        applyValue(row);
         rows.append(row);
     }
     return rows;

@@ -6,6 +6,7 @@
 #include "platform/dictionary.h"
 #include "sambaconfig/parameter_catalogue.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,25 @@ struct ParameterRow {
 
 // Whether a configuration value turns a check box on ("yes", "true" or "1", letter case ignored).
 bool readsAsTrue(const QString& value);
+
+// The rows of the share parameter lists of one configuration: the catalogue's choice, the cells and
+// the [global] values are worked out once, so that the rows of each of many shares cost little.
+class ShareRowMaker {
+public:
+    ShareRowMaker(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
+                  const QStringList& localUsers);
+    // As shareParameterRows.
+    QList<ParameterRow> rows(const QString& section, const platform::Dictionary& shareDict) const;
+
+private:
+    struct OwnValue {
+        qsizetype row;
+        QString value;
+    };
+    QList<ParameterRow> m_template;                 // [global]'s values, cells by type
+    QHash<QString, qsizetype> m_rowOf;              // folded parameter name -> row
+    QHash<QString, QList<OwnValue>> m_fullValues;   // folded share name -> its own full-configuration values
+};
 
 // The rows of a share's parameter list. section is the share's section name as its dictionary's keys
 // carry it; a row takes the share dictionary's value when it has one, otherwise the full

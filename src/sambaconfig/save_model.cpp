@@ -16,28 +16,66 @@ namespace {
 
 const QString kGlobal = QStringLiteral("global");
 
-// Whether the parameter is a yes/no one by the catalogue, under any block.
-class BooleanParameters {
+// What a share inherits from the loaded [global]: each parameter's value (the placeholder read as
+// empty) and whether the catalogue makes it a yes/no one, by folded parameter name. A save asks this
+// for every parameter of every share, so a lookup allocates nothing for a name already folded.
+class Inherited {
 public:
-    explicit BooleanParameters(const platform::Dictionary* catalogue)
+    Inherited(const platform::Dictionary* full, const platform::Dictionary* catalogue)
     {
-        if (!catalogue)
+        QSet<QString> booleans;
+        if (catalogue) {
+            for (const auto& entry : catalogue->entries())
+                if (isBooleanType(entry.value.toString()))
+                    booleans.insert(parameterOfKey(entry.key).toCaseFolded());
+        }
+        if (!full)
             return;
-        for (const auto& entry : catalogue->entries())
-            if (isBooleanType(entry.value.toString()))
-                m_names.insert(parameterOfKey(entry.key).toCaseFolded());
+        const QString globalPrefix = QStringLiteral("GLOBAL/");
+        for (const auto& entry : full->entries()) {
+            if (!text::startsWith(entry.key, globalPrefix))
+                continue;
+            // The names stay in m_names, whose texts the hash's keys view.
+            m_names.append(entry.key.mid(globalPrefix.size()).toCaseFolded());
+            QString value = entry.value.toString();
+            if (text::contains(value, kPlaceholder))
+                value.clear();
+            m_values.insert(QStringView(m_names.last()), {value, booleans.contains(m_names.last())});
+        }
     }
-    bool contains(const QString& name) const { return m_names.contains(name.toCaseFolded()); }
+
+    // Whether the share's value is the one it inherits anyway.
+    bool isInherited(QStringView parameter, const QString& value) const
+    {
+        auto it = m_values.constFind(parameter);
+        if (it == m_values.cend()) {
+            const QString folded = parameter.toString().toCaseFolded();
+            if (folded == parameter)
+                return false;
+            it = m_values.constFind(QStringView(folded));
+            if (it == m_values.cend())
+                return false;
+        }
+        return it->boolean ? readsAsTrue(value) == readsAsTrue(it->value) : value == it->value;
+    }
 
 private:
-    QSet<QString> m_names;
+    struct Value {
+        QString value;
+        bool boolean;
+    };
+    QList<QString> m_names;
+    QHash<QStringView, Value> m_values;
 };
 
-bool sameValue(const QString& a, const QString& b, bool boolean)
+// The parameter part of a section key ("SHARE/name"), viewed in place; empty when there is none.
+QStringView parameterView(const QString& key)
 {
-    if (boolean)
-        return readsAsTrue(a) == readsAsTrue(b);
-    return a == b;
+    const qsizetype slash = key.indexOf(u'/');
+    if (slash < 0)
+        return {};
+    const qsizetype next = key.indexOf(u'/', slash + 1);
+    return QStringView(key).mid(slash + 1, (next < 0 ? key.size() : next) - slash - 1);
 }
 
 } // namespace
@@ -64,27 +102,19 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
         }
     }
 
-    const BooleanParameters booleans(sources.catalogue);
+    const Inherited inherited(sources.loadedFull, sources.catalogue);
     for (const platform::DictionaryRef& share : sources.shares) {
         if (!share || share->isEmpty())
             continue;
         const QString section = shareSection(*share);
         for (const auto& entry : share->entries()) {
-            const QString parameter = parameterOfKey(entry.key);
-            const QString value = entry.value.toString();
-            if (parameter.isEmpty() || text::equals(parameter, kMyRow) || value.isEmpty())
+            const QStringView parameter = parameterView(entry.key);
+            if (parameter.isEmpty() || parameter.compare(kMyRow, Qt::CaseInsensitive) == 0)
                 continue;
-            if (sources.loadedFull) {
-                const QString inheritedKey = globalPrefix + parameter;
-                if (sources.loadedFull->hasKey(inheritedKey)) {
-                    QString inherited = sources.loadedFull->text(inheritedKey);
-                    if (text::contains(inherited, kPlaceholder))
-                        inherited.clear();
-                    if (sameValue(value, inherited, booleans.contains(parameter)))
-                        continue;
-                }
-            }
-            model.Put(section, parameter, value);
+            const QString value = entry.value.toString();
+            if (value.isEmpty() || inherited.isInherited(parameter, value))
+                continue;
+            model.Put(section, parameter.toString(), value);
         }
     }
 }

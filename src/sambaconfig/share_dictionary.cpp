@@ -91,21 +91,24 @@ platform::DictionaryRef shareFromRows(const QString& name, const QList<Parameter
 {
     auto share = platform::newDictionary();
     const QString prefix = name + u'/';
-    QSet<QString> listed;
-    for (const ParameterRow& row : rows) {
+    share->reserve(rows.size() + (previous ? previous->count() : 0));
+    for (const ParameterRow& row : rows)
         share->setValue(prefix + row.name, row.configValue());
-        listed.insert(row.name.toCaseFolded());
-    }
     if (previous) {
+        // The keys so far are exactly the listed parameters.
+        const bool guestListed = share->hasKey(prefix + QStringLiteral("guest ok"));
         for (const auto& entry : previous->entries()) {
             const QString parameter = parameterOfKey(entry.key);
-            if (parameter.isEmpty() || text::equals(parameter, kMyRow) || listed.contains(parameter.toCaseFolded()))
+            if (parameter.isEmpty() || text::equals(parameter, kMyRow))
+                continue;
+            const QString key = prefix + parameter;
+            if (share->hasKey(key))
                 continue;
             // A share made from a folder says "public", the old name of "guest ok"; written beside the
             // list's "guest ok" it would override the box.
-            if (text::equals(parameter, QStringLiteral("public")) && listed.contains(QStringLiteral("guest ok")))
+            if (guestListed && text::equals(parameter, QStringLiteral("public")))
                 continue;
-            share->setValue(prefix + parameter, entry.value.toString());
+            share->setValue(key, entry.value.toString());
         }
     }
     return share;

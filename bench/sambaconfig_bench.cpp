@@ -1,0 +1,190 @@
+// The main window's configuration roads on a 1,000-share smb.conf (20,000 lines), in a host root with
+// the real testparm: reading it (catalogue, effective and full configuration) and filling the share
+// list and the server parameter list; and saving it (the model built, normalised by testparm, backed
+// up and copied into place by the real privileged tool, VELMO_AUTH=grant, as root). Each benchmark
+// also times, in the same run, the bare testparm runs its road makes, and reports both and their ratio.
+#include "app/startup.h"
+#include "app/velmo.h"
+#include "mainwindow/main_config.h"
+#include "platform/list_box.h"
+#include "platform/preferences_domain.h"
+#include "platform/shell.h"
+#include "platform/special_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray thousandShares()
+{
+    QByteArray t = "[global]\n\tworkgroup = WORKGROUP\n\tserver string = Bench Server\n\tmap to guest = Bad User\n"
+                   "\tidmap config * : backend = tdb\n";
+    for (int s = 0; s < 1000; ++s) {
+        const QByteArray n = QByteArray::number(s);
+        t += "[share" + n + "]\n";
+        t += "\tpath = /tmp/share" + n + "\n";
+        t += "\tcomment = Share number " + n + " of the benchmark\n";
+        t += "\tread only = " + QByteArray(s % 2 ? "Yes" : "No") + "\n";
+        t += "\tguest ok = " + QByteArray(s % 3 ? "No" : "Yes") + "\n";
+        t += "\tbrowseable = Yes\n";
+        t += "\tcreate mask = 0644\n";
+        t += "\tdirectory mask = 0755\n";
+        t += "\tforce user = nobody\n";
+        t += "\tforce group = nogroup\n";
+        t += "\tvalid users = alice bob carol\n";
+        t += "\twrite list = alice\n";
+        t += "\thosts allow = 127. 192.168.1.\n";
+        t += "\thosts deny = ALL\n";
+        t += "\tveto files = /.DS_Store/._*/\n";
+        t += "\thide dot files = Yes\n";
+        t += "\tmax connections = " + QByteArray::number(s % 50) + "\n";
+        t += "\tinherit permissions = No\n";
+        t += "\tfruit:metadata = stream\n";
+        t += "\tea support = Yes\n";
+    }
+    return t;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+}
+
+// A host root with the tools the roads name, the testparm wrapper of the Samba layout and the
+// 1,000-share smb.conf; the application and its main window opened on the real bundle.
+struct Host {
+    QTemporaryDir root;
+    QTemporaryDir preferences;
+    QString smbConf = root.filePath("opt/local/etc/samba3/smb.conf");
+    MainConfig* window = nullptr;
+
+    Host()
+    {
+        const QString r = root.path();
+        for (const char* tool : {"/bin/hostname", "/usr/bin/which", "/usr/bin/mktemp", "/bin/cp"}) {
+            QDir().mkpath(QFileInfo(r + tool).path());
+            QFile::link(QString::fromLatin1(tool), r + tool);
+        }
+        QDir().mkpath(r + "/private/tmp");
+        writeFile(r + "/opt/local/bin/testparm",
+                  "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -*) ;; *) exec /usr/bin/testparm \"$@\";; esac; done\n"
+                  "exec /usr/bin/testparm \"$@\" '" + smbConf.toUtf8() + "'\n",
+                  true);
+        writeFile(smbConf, thousandShares());
+        qputenv("VELMO_ROOT", r.toUtf8());
+        qputenv("VELMO_AUTH", "grant");
+        qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
+        platform::setAppValue(QStringLiteral("donated"), true);
+        platform::appSynchronize();
+        platform::setExecutableFileForTesting(QStringLiteral(VELMO_BUILD_DIR "/Velmo.app/Contents/MacOS/Velmo"));
+        Velmo* app = startVelmo();
+        app->raiseOpen();
+        window = MainConfig::instance();
+        window->getHostname();
+    }
+};
+
+Host& host()
+{
+    static Host h;
+    return h;
+}
+
+double bareTestparmMs(const QStringList& arguments)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const platform::ShellResult r = platform::runProgram(QStringLiteral("/usr/bin/testparm"), arguments);
+    benchmark::DoNotOptimize(r.output.size());
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void report(benchmark::State& state, double roadMs, double bareMs)
+{
+    const double n = double(state.iterations());
+    state.counters["road_ms"] = roadMs / n;
+    state.counters["bare_testparm_ms"] = bareMs / n;
+    state.counters["ratio"] = roadMs / bareMs;
+}
+
+// loadConfigs, populateShares and populateServerDetails against testparm --show-all-parameters, -s
+// and -sv of the same file.
+void ReadAndFillThousandShares(benchmark::State& state)
+{
+    MainConfig& window = *host().window;
+    double roadMs = 0;
+    double bareMs = 0;
+    for (auto _ : state) {
+        // The list starts empty, as at start-up: dropping the previous run's shares is not timed.
+        state.PauseTiming();
+        window.shareList->deleteAllRows();
+        window.selectedShareDict.reset();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        if (!window.loadConfigs(false))
+            state.SkipWithError("the configuration did not load");
+        window.populateShares();
+        window.populateServerDetails();
+        roadMs += clock.nsecsElapsed() / 1e6;
+        if (window.shareList->rowCount() != 1000)
+            state.SkipWithError("the share list does not hold 1,000 shares");
+        state.PauseTiming();
+        bareMs += bareTestparmMs({QStringLiteral("--show-all-parameters")});
+        bareMs += bareTestparmMs({QStringLiteral("-s"), host().smbConf});
+        bareMs += bareTestparmMs({QStringLiteral("-sv"), host().smbConf});
+        state.ResumeTiming();
+    }
+    report(state, roadMs, bareMs);
+}
+BENCHMARK(ReadAndFillThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// saveSambaConfig against testparm -s of the configuration it writes.
+void SaveThousandShares(benchmark::State& state)
+{
+    MainConfig& window = *host().window;
+    if (window.shareList->rowCount() != 1000) {
+        window.loadConfigs(false);
+        window.populateShares();
+        window.populateServerDetails();
+    }
+    const QString tmp = host().root.filePath("private/tmp");
+    double roadMs = 0;
+    double bareMs = 0;
+    for (auto _ : state) {
+        window.setDocumentModified(true);
+        QElapsedTimer clock;
+        clock.start();
+        window.saveSambaConfig();
+        roadMs += clock.nsecsElapsed() / 1e6;
+        if (window.isDocumentModified())
+            state.SkipWithError("the save did not reach smb.conf");
+        state.PauseTiming();
+        // The newest temporary file is the configuration this save wrote and testparm normalised.
+        const QFileInfoList written = QDir(tmp).entryInfoList({"*.configfile.*"}, QDir::Files, QDir::Time);
+        QString t;
+        for (const QFileInfo& file : written)
+            if (!file.fileName().contains(".orig.")) {
+                t = file.filePath();
+                break;
+            }
+        bareMs += bareTestparmMs({QStringLiteral("-s"), t});
+        state.ResumeTiming();
+    }
+    report(state, roadMs, bareMs);
+}
+BENCHMARK(SaveThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
