@@ -10,6 +10,10 @@
 #include "platform/preferences_domain.h"
 #include "platform/shell.h"
 #include "platform/special_folder.h"
+#include "sambaconfig/parameter_list_box.h"
+#include "sambaconfig/save_model.h"
+#include "stores/ini_file.h"
+#include "toolbox/list_box_popup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -151,7 +155,8 @@ void ReadAndFillThousandShares(benchmark::State& state)
 }
 BENCHMARK(ReadAndFillThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// saveSambaConfig against testparm -s of the configuration it writes.
+// saveSambaConfig against testparm -s of the configuration it writes (the same model, built and
+// written beside it before each save, untimed).
 void SaveThousandShares(benchmark::State& state)
 {
     MainConfig& window = *host().window;
@@ -160,28 +165,33 @@ void SaveThousandShares(benchmark::State& state)
         window.populateShares();
         window.populateServerDetails();
     }
-    const QString tmp = host().root.filePath("private/tmp");
+    const QString raw = host().root.filePath("private/tmp/bench-raw.conf");
     double roadMs = 0;
     double bareMs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        {
+            QFile::remove(raw);
+            stores::classINI_FILE model(raw, false);
+            sambaconfig::SaveSources sources;
+            sources.serverRows = sambaconfig::parameterRowsOf(*window.advServerConfigList);
+            for (int row = 0; row < window.shareList->rowCount(); ++row)
+                sources.shares.append(window.shareList->rowTag(row).value<platform::DictionaryRef>());
+            sources.loadedEffective = window.thisConf->INI_Data.get();
+            sources.loadedFull = window.thisFullConf->INI_Data.get();
+            sources.catalogue = window.confParameters->INI_Data.get();
+            sambaconfig::fillSaveModel(model, sources);
+            model.Save();
+        }
+        bareMs += bareTestparmMs({QStringLiteral("-s"), raw});
         window.setDocumentModified(true);
+        state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
         window.saveSambaConfig();
         roadMs += clock.nsecsElapsed() / 1e6;
         if (window.isDocumentModified())
             state.SkipWithError("the save did not reach smb.conf");
-        state.PauseTiming();
-        // The newest temporary file is the configuration this save wrote and testparm normalised.
-        const QFileInfoList written = QDir(tmp).entryInfoList({"*.configfile.*"}, QDir::Files, QDir::Time);
-        QString t;
-        for (const QFileInfo& file : written)
-            if (!file.fileName().contains(".orig.")) {
-                t = file.filePath();
-                break;
-            }
-        bareMs += bareTestparmMs({QStringLiteral("-s"), t});
-        state.ResumeTiming();
     }
     report(state, roadMs, bareMs);
 }

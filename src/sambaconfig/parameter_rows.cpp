@@ -15,8 +15,9 @@ QString ParameterRow::configValue() const
 
 bool readsAsTrue(const QString& value)
 {
-    const QString v = text::trim(value);
-    return text::equals(v, QStringLiteral("yes")) || text::equals(v, QStringLiteral("true")) || v == QLatin1String("1");
+    const QStringView v = QStringView(value).trimmed();
+    return v.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
+        || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1");
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace sambaconfig {
 
 namespace text = platform::text;
@@ -71,11 +73,13 @@ private:
 // The parameter part of a section key ("SHARE/name"), viewed in place; empty when there is none.
 QStringView parameterView(const QString& key)
 {
-    const qsizetype slash = key.indexOf(u'/');
-    if (slash < 0)
+    const QChar* begin = key.constData();
+    const QChar* end = begin + key.size();
+    const QChar* slash = std::find(begin, end, u'/');
+    if (slash == end)
         return {};
-    const qsizetype next = key.indexOf(u'/', slash + 1);
-    return QStringView(key).mid(slash + 1, (next < 0 ? key.size() : next) - slash - 1);
+    const QChar* next = std::find(slash + 1, end, u'/');
+    return QStringView(slash + 1, next);
 }
 
 } // namespace
@@ -106,7 +110,8 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
     for (const platform::DictionaryRef& share : sources.shares) {
         if (!share || share->isEmpty())
             continue;
-        const QString section = shareSection(*share);
+        // The section key's form ("SECTION/parameter"), as Put makes it, with the section part made once.
+        const QString sectionPrefix = text::upper(text::trim(shareSection(*share))) + u'/';
         for (const auto& entry : share->entries()) {
             const QStringView parameter = parameterView(entry.key);
             if (parameter.isEmpty() || parameter.compare(kMyRow, Qt::CaseInsensitive) == 0)
@@ -114,7 +119,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
             const QString value = entry.value.toString();
             if (value.isEmpty() || inherited.isInherited(parameter, value))
                 continue;
-            model.Put(section, parameter.toString(), value);
+            model.INI_Data->setValue(sectionPrefix + text::lower(text::trim(parameter.toString())), value);
         }
     }
 }
