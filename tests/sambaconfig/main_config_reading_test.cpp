@@ -220,3 +220,59 @@ TEST_F(WindowReading, NoConfigurationToBeHadEndsTheProgramWithItsMessage)
     }
     EXPECT_TRUE(explanations.last().contains("not boolean")) << explanations.last().toStdString();
 }
+
+namespace {
+
+// testparm prints the Samba 3 forms: scope flags in the catalogue, every parameter of every share.
+class WindowWithSamba3 : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        host.useSamba3Testparm();
+    }
+};
+
+class WindowWithSamba3WithoutSmbConf : public WindowWithSamba3 {
+protected:
+    QByteArray initialSmbConf() const override { return {}; }
+};
+
+} // namespace
+
+TEST_F(WindowWithSamba3, ScopeFlagsDecideTheListsOfTheSamba3Catalogue)
+{
+    loadAndFill();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(window->configFile.path(), host.smbConf());
+    ASSERT_EQ(window->shareList->rowCount(), 2);
+    EXPECT_EQ(window->shareList->cell(0, 0), "HOMES");
+    EXPECT_EQ(window->shareList->cell(1, 0), "MUSIC");
+    EXPECT_EQ(shareOfRow(*window->shareList, 1)->text("MUSIC/fruit:metadata"), "stream");
+
+    const ListBoxPopup& shareList = *window->advShareConfigList; // MUSIC, selected last
+    EXPECT_EQ(cellOf(shareList, "mangling char").type, platform::ListBox::TypeEditable); // "CHAR"
+    EXPECT_EQ(cellOf(shareList, "mangling char").value, "~");
+    EXPECT_EQ(cellOf(shareList, "fake oplocks").type, platform::ListBox::TypeCheckbox); // P_BOOLREV
+    EXPECT_EQ(cellOf(shareList, "csc policy").type, platform::ListBox::TypeDefault);   // unknown type word
+    EXPECT_TRUE(cellOf(shareList, "guest ok").checked);
+    EXPECT_EQ(rowNamed(shareList, "acl compatibility"), -1);
+
+    const ListBoxPopup& serverList = *window->advServerConfigList;
+    EXPECT_EQ(cellOf(serverList, "printing").value, "cups");
+    EXPECT_EQ(cellOf(serverList, "printing").choices.size(), 12);
+    EXPECT_NE(rowNamed(serverList, "acl compatibility"), -1);
+    EXPECT_EQ(rowNamed(serverList, "update encrypted"), -1); // deprecated
+    EXPECT_EQ(rowNamed(serverList, "lock dir"), -1);         // hidden
+    EXPECT_EQ(rowNamed(serverList, "comment"), -1);          // a share parameter only
+}
+
+TEST_F(WindowWithSamba3WithoutSmbConf, UnableToOpenTheFileTakesTheDefaultRoad)
+{
+    window->getHostname();
+    loadAndFill();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(window->configFile.path(), host.smbConf());
+    ASSERT_EQ(window->shareList->rowCount(), 1);
+    EXPECT_EQ(window->shareList->cell(0, 0), "HOMES"); // the bundle's template
+}

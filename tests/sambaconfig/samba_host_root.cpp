@@ -80,6 +80,27 @@ void SambaHostRoot::removeTestparm() const
     QFile::remove(root() + "/opt/local/bin/testparm");
 }
 
+void SambaHostRoot::useSamba3Testparm() const
+{
+    const QByteArray fixtures = fixture(QString()).toUtf8();
+    const QByteArray conf = smbConf().toUtf8();
+    const QByteArray script =
+        "#!/bin/sh\n"
+        "for a in \"$@\"; do case \"$a\" in -*) ;; *) exec /usr/bin/testparm \"$@\";; esac; done\n"
+        "show() { /bin/sed 's|/opt/local/etc/samba3/smb.conf|" + conf + "|' '" + fixtures + "'\"$1\"; }\n"
+        "case \"$1\" in\n"
+        "--show-all-parameters) show catalogue-samba3.txt ;;\n"
+        "-s|-sv)\n"
+        "  if [ ! -f '" + conf + "' ]; then\n"
+        "    echo 'Load smb config files from " + conf + "'\n"
+        "    echo 'Unable to open configuration file \"" + conf + "\"!' >&2\n"
+        "    echo 'Error loading services.' >&2; exit 1\n"
+        "  fi\n"
+        "  if [ \"$1\" = -s ]; then show effective-samba3.txt; else show full-samba3.txt; fi ;;\n"
+        "esac\n";
+    writeFile(root() + "/opt/local/bin/testparm", script, true);
+}
+
 void SambaHostRoot::addLocalUsers(const QStringList& names) const
 {
     QByteArray records;

@@ -21,6 +21,10 @@ public:
     QByteArray readSmbConf() const;
     // Removes testparm, as on a machine without Samba.
     void removeTestparm() const;
+    // testparm in the Samba 3 form: the catalogue with scope flags, the configuration printed from the
+    // fixtures (naming this root's smb.conf), "Unable to open configuration file" when smb.conf is
+    // missing; a named file is read by the real testparm.
+    void useSamba3Testparm() const;
     // A dscacheutil that reports these accounts, each with a home under /Users (the local user list).
     void addLocalUsers(const QStringList& names) const;
 
