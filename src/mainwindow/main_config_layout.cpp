@@ -228,7 +228,10 @@ void setUpLabel(platform::Label* label, const QFont& font, Qt::Alignment alignme
     label->setTextColor(color);
     label->setWordWrap(false);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setAutoFillBackground(true); // Transparent no: it paints its own background
+    // "Transparent no": on the Mac such a label fills its rectangle with its container's own
+    // background. Here the container paints that background itself (a group box's interior differs
+    // from the window's), so the label leaves it to show through and looks the same.
+    label->setAutoFillBackground(false);
 }
 
 void setUpCanvas(platform::Canvas* canvas)

@@ -195,8 +195,9 @@ void MainConfig::restoreSavedBounds()
         if (screen->availableGeometry().intersects(wanted))
             onScreen = true;
     }
+    // Left and Top are the client area's (geometry, not the frame's that move() would set).
     if (onScreen)
-        move(values[0], values[1]);
+        setGeometry(QRect(QPoint(values[0], values[1]), size()));
 }
 
 void MainConfig::Event_EnableMenuItems()
