@@ -239,6 +239,13 @@ void setUpCanvas(platform::Canvas* canvas)
     canvas->setFocusPolicy(Qt::NoFocus);
 }
 
+// A canvas inside a group box erases to the box's own interior, as on the Mac, rather than to the
+// window's colour: it lets the box's painting show through.
+void eraseToContainer(QWidget* canvas)
+{
+    canvas->setAutoFillBackground(false);
+}
+
 void setUpParameterList(ListBoxPopup* list, const QFont& font)
 {
     list->setFont(font);
@@ -304,6 +311,7 @@ void MainConfig::CreateControls0()
     MacLockButton1 = named(new MacLockButton(box), "MacLockButton1");
     place(MacLockButton1, w, 27, 38, 33, 33, LT);
     MacLockButton1->setFocusPolicy(Qt::NoFocus);
+    eraseToContainer(MacLockButton1);
     MacLockButton1->setLocked(false);
     MacLockButton1->onAction = [this] { MacLockButton1_Action(); };
     MacLockButton1->onOpen = [this] { MacLockButton1_Open(); };
@@ -330,6 +338,7 @@ void MainConfig::CreateControls0()
     StatusNSImage = named(new platform::Canvas(box), "StatusNSImage");
     place(StatusNSImage, w, 77, 55, 16, 16, T);
     setUpCanvas(StatusNSImage);
+    eraseToContainer(StatusNSImage);
 
     // 8 Label4
     Label4 = named(new platform::Label(translationStrings::SambaActiveQ(), box), "Label4");
@@ -450,6 +459,7 @@ void MainConfig::CreateControls0()
     DetailsCanvas = named(new platform::Canvas(page1), "DetailsCanvas");
     place(DetailsCanvas, w, 20, 237, 309, 114, LT);
     setUpCanvas(DetailsCanvas);
+    eraseToContainer(DetailsCanvas);
     QWidget* details = DetailsCanvas;
 
     // 24 ShareDescriptionField

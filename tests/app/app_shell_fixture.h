@@ -74,6 +74,9 @@ protected:
         QDir(bundle.path()).mkpath(QStringLiteral("Velmo.app/Contents/MacOS"));
         QDir(bundle.path()).mkpath(QStringLiteral("Velmo.app/Contents/Resources"));
         platform::setExecutableFileForTesting(bundle.filePath(QStringLiteral("Velmo.app/Contents/MacOS/Velmo")));
+        // The main window's update check asks the maker's web service: here a loopback port that
+        // refuses at once, so no test waits on a name lookup or reaches outside the machine.
+        qputenv("VELMO_SERVICE_URL", "http://127.0.0.1:1");
         platform::Window::setModalShownHook([this](platform::Window& shown) {
             modalWindows << QString::fromLatin1(shown.metaObject()->className());
             if (modalAnswer)
@@ -93,6 +96,7 @@ protected:
         delete App();
         platform::setExecutableFileForTesting(QString());
         platform::setTicksForTesting(std::nullopt);
+        qunsetenv("VELMO_SERVICE_URL");
     }
 
     QString resourcesPath(const QString& name = {}) const
