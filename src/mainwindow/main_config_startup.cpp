@@ -33,7 +33,6 @@ void MainConfig::openMethod()
     platform::anchors::setGeometry(OverlayCanvas, list);
     overlayMsg = translationStrings::PleaseWaitWhileTheSystemLoadsCurrentData();
     OverlayCanvas->setVisible(true);
-    OverlayCanvas->raise();
     statusWheel->setVisible(true);
 
     // 4. The donation reminder, when it was due at start.

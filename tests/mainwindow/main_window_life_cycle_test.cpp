@@ -92,14 +92,18 @@ TEST_F(MainWindowLifeCycleTest, DonationSheetShownDuringTheStartUpWhenDue)
     platform::removeAppValue(QStringLiteral("donated"));
     platform::appSynchronize();
     bool overlayShownDuringSheet = false;
+    MainConfig* answeredDuringOpen = nullptr;
     platform::Window::setModalShownHook([&](platform::Window& shown) {
         modalWindows << QString::fromLatin1(shown.metaObject()->className());
         overlayShownDuringSheet = !main->OverlayCanvas->isHidden() && !main->statusWheel->isHidden();
+        // The accessor, called while the first Open event still runs, answers the window being opened.
+        answeredDuringOpen = MainConfig::instance();
         shown.close();
     });
     open();
     EXPECT_EQ(modalWindows, QStringList({"DonatePleaW"}));
     EXPECT_TRUE(overlayShownDuringSheet);
+    EXPECT_EQ(answeredDuringOpen, main);
     EXPECT_TRUE(main->OverlayCanvas->isHidden());
 }
 
