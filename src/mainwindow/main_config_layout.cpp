@@ -1,4 +1,4 @@
-// The main window's layout (Part 4.102): the window's settings and its 48 members, each with its
+// The main window's layout: the window's settings and its 48 members, each with its
 // place in window coordinates, its locks, texts, font and initial state, and its events bound to the
 // window's handlers. See docs/mainwindow.md for the font mapping and the decisions taken.
 #include "mainwindow/main_config.h"
@@ -621,7 +621,7 @@ void MainConfig::CreateControls1()
     updateLabel->onOpen = [this] { updateLabel_Open(); };
 }
 
-// The keyboard focus order: within each container its members by their Tab numbers (Part 4.102),
+// The keyboard focus order: within each container its members by their Tab numbers,
 // a container's own members taking its place in its container's order.
 void MainConfig::applyTabOrder()
 {

@@ -1,4 +1,4 @@
-// The start-up sequence and the lock (Part 4.104).
+// The start-up sequence and the lock.
 #include "mainwindow/main_config.h"
 
 #include "app/donate_plea_window.h"

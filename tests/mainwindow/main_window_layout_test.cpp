@@ -1,4 +1,4 @@
-// The main window's layout (Part 4.102): its members, their places in window coordinates at the
+// The main window's layout: its members, their places in window coordinates at the
 // designed 600 x 421 and after a resize to 900 x 700, texts, fonts, lists, pages, timers, states and
 // the keyboard focus order.
 #include "main_window_fixture.h"
@@ -39,13 +39,13 @@ void PrintRect(const QRect& r, std::ostream* os)
 
 struct Place {
     const char* name;
-    QRect designed; // at 600 x 421, as laid out (Part 4.102)
+    QRect designed; // at 600 x 421, as laid out
     QRect resized;  // after the window has become 900 x 700
 };
 
 // The 44 controls. Resized: dw = 300, dh = 279. Locked right or bottom edges move or stretch with
 // their container; DetailsCanvas is re-centred in the pane; OverlayCanvas follows shareList and
-// shareListWheel is centred in the window (Part 4.103).
+// shareListWheel is centred in the window.
 const Place kPlaces[] = {
     {"shareList", {20, 90, 560, 120}, {20, 90, 860, 399}},
     {"serverDetailsBox", {20, 14, 560, 64}, {20, 14, 560, 64}},

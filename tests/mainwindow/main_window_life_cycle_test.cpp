@@ -1,4 +1,4 @@
-// The main window's life cycle and start-up (Parts 4.103, 4.104): the Open event, the splitter, the
+// The main window's life cycle and start-up: the Open event, the splitter, the
 // lock, the close questions with their answers, the saved bounds, and the forced quit.
 #include "main_window_fixture.h"
 

@@ -1,4 +1,4 @@
-// The update check at the end of the window's Open event (Part 4.106), against the version document
+// The update check at the end of the window's Open event, against the version document
 // of a web service on loopback.
 #include "main_window_fixture.h"
 
