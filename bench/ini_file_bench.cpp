@@ -80,9 +80,14 @@ void IniSave(benchmark::State& state)
 }
 BENCHMARK(IniSave)->Unit(benchmark::kMillisecond);
 
+// The output file is removed first: a model made on an existing file reads it, which would count a
+// second load.
 void IniLoadAndSave(benchmark::State& state)
 {
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(fixture().output);
+        state.ResumeTiming();
         stores::classINI_FILE ini(fixture().input, false);
         stores::classINI_FILE out(fixture().output, false);
         out.INI_Data = ini.INI_Data;

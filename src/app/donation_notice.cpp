@@ -1,13 +1,23 @@
 #include "app/donation.h"
 
-#include "platform/system_log.h"
+#include "app/web_service.h"
+#include "platform/http_socket.h"
+#include "toolbox/utils_module.h"
 
 namespace donation {
 
-// Stand-in until the HTTP client is in the platform layer: the notice is only logged.
+namespace {
+constexpr int kNoticeTimeoutSeconds = 40;
+} // namespace
+
 void sendDonationNotice()
 {
-    platform::systemLog(platform::kLogNotice, QStringLiteral("Velmo: donation notice not sent (no HTTP client yet)"));
+    // A socket of its own for the one request; the reply and any failure are of no interest.
+    platform::HttpSocket socket;
+    socket.setRequestHeader(QStringLiteral("User-Agent"), webService::userAgent());
+    socket.get(webService::url(QStringLiteral("/Velmo/api.php?get=notifyDonation&lang=") +
+                               UtilsModule::currentAppLanguage()),
+               kNoticeTimeoutSeconds);
 }
 
 } // namespace donation

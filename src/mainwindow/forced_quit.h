@@ -1,5 +1,5 @@
 #pragma once
-// The forced quit: where a Part ends the program after a message ("The program will now quit."),
+// The forced quit: where the program ends after a message ("The program will now quit."),
 // the caller shows its message first and then calls forcedQuit(), which shows nothing itself:
 // it sets the main window's dontPrompt, so that the close questions are skipped, runs the window's
 // close road (its bounds are saved and the application quits) and ends the process with status 0.

@@ -1,4 +1,4 @@
-// The main window class (Part 4.101): its single instance, its construction and its members by name.
+// The main window class: its single instance, its construction and its members by name.
 #include "mainwindow/main_config.h"
 
 #include "platform/canvas.h"
@@ -40,7 +40,7 @@ MainConfig* MainConfig::instance()
         auto* made = new MainConfig();
         window = made;
         made->finishCreation();
-        // The construction ends by clearing the modified mark (Part 4.101).
+        // The construction ends by clearing the modified mark.
         if (!made->isClosed())
             made->setDocumentModified(false);
     }

@@ -1,23 +1,22 @@
 #pragma once
-// MainConfig: the application's main window and its only document window (Parts 4.101 to 4.106).
+// MainConfig: the application's main window and its only document window.
 //
 // One instance per run, reached through MainConfig::instance(). The window holds 48 members: 44
 // controls, the three timers StatusLEDTimer, tmPoller and KeepAuthAliveTimer, and the privileged shell
-// myShell. They are public data members named like the Part's members (the member accessors of the
-// specification); the layout (main_config_layout.cpp) makes them in the Part's order and binds each
-// control event to the handler named after the member and the event.
+// myShell. They are public data members, so a member's name is its own accessor; the layout
+// (main_config_layout.cpp) makes them in their creation order and binds each control event to the handler named after the member and the event.
 //
 // The class's operations are defined in three places:
 //   src/mainwindow/           the frame: layout, life cycle, start-up sequence, lock, menu commands,
-//                             update check (Parts 4.101 to 4.106);
+//                             update check;
 //   src/sambaconfig/main_config_configuration.cpp
-//                             the configuration editing (Parts 5.101 to 5.114);
+//                             the configuration editing;
 //   src/service/main_config_service.cpp
-//                             the service control (Part 0.7).
+//                             the service control.
 //
-// Naming: the specification's names are kept, except that a leading underscore is dropped
-// ("_FileSaveConfig_Action" is FileSaveConfig_Action, "_CreateControls0" is CreateControls0), since C++
-// reserves names that begin with an underscore and a capital. A handler does not receive the member
+// Naming: handlers are named after their member and event, or after their menu item
+// (FileSaveConfig_Action, CreateControls0), without a leading underscore, since C++ reserves names that
+// begin with an underscore and a capital. A handler does not receive the member
 // that raised its event: each handler is bound to exactly one member.
 
 #include "platform/dictionary.h"
@@ -71,7 +70,7 @@ public:
     static MainConfig* existingInstance();
 
     // ------------------------------------------------------------------------------------------------
-    // Members (Part 4.102), in creation order.
+    // Members, in creation order.
     platform::ListBox* shareList = nullptr;                   //  1
     QGroupBox* serverDetailsBox = nullptr;                    //  2
     MacLockButton* MacLockButton1 = nullptr;                  //  3
@@ -127,7 +126,7 @@ public:
     QObject* member(const QString& name) const;
 
     // ------------------------------------------------------------------------------------------------
-    // Properties (Part 4.101), with their initial values.
+    // Properties, with their initial values.
     platform::FolderItem configFile;                          // the smb.conf testparm names
     std::shared_ptr<stores::classINI_FILE> thisConf;          // testparm -s
     bool sambaRunning = false;
@@ -152,20 +151,20 @@ public:
     bool dontPrompt = false;
     bool resetConfig = false;
 
-    // The computed property over msambaInstalled (Part 0.7): setting True makes shareList accept
+    // The computed property over msambaInstalled: setting True makes shareList accept
     // dropped folders; setting False stores False and withdraws nothing.
     bool sambaInstalled() const { return sambaInstalledGet(); }
     void setSambaInstalled(bool value) { sambaInstalledSet(value); }
 
     // ------------------------------------------------------------------------------------------------
-    // 1. Layout hooks (Part 4.102).
+    // 1. Layout hooks.
     void Layout();
     void CreateControls();
     void CreateControls0(); // members 1 to 28
     void CreateControls1(); // members 29 to 48
 
     // 3. Member event handlers.
-    // shareList (Parts 5.104, 5.108)
+    // shareList
     void shareList_DropObject(platform::DragItem& obj, int action);
     void shareList_Change();
     void shareList_DragExit(platform::DragItem& obj, int action);
@@ -173,74 +172,74 @@ public:
     bool shareList_CellBackgroundPaint(platform::Graphics& g, int row, int column);
     bool shareList_DragEnter(platform::DragItem& obj, int action);
     bool shareList_KeyDown(const QString& key);
-    // lock button (Part 0.7)
+    // lock button
     void MacLockButton1_Action();
     void MacLockButton1_Open();
-    // Part 4.105
+    // menu and button commands
     void saveAllButton_Action();
-    // Part 0.7
+    // service control
     void sambaMasterSwitch_Action();
-    // server fields (Part 5.102)
+    // server fields
     bool netbiosNameF_KeyDown(const QString& key);
     void netbiosNameF_TextChange();
     bool descriptionF_KeyDown(const QString& key);
     void descriptionF_TextChange();
-    // details pages (Part 5.109)
+    // details pages
     bool sharedDriveDetailsBox_KeyDown(const QString& key);
     void SharedDriveDetailsPane_Change();
     void shareDetailsButton_Action();
     void shareDetailsCancelButton_Action();
     void shareDetailsButton1_Action();
-    // share parameter list (Part 5.110)
+    // share parameter list
     void advShareConfigList_Open();
     bool advShareConfigList_CellBackgroundPaint(platform::Graphics& g, int row, int column);
     void advShareConfigList_CellAction(int row, int column);
     void advShareConfigList_MenuAction(int row, int column, const platform::PopupMenu::Item* item);
-    // Part 5.109
+    // details pages
     void shareDetailsCancelButton1_Action();
-    // server parameter list (Part 5.110)
+    // server parameter list
     void advServerConfigList_Open();
     bool advServerConfigList_CellBackgroundPaint(platform::Graphics& g, int row, int column);
     void advServerConfigList_CellAction(int row, int column);
     void advServerConfigList_MenuAction(int row, int column, const platform::PopupMenu::Item* item);
-    // basic share fields (Part 5.109)
+    // basic share fields
     void shareDetailsButton11_Action();
     void ShareDescriptionField_TextChange();
     void shareReadOnlyCheckbox_Action();
     void shareGuestCheckbox_Action();
     void ShareNameField_TextChange();
-    // Part 5.105
+    // share path popup
     void selectPathMenu_Change();
-    // Part 0.7
+    // service control
     void ReInstallButton_Action();
-    // Part 5.109
+    // details pages
     void AdvancedSettingsButton_Action();
     void AdvancedSharedDetailsButton_Action();
-    // Part 5.114
+    // choose-folder sheet
     void AddNewSharedDriveButton_Action();
-    // Part 4.105
+    // menu and button commands
     void ManageUsersButton_Action();
-    // Part 5.109
+    // details pages
     void ManageSharedHomesButton_Action();
-    // Part 0.7
+    // service control
     void StatusLEDTimer_Action();
     void myShell_DataAvailable();
     void myShell_Completed();
     void tmPoller_Action();
-    // Part 5.108
+    // share list interaction
     void OverlayCanvas_Paint(platform::Graphics& g);
-    // Part 4.103
+    // life cycle
     void WindowSplitter1_Open();
-    // Part 4.105: always False.
+    // always False.
     bool donateLabel_MouseDown(int x, int y);
-    // Part 0.7
+    // service control
     void KeepAuthAliveTimer_Action();
-    // Part 4.106
+    // update check
     void updateLabel_Open();
 
     // 4. Window hooks and events.
     void AddMenuHandlers();
-    void Event_Paint(platform::Graphics& g); // Part 0.7
+    void Event_Paint(platform::Graphics& g); // service control
     void Event_Resized();
     void Event_Resizing();
     // True keeps the window open.
@@ -249,7 +248,7 @@ public:
     void Event_Close();
     void Event_Open();
 
-    // 5. Menu handlers (Part 4.105); each answers True.
+    // 5. Menu handlers; each answers True.
     bool FileSaveConfig_Action();
     bool installSambaMenu_Action();
     bool ActionsUninstallSamba_Action();

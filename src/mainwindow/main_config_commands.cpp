@@ -1,4 +1,4 @@
-// The window's menu handlers and its three command controls (Part 4.105). Every menu handler answers
+// The window's menu handlers and its three command controls. Every menu handler answers
 // True. The user window and the uninstaller sheet come with their own issues; until then their
 // commands do nothing (showUserWindow, showUninstaller below).
 #include "mainwindow/main_config.h"
@@ -9,13 +9,13 @@
 
 namespace {
 
-// Part 0.9: the user window, shown modally. Not built yet: nothing is shown.
+// the user window, shown modally. Not built yet: nothing is shown.
 void showUserWindow(MainConfig* window)
 {
     Q_UNUSED(window);
 }
 
-// Part 0.10: the uninstaller, shown as a sheet over the main window. Not built yet: nothing is shown.
+// the uninstaller, shown as a sheet over the main window. Not built yet: nothing is shown.
 void showUninstaller(MainConfig* window)
 {
     Q_UNUSED(window);

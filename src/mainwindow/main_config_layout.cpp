@@ -1,4 +1,4 @@
-// The main window's layout (Part 4.102): the window's settings and its 48 members, each with its
+// The main window's layout: the window's settings and its 48 members, each with its
 // place in window coordinates, its locks, texts, font and initial state, and its events bound to the
 // window's handlers. See docs/mainwindow.md for the font mapping and the decisions taken.
 #include "mainwindow/main_config.h"
@@ -228,12 +228,22 @@ void setUpLabel(platform::Label* label, const QFont& font, Qt::Alignment alignme
     label->setTextColor(color);
     label->setWordWrap(false);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setAutoFillBackground(true); // Transparent no: it paints its own background
+    // "Transparent no": on the Mac such a label fills its rectangle with its container's own
+    // background. Here the container paints that background itself (a group box's interior differs
+    // from the window's), so the label leaves it to show through and looks the same.
+    label->setAutoFillBackground(false);
 }
 
 void setUpCanvas(platform::Canvas* canvas)
 {
     canvas->setFocusPolicy(Qt::NoFocus);
+}
+
+// A canvas inside a group box erases to the box's own interior, as on the Mac, rather than to the
+// window's colour: it lets the box's painting show through.
+void eraseToContainer(QWidget* canvas)
+{
+    canvas->setAutoFillBackground(false);
 }
 
 void setUpParameterList(ListBoxPopup* list, const QFont& font)
@@ -301,6 +311,7 @@ void MainConfig::CreateControls0()
     MacLockButton1 = named(new MacLockButton(box), "MacLockButton1");
     place(MacLockButton1, w, 27, 38, 33, 33, LT);
     MacLockButton1->setFocusPolicy(Qt::NoFocus);
+    eraseToContainer(MacLockButton1);
     MacLockButton1->setLocked(false);
     MacLockButton1->onAction = [this] { MacLockButton1_Action(); };
     MacLockButton1->onOpen = [this] { MacLockButton1_Open(); };
@@ -327,6 +338,7 @@ void MainConfig::CreateControls0()
     StatusNSImage = named(new platform::Canvas(box), "StatusNSImage");
     place(StatusNSImage, w, 77, 55, 16, 16, T);
     setUpCanvas(StatusNSImage);
+    eraseToContainer(StatusNSImage);
 
     // 8 Label4
     Label4 = named(new platform::Label(translationStrings::SambaActiveQ(), box), "Label4");
@@ -447,6 +459,7 @@ void MainConfig::CreateControls0()
     DetailsCanvas = named(new platform::Canvas(page1), "DetailsCanvas");
     place(DetailsCanvas, w, 20, 237, 309, 114, LT);
     setUpCanvas(DetailsCanvas);
+    eraseToContainer(DetailsCanvas);
     QWidget* details = DetailsCanvas;
 
     // 24 ShareDescriptionField
@@ -608,7 +621,7 @@ void MainConfig::CreateControls1()
     updateLabel->onOpen = [this] { updateLabel_Open(); };
 }
 
-// The keyboard focus order: within each container its members by their Tab numbers (Part 4.102),
+// The keyboard focus order: within each container its members by their Tab numbers,
 // a container's own members taking its place in its container's order.
 void MainConfig::applyTabOrder()
 {

@@ -1,4 +1,4 @@
-// The window's life cycle (Part 4.103): Open, the splitter's set-up, Resizing and Resized, the close
+// The window's life cycle: Open, the splitter's set-up, Resizing and Resized, the close
 // request with its two questions, Close with the saved bounds and the quit, and the menu marks.
 #include "mainwindow/main_config.h"
 
@@ -22,14 +22,14 @@
 #include <QScreen>
 
 // ------------------------------------------------------------------------------------------------
-// The framework's events, handed to the Part's handlers.
+// The framework's events, handed to the window's handlers.
 
 void MainConfig::onOpen()
 {
     // The splitter's Open event comes with its window's, before the window's own.
     WindowSplitter1_Open();
     Event_Open();
-    // The first open ends the window's construction, which clears the modified mark (Part 4.101):
+    // The first open ends the window's construction, which clears the modified mark:
     // the marks that the start-up's fills set do not outlast it.
     if (!isClosed())
         setDocumentModified(false);
@@ -71,8 +71,7 @@ bool MainConfig::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ------------------------------------------------------------------------------------------------
-// Part 4.103
-
+// life cycle
 void MainConfig::Event_Open()
 {
     lockEverything();
@@ -105,7 +104,7 @@ void MainConfig::Event_Resized()
 {
     QWidget* w = contentArea();
     const int windowWidth = w->width();
-    // C++ integer division truncates, as the Part asks.
+    // C++ integer division truncates, as the centring wants.
     platform::anchors::setGeometry(shareListWheel,
                                    QRect((windowWidth - shareListWheel->width()) / 2, shareListWheel->y(),
                                          shareListWheel->width(), shareListWheel->height()));
@@ -195,8 +194,9 @@ void MainConfig::restoreSavedBounds()
         if (screen->availableGeometry().intersects(wanted))
             onScreen = true;
     }
+    // Left and Top are the client area's (geometry, not the frame's that move() would set).
     if (onScreen)
-        move(values[0], values[1]);
+        setGeometry(QRect(QPoint(values[0], values[1]), size()));
 }
 
 void MainConfig::Event_EnableMenuItems()

@@ -1,4 +1,4 @@
-// The start-up sequence and the lock (Part 4.104).
+// The start-up sequence and the lock.
 #include "mainwindow/main_config.h"
 
 #include "app/donate_plea_window.h"
@@ -33,7 +33,6 @@ void MainConfig::openMethod()
     platform::anchors::setGeometry(OverlayCanvas, list);
     overlayMsg = translationStrings::PleaseWaitWhileTheSystemLoadsCurrentData();
     OverlayCanvas->setVisible(true);
-    OverlayCanvas->raise();
     statusWheel->setVisible(true);
 
     // 4. The donation reminder, when it was due at start.

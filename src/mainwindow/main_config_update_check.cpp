@@ -1,4 +1,4 @@
-// The update check (Part 4.106): once a run, at the end of the window's Open event.
+// The update check: once a run, at the end of the window's Open event.
 #include "mainwindow/main_config.h"
 
 #include "app/velmo.h"

@@ -1,5 +1,6 @@
 #include "mainwindow/update_check.h"
 
+#include "app/web_service.h"
 #include "platform/text.h"
 
 #include <QJsonDocument>
@@ -12,19 +13,12 @@ namespace mainwindow {
 namespace {
 // The web service's version document is asked for once a run, with this much patience.
 constexpr int kVersionRequestTimeoutSeconds = 40;
-// No maker's host is known here; a name under a reserved top-level domain never resolves, so an
-// unconfigured program fails its request at once instead of asking a stranger.
-const char* const kDefaultServiceBase = "http://www.velmo.example";
 } // namespace
 
+// The same service, and the same default host, as every other request of the program.
 QString makerServiceBase()
 {
-    QString base = qEnvironmentVariable("VELMO_SERVICE_URL").trimmed();
-    if (base.isEmpty())
-        base = QString::fromLatin1(kDefaultServiceBase);
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return base;
+    return webService::baseUrl();
 }
 
 QString versionDocumentUrl(const QString& serviceBase)

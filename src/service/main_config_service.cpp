@@ -1,4 +1,4 @@
-// The service-control operations of the main window (Part 0.7). The small ones are complete: the
+// The service-control operations of the main window. The small ones are complete: the
 // privileged command start, the shell's poll and events, the lock button's Open and the computed
 // property sambaInstalled. The rest (probes, installation, start and stop, status light, lock
 // toggling) comes with the service-control issue; until then each does nothing (a Boolean answers

@@ -5,11 +5,17 @@
 #include "app/donation.h"
 #include "mainwindow/main_config.h"
 #include "platform/anchor_layout.h"
+#include "platform/loopback_http_server.h"
+#include "platform/message_dialog.h"
+#include "platform/system_version.h"
+#include "toolbox/utils_module.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+
+#include <mutex>
 
 using namespace app_test;
 
@@ -125,6 +131,73 @@ TEST_F(DonationTest, SheetIsNewEachTimeAndItsDonateButtonOpensThePage)
     DonatePleaW* second = DonatePleaW::instance();
     EXPECT_NE(second, first.data());
     EXPECT_FALSE(second->CheckBox1->isChecked());
+}
+
+// The notice goes out once, on the first change of the box, to the service the environment names,
+// with the program's User-Agent; every change stores the box's value and thanks the user.
+TEST_F(DonationTest, FirstTickSendsTheOneNoticeLaterChangesNone)
+{
+    struct Request {
+        std::string target;
+        std::string userAgent;
+    };
+    std::mutex mutex;
+    std::vector<Request> requests;
+    platform_test::LoopbackHttpServer service;
+    service.server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(mutex);
+        requests.push_back({request.target, request.get_header_value("User-Agent")});
+        response.set_content("OK", "text/plain");
+    });
+    service.start();
+    ScopedEnv serviceUrl("VELMO_SERVICE_URL", service.url("/").c_str());
+    QStringList thanked;
+    platform::setMessageDialogResponder([&](const platform::ShownMessageDialog& shown) {
+        thanked << shown.dialog.message;
+        return platform::MessageDialog::Button::Action;
+    });
+
+    DonatePleaW* sheet = DonatePleaW::instance();
+    struct Step {
+        const char* name;
+        bool ticked;
+    };
+    for (const Step& step : {Step{"first tick", true}, Step{"untick", false}, Step{"tick again", true}}) {
+        SCOPED_TRACE(step.name);
+        sheet->CheckBox1->setChecked(step.ticked);
+        EXPECT_EQ(platform::copyAppValue(QStringLiteral("donated")), QVariant(step.ticked));
+        EXPECT_EQ(platform::copyAppValue(QStringLiteral("notifiedDonation")), QVariant(true));
+        EXPECT_FALSE(platform::appValuesPending());
+    }
+    platform::setMessageDialogResponder(nullptr);
+    sheet->close();
+
+    EXPECT_EQ(thanked, QStringList({"Thank you!", "Thank you!", "Thank you!"}));
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/Velmo/api.php?get=notifyDonation&lang=eng");
+    const QString expectedAgent = "Velmo/" + UtilsModule::AppVersion_Long() + "(Macintosh; " +
+                                  platform::systemVersionText() + ")";
+    EXPECT_EQ(QString::fromStdString(requests[0].userAgent), expectedAgent);
+}
+
+// A service that cannot be reached changes nothing of what the box stores, and the notice is not
+// tried again.
+TEST_F(DonationTest, UnreachableServiceStillStoresTheNotice)
+{
+    ASSERT_EQ(qgetenv("VELMO_SERVICE_URL"), "http://127.0.0.1:1"); // the fixture's closed port
+    int thanks = 0;
+    platform::setMessageDialogResponder([&](const platform::ShownMessageDialog&) {
+        ++thanks;
+        return platform::MessageDialog::Button::Action;
+    });
+    DonatePleaW* sheet = DonatePleaW::instance();
+    sheet->CheckBox1->setChecked(true);
+    platform::setMessageDialogResponder(nullptr);
+    sheet->close();
+    EXPECT_EQ(thanks, 1);
+    EXPECT_EQ(platform::copyAppValue(QStringLiteral("donated")), QVariant(true));
+    EXPECT_EQ(platform::copyAppValue(QStringLiteral("notifiedDonation")), QVariant(true));
 }
 
 TEST(DonationAddress, IsTheFixedFormAddressWithItsEncodedQuery)

@@ -1,5 +1,8 @@
 #include "mainwindow/update_check.h"
 
+#include "app/identity.h"
+#include "platform/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -55,4 +58,24 @@ TEST(UpdateCheck, AnEmptyOrMalformedAnswerAnnouncesNothing)
                                    QString(), running));
     EXPECT_TRUE(updateIsAnnounced(answer(QStringLiteral(R"({"version":"1.3.0"})")), QStringLiteral("http://h"),
                                   QString(), running));
+}
+
+// The version document and the update page lie on the one service the rest of the program asks.
+TEST(UpdateCheck, AsksTheServiceTheRestOfTheProgramAsks)
+{
+    struct Case {
+        const char* name;
+        const char* environment; // VELMO_SERVICE_URL, or nullptr for none
+        QString base;
+    };
+    const Case cases[] = {
+        {"unset: the maker's host", nullptr, "http://" + identity::makerHost()},
+        {"set, trailing slashes dropped", "http://127.0.0.1:8080//", "http://127.0.0.1:8080"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv service("VELMO_SERVICE_URL", c.environment);
+        EXPECT_EQ(makerServiceBase(), c.base);
+        EXPECT_EQ(versionDocumentUrl(makerServiceBase()), c.base + "/Velmo/VelmoVersion.json");
+    }
 }

@@ -1,0 +1,125 @@
+// The update check at the end of the window's Open event, against the version document
+// of a web service on loopback.
+#include "main_window_fixture.h"
+
+#include "mainwindow/update_check.h"
+#include "platform/label.h"
+#include "platform/system_version.h"
+#include "toolbox/linking_static_text.h"
+#include "toolbox/utils_module.h"
+
+#include "platform/loopback_http_server.h"
+
+#include <mutex>
+
+using namespace mainwindow_test;
+
+namespace {
+
+class MainWindowUpdateTest : public MainWindowTest {
+protected:
+    // Serves the version document with the given status and body, recording each request.
+    void serve(int status, const std::string& body)
+    {
+        server.server.Get("/Velmo/VelmoVersion.json", [this, status, body](const httplib::Request& request,
+                                                                           httplib::Response& response) {
+            {
+                std::lock_guard lock(mutex);
+                paths << QString::fromStdString(request.path);
+                userAgents << QString::fromStdString(request.get_header_value("User-Agent"));
+            }
+            response.status = status;
+            response.set_content(body, "application/json");
+        });
+        server.start();
+        qputenv("VELMO_SERVICE_URL", QByteArray::fromStdString(server.url("")));
+    }
+
+    // Opens the window as version 1.2.0 and tells whether the update link took the Donate label's place.
+    bool linkShown()
+    {
+        build();
+        app->setVersion({1, 2, 0, 3, 0});
+        open();
+        EXPECT_NE(main->donateLabel->isHidden(), main->updateLabel->isHidden());
+        return !main->updateLabel->isHidden();
+    }
+
+    platform_test::LoopbackHttpServer server;
+    std::mutex mutex;
+    QStringList paths;
+    QStringList userAgents;
+};
+
+} // namespace
+
+TEST_F(MainWindowUpdateTest, NewerVersionShowsTheLinkInPlaceOfDonate)
+{
+    serve(200, R"({"version":"1.2.1"})");
+    EXPECT_TRUE(linkShown());
+    EXPECT_TRUE(main->donateLabel->isHidden());
+    EXPECT_TRUE(main->updateLabel->isVisible());
+    // One request, at the document's path, with the program's User-Agent.
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(paths, QStringList({"/Velmo/VelmoVersion.json"}));
+    const QString expectedAgent = QStringLiteral("Velmo/") + UtilsModule::AppVersion_Long() +
+                                  QStringLiteral("(Macintosh; ") + platform::systemVersionText() + QStringLiteral(")");
+    EXPECT_EQ(userAgents, QStringList({expectedAgent}));
+    EXPECT_TRUE(expectedAgent.contains(QStringLiteral(")(Macintosh; ")));
+    // The link leads to the update address of the same service, set by the link's Open event.
+    EXPECT_EQ(main->updateLabel->url,
+              QString::fromStdString(server.url("/Velmo/api.php?get=getFile&q=Velmo")));
+}
+
+TEST_F(MainWindowUpdateTest, EqualVersionChangesNothing)
+{
+    serve(200, R"({"version":"1.2.0"})");
+    EXPECT_FALSE(linkShown());
+    EXPECT_TRUE(main->donateLabel->isVisible());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(paths.size(), 1);
+}
+
+TEST_F(MainWindowUpdateTest, ShorterEqualVersionChangesNothing)
+{
+    serve(200, R"({"version":"1.2"})");
+    EXPECT_FALSE(linkShown());
+}
+
+TEST_F(MainWindowUpdateTest, OlderVersionChangesNothingEvenWithAHigherThirdPart)
+{
+    serve(200, R"({"version":"1.1.5"})");
+    EXPECT_FALSE(linkShown());
+}
+
+TEST_F(MainWindowUpdateTest, NewerMajorVersionShowsTheLink)
+{
+    serve(200, R"({"version":"2.0"})");
+    EXPECT_TRUE(linkShown());
+}
+
+TEST_F(MainWindowUpdateTest, MalformedDocumentChangesNothing)
+{
+    serve(200, "<html>1.9.9</html>");
+    EXPECT_FALSE(linkShown());
+}
+
+TEST_F(MainWindowUpdateTest, DocumentWithoutVersionChangesNothing)
+{
+    serve(200, R"({"release":"9.9.9"})");
+    EXPECT_FALSE(linkShown());
+}
+
+TEST_F(MainWindowUpdateTest, ErrorPageChangesNothing)
+{
+    serve(404, R"({"version":"9.9.9"})");
+    EXPECT_FALSE(linkShown());
+}
+
+TEST_F(MainWindowUpdateTest, NoServiceChangesNothingAndShowsNothing)
+{
+    // The fixture's service address refuses connections.
+    EXPECT_FALSE(linkShown());
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(modalWindows.isEmpty());
+}
