@@ -107,14 +107,21 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
     outcome.sambaWasRunning = host.sambaRunning();
     host.stopSamba();
 
+    if (request.configFile.isEmpty()) {
+        // No configuration was ever loaded (the program quits before that), so there is nothing to
+        // write and nothing to tell: smb.conf stays as it is.
+        platform::systemLog(platform::kLogError, QStringLiteral("smb.conf not saved: no configuration file is known."));
+        if (outcome.sambaWasRunning)
+            host.startSamba();
+        return outcome;
+    }
+
     QString why;
     QByteArray normalised;
     outcome.temporaryFile = makeConfigTemporaryFile();
     bool ready = false;
     if (outcome.temporaryFile.isEmpty())
         why = QStringLiteral("No temporary file could be made.");
-    else if (request.configFile.isEmpty())
-        why = QStringLiteral("No smb.conf was found to save to.");
     else
         ready = prepareConfiguration(request, outcome.temporaryFile, normalised, why);
     if (ready && !makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile)) {

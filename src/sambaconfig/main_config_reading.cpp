@@ -4,12 +4,11 @@
 #include "mainwindow/main_config.h"
 
 #include "app/project_resources.h"
+#include "app/web_service.h"
 #include "mainwindow/forced_quit.h"
-#include "mainwindow/update_check.h"
 #include "platform/http_socket.h"
 #include "platform/localized.h"
 #include "platform/message_dialog.h"
-#include "platform/system_version.h"
 #include "sambaconfig/config_reader.h"
 #include "toolbox/translation_strings.h"
 #include "toolbox/utils_module.h"
@@ -46,9 +45,9 @@ sambaconfig::DefaultConfigurationSource defaultConfigurationSource(const QString
 {
     sambaconfig::DefaultConfigurationSource source;
     source.httpGet = fetchText;
-    source.serviceBase = mainwindow::makerServiceBase();
+    source.serviceBase = webService::baseUrl();
     source.language = UtilsModule::currentAppLanguage();
-    source.userAgent = mainwindow::updateUserAgent(UtilsModule::AppVersion_Long(), platform::systemVersionText());
+    source.userAgent = webService::userAgent();
     source.templateText = orgsambasmb();
     source.hostName = hostName;
     return source;
