@@ -73,7 +73,8 @@ bool prepareConfiguration(const SaveRequest& request, const QString& temporaryFi
         return false;
     }
     const QString check = shellQuote(request.testParmPath) + QStringLiteral(" -s ") + shellQuote(temporaryFile);
-    const platform::ShellResult result = platform::runShell(check + QStringLiteral(" 2>/dev/null"));
+    // "exec": the shell becomes testparm instead of waiting for it.
+    const platform::ShellResult result = platform::runShell(QStringLiteral("exec ") + check + QStringLiteral(" 2>/dev/null"));
     if (result.exitCode != 0 || !hasGlobalSection(result.output)) {
         why = refusedByTestparm(complaintLines(platform::runShell(check + QStringLiteral(" 2>&1 >/dev/null")).output));
         return false;

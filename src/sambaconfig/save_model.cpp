@@ -70,6 +70,12 @@ private:
     QHash<QStringView, Value> m_values;
 };
 
+// A value as text; a text value is taken as it is, without a conversion.
+QString textOf(const platform::Variant& value)
+{
+    return value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : value.toString();
+}
+
 // The parameter part of a section key ("SHARE/name"), viewed in place; empty when there is none.
 QStringView parameterView(const QString& key)
 {
@@ -116,7 +122,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
             const QStringView parameter = parameterView(entry.key);
             if (parameter.isEmpty() || parameter.compare(kMyRow, Qt::CaseInsensitive) == 0)
                 continue;
-            const QString value = entry.value.toString();
+            const QString value = textOf(entry.value);
             if (value.isEmpty() || inherited.isInherited(parameter, value))
                 continue;
             model.INI_Data->setValue(sectionPrefix + text::lower(text::trim(parameter.toString())), value);
