@@ -19,6 +19,27 @@ TEST(Dictionary, KeysIgnoreCaseAndKeepTheirFirstSpellingAndPlace)
     EXPECT_EQ(d.value("missing", 7).toInt(), 7);
 }
 
+TEST(Dictionary, KeysOutsideAsciiFoldAsUnicodeSays)
+{
+    // ASCII keys take a short road; a key with any other character is folded by Unicode's rules.
+    const struct {
+        const char* stored;
+        const char* asked;
+        bool found;
+    } cases[] = {
+        {"MUSIC/Guest OK", "music/guest ok", true},
+        {"\xc3\x84RGER/path", "\xc3\xa4rger/PATH", true}, // Ä and ä
+        {"\xce\xa3OFIA/path", "\xcf\x83ofia/path", true}, // Σ and σ
+        {"A@[`{/x", "a@[`{/X", true},                      // the characters around the letters stay
+        {"A@/x", "a`/x", false},
+    };
+    for (const auto& c : cases) {
+        Dictionary d;
+        d.setValue(QString::fromUtf8(c.stored), 1);
+        EXPECT_EQ(d.hasKey(QString::fromUtf8(c.asked)), c.found) << c.stored;
+    }
+}
+
 TEST(Dictionary, RemovingKeepsTheOrderOfTheRest)
 {
     Dictionary d;
