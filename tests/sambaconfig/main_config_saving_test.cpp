@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 
 using namespace window_test;
@@ -113,4 +114,22 @@ TEST_F(WindowSaving, NothingReachesSmbConfThatTestparmRefusesOrWithoutTheRights)
     EXPECT_EQ(messages, QStringList {"There was an error saving your configuration file."});
     EXPECT_EQ(host.readSmbConf(), original);
     EXPECT_TRUE(window->isDocumentModified());
+}
+
+TEST_F(WindowSaving, TypedNamesReachSmbConfOnlyInTheirSafeForm)
+{
+    window->shareList->setListIndex(2); // DOCS
+    window->ShareNameField->setText("x]\n[global");
+    window->UpdateShareRow();
+    window->shareList->setListIndex(1); // MUSIC
+    window->ShareNameField->setText("Global");
+    window->UpdateShareRow();
+    window->saveSambaConfig();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    const QMap<QString, QString> saved = sections(normalForm(host.smbConf()));
+    EXPECT_EQ(saved.keys(), (QStringList {"[GLOBAL]", "[GLOBAL_1]", "[HOMES]", "[XGLOBAL]"}));
+    EXPECT_TRUE(saved["[XGLOBAL]"].contains("path = /srv/docs"));
+    EXPECT_TRUE(saved["[GLOBAL_1]"].contains("fruit:metadata = stream"));
+    EXPECT_FALSE(saved["[GLOBAL]"].contains("path ="));
 }
