@@ -1,8 +1,8 @@
-// The service-control operations of the main window. The small ones are complete: the
-// privileged command start, the shell's poll and events, the lock button's Open and the computed
-// property sambaInstalled. The rest (probes, installation, start and stop, status light, lock
-// toggling) comes with the service-control issue; until then each does nothing (a Boolean answers
-// False).
+// The service-control operations of the main window. The small ones are complete: the privileged
+// command start, the shell's poll and events, the lock button's Open and the computed property
+// sambaInstalled; the environment probe is in main_config_probes.cpp. The rest (installation state
+// machine, start and stop, status light, lock toggling) comes with the service control; until then
+// each does nothing (a Boolean answers False).
 #include "mainwindow/main_config.h"
 
 #include "platform/list_box.h"
@@ -70,7 +70,6 @@ void MainConfig::Event_Paint(platform::Graphics& g)
     Q_UNUSED(g);
 }
 
-void MainConfig::populateBaseData() {}
 void MainConfig::SendDownloadAndQuit() {}
 void MainConfig::testEnvironment() {}
 void MainConfig::installSamba() {}

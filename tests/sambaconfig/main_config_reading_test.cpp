@@ -207,10 +207,11 @@ TEST_F(WindowReading, NoConfigurationToBeHadEndsTheProgramWithItsMessage)
         SCOPED_TRACE(c.name);
         SambaHostRoot own;
         own.writeSmbConf(SambaHostRoot::fixtureBytes("smb.conf"));
+        // A window opened on a sound host (a new one after the previous case's quit), which then fails.
+        QPointer<MainConfig> w = MainConfig::instance();
         c.arrange(own);
         const QByteArray before = own.readSmbConf();
         messages.clear();
-        QPointer<MainConfig> w = MainConfig::instance();
         EXPECT_THROW(w->testConfigs(), ForcedQuit);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();

@@ -35,6 +35,11 @@ SambaHostRoot::SambaHostRoot()
     link(QStringLiteral("/usr/bin/which"), r + "/usr/bin/which");
     link(QStringLiteral("/usr/bin/mktemp"), r + "/usr/bin/mktemp");
     link(QStringLiteral("/bin/cp"), r + "/bin/cp");
+    // The environment probe's tools.
+    link(QStringLiteral("/usr/bin/whoami"), r + "/usr/bin/whoami");
+    link(QStringLiteral("/usr/bin/finger"), r + "/usr/bin/finger");
+    link(QStringLiteral("/usr/bin/ls"), r + "/bin/ls");
+    link(QStringLiteral("/usr/bin/ps"), r + "/bin/ps");
     QDir().mkpath(r + "/private/tmp");
     QDir().mkpath(r + "/opt/local/etc/samba3");
     const QByteArray wrapper = "#!/bin/sh\n"
@@ -123,4 +128,10 @@ QByteArray SambaHostRoot::fixtureBytes(const QString& name)
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("no fixture " + name).toStdString());
     return f.readAll();
+}
+
+void SambaHostRoot::writeSmbdJobFile() const
+{
+    writeFile(root() + "/Library/LaunchDaemons/org.samba.smbd.plist", "<plist version=\"1.0\"><dict/></plist>\n",
+              false);
 }

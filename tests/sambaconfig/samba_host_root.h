@@ -25,6 +25,8 @@ public:
     // fixtures (naming this root's smb.conf), "Unable to open configuration file" when smb.conf is
     // missing; a named file is read by the real testparm.
     void useSamba3Testparm() const;
+    // The launchd job file of smbd in /Library/LaunchDaemons (its contents are not read).
+    void writeSmbdJobFile() const;
     // A dscacheutil that reports these accounts, each with a home under /Users (the local user list).
     void addLocalUsers(const QStringList& names) const;
 
