@@ -103,9 +103,18 @@ TEST_F(LaunchctlTest, StopEndsProcessesTheJobLeftBehind)
                  {"/bin/sh", "-c", "setsid sleep " + other + " & exec sleep " + seconds});
     ASSERT_EQ(launchctl({"load", "-w", "/Library/LaunchDaemons/test.spawner.plist"}).exitCode, 0);
     ASSERT_EQ(launchctl({"start", "test.spawner"}).exitCode, 0);
-    for (int i = 0; i < 100 && liveProcessesMatching("sleep " + other).isEmpty(); ++i)
+    // Count only the sleeps themselves: until it has started both, the job's shell names them on its
+    // own command line.
+    const auto sleeping = [](const QString& duration) {
+        int count = 0;
+        for (const QString& line : liveProcessesMatching("sleep " + duration))
+            count += line == "sleep " + duration ? 1 : 0;
+        return count;
+    };
+    for (int i = 0; i < 100 && (sleeping(other) != 1 || sleeping(seconds) != 1); ++i)
         QThread::msleep(20);
-    ASSERT_EQ(liveProcessesMatching("sleep " + other).size(), 1);
+    ASSERT_EQ(sleeping(other), 1);
+    ASSERT_EQ(sleeping(seconds), 1);
 
     ASSERT_EQ(launchctl({"stop", "test.spawner"}).exitCode, 0);
     EXPECT_TRUE(liveProcessesMatching("sleep " + other).isEmpty());
