@@ -17,6 +17,17 @@ done < <(getent passwd)
 bash standins/make-host-root.sh --standins "$standins" "${user_args[@]}" "$root" >&2
 root="$(cd "$root" && pwd)"
 
+# Samba from the installer image, installed once with the stand-ins, so that the window has a Samba
+# to read and edit: the program's own installer sheet does not exist yet.
+if [ ! -x "$root/opt/local/bin/testparm" ]; then
+  volume="$(VELMO_ROOT="$root" "$root/usr/bin/hdiutil" attach -plist "$standins/samba3-3.6.25.dmg" |
+            sed -n 's|.*<string>\(.*/Volumes/[^<]*\)</string>.*|\1|p' | head -n1)"
+  [ -n "$volume" ] || { echo "demo-host.sh: the installer image did not attach" >&2; exit 1; }
+  VELMO_ROOT="$root" "$root/usr/sbin/installer" -lang en -verboseR -target / \
+    -pkg "$(ls -d "$volume"/*.mpkg | head -n1)" >&2
+  VELMO_ROOT="$root" "$root/usr/bin/hdiutil" eject "$volume" >/dev/null
+fi
+
 run="$root/private/var/run"
 ports="$run/velmo-demo-ports"
 pidfile="$run/velmo-webservice.pid"
