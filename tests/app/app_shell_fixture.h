@@ -12,7 +12,9 @@
 #include "platform/special_folder.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
+#include "support/private_preferences.h"
 #include "support/qt_printers.h"
+#include "support/url_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,36 +30,7 @@
 
 namespace app_test {
 
-// Addresses handed to the system, in order.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls()
-    {
-        for (const char* scheme : {"http", "https", "mailto", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "record");
-    }
-    ~OpenedUrls() override
-    {
-        for (const char* scheme : {"http", "https", "mailto", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList urls;
 
-public slots:
-    void record(const QUrl& url) { urls << url.toString(QUrl::FullyEncoded); }
-};
-
-// The process's own preferences folder, set before the domain is first used.
-inline void usePrivatePreferences()
-{
-    static QTemporaryDir folder;
-    static bool set = false;
-    if (!set) {
-        qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
-        set = true;
-    }
-}
 
 inline void clearDonationKeys()
 {
@@ -108,7 +81,7 @@ protected:
 
     ScopedEnv noService{"VELMO_SERVICE_URL", "http://127.0.0.1:1"};
     QTemporaryDir bundle;
-    OpenedUrls opened;
+    UrlRecorder opened;
     QStringList modalWindows;
     std::function<void(platform::Window&)> modalAnswer;
 };

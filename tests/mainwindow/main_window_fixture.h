@@ -12,7 +12,9 @@
 #include "platform/preferences_domain.h"
 #include "platform/special_folder.h"
 #include "platform/window.h"
+#include "support/private_preferences.h"
 #include "support/qt_printers.h"
+#include "support/url_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,35 +30,7 @@
 
 namespace mainwindow_test {
 
-// Addresses handed to the system, in order, instead of being opened.
-class RecordedUrls : public QObject {
-    Q_OBJECT
-public:
-    RecordedUrls()
-    {
-        for (const char* scheme : {"http", "https", "mailto", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "record");
-    }
-    ~RecordedUrls() override
-    {
-        for (const char* scheme : {"http", "https", "mailto", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList urls;
 
-public slots:
-    void record(const QUrl& url) { urls << url.toString(QUrl::FullyEncoded); }
-};
-
-inline void usePrivatePreferences()
-{
-    static QTemporaryDir folder;
-    static bool set = false;
-    if (!set) {
-        qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
-        set = true;
-    }
-}
 
 inline const char* const kBoundsKeys[] = {"EditWindow.Left", "EditWindow.Top", "EditWindow.Width",
                                           "EditWindow.Height"};
@@ -142,7 +116,7 @@ protected:
     }
 
     QTemporaryDir bundle;
-    RecordedUrls opened;
+    UrlRecorder opened;
     Velmo* app = nullptr;
     MainConfig* main = nullptr;
     QStringList modalWindows;

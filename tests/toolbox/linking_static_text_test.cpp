@@ -2,7 +2,7 @@
 #include "toolbox/linking_static_text.h"
 
 #include "support/gui_events.h"
-#include "url_recorder.h"
+#include "support/url_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST_F(LinkFixture, PointerOverShowsTheLink)
     testing_gui::leave(link);
     EXPECT_FALSE(link->underline());
     EXPECT_EQ(link->textColor(), kDarkRed);
-    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_TRUE(urls.urls.isEmpty());
 }
 
 TEST_F(LinkFixture, ReleaseOpensOnlyWhileClickable)
@@ -62,14 +62,14 @@ TEST_F(LinkFixture, ReleaseOpensOnlyWhileClickable)
     testing_gui::drag(link, {w + 1, 5});
     EXPECT_FALSE(link->underline());
     testing_gui::release(link, {w + 1, 5});
-    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_TRUE(urls.urls.isEmpty());
     // Out, back in and released inside: opened once, then shown not clickable.
     testing_gui::press(link, {5, 5});
     testing_gui::drag(link, {5, h + 3});
     testing_gui::drag(link, {w, h}); // the edges count as inside
     EXPECT_TRUE(link->underline());
     testing_gui::release(link, {w, h});
-    EXPECT_EQ(urls.opened, QStringList{"http://example.org/help"});
+    EXPECT_EQ(urls.urls, QStringList{"http://example.org/help"});
     EXPECT_FALSE(link->underline());
     EXPECT_EQ(link->textColor(), kDarkRed);
 }
@@ -86,7 +86,7 @@ TEST(LinkingStaticText, LaidOutUnderlinedStartsClickableInItsOwnColour)
     UrlRecorder urls;
     notice->url = "mailto:someone@example.org?subject=Velmo%20Question";
     testing_gui::click(notice, {2, 2});
-    EXPECT_EQ(urls.opened, QStringList{"mailto:someone@example.org?subject=Velmo%20Question"});
+    EXPECT_EQ(urls.urls, QStringList{"mailto:someone@example.org?subject=Velmo%20Question"});
     testing_gui::enter(notice);
     testing_gui::leave(notice);
     EXPECT_FALSE(notice->underline());
