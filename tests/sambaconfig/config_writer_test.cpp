@@ -1,6 +1,7 @@
 // Saving smb.conf through the real testparm in a host root: the round trip keeps everything but the
 // changes made, the backup holds the old file, and a configuration testparm refuses is never copied.
 #include "loaded_configuration.h"
+#include "normal_form.h"
 #include "samba_host_root.h"
 #include "sambaconfig/config_writer.h"
 #include "sambaconfig/share_dictionary.h"
@@ -104,25 +105,7 @@ struct Window {
     }
 };
 
-QString normalForm(const QString& file)
-{
-    return platform::runShell("/usr/bin/testparm -s " + platform::shellQuote(file) + " 2>/dev/null").output;
-}
 
-// testparm's normal form as section name (upper case: Samba reads it without regard to letter case)
-// to the section's lines; the save writes the shares in the order of their names.
-QMap<QString, QString> sections(const QString& normal)
-{
-    QMap<QString, QString> result;
-    QString current;
-    for (const QString& line : normal.split(u'\n')) {
-        if (line.startsWith(u'['))
-            current = line.toUpper();
-        else if (!current.isEmpty() && !line.isEmpty())
-            result[current] += line + u'\n';
-    }
-    return result;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The main window saves smb.conf: the server parameter list and the share rows through the real
 // testparm and the real privileged tool's "cp" (VELMO_AUTH=grant; tests run as root).
 #include "main_window_fixture.h"
+#include "normal_form.h"
 
 #include "platform/shell.h"
 #include "service/authorization_shell.h"
@@ -14,24 +15,7 @@ using namespace window_test;
 
 namespace {
 
-QString normalForm(const QString& file)
-{
-    return platform::runShell("/usr/bin/testparm -s " + platform::shellQuote(file) + " 2>/dev/null").output;
-}
 
-// Section header (upper case: Samba ignores the letter case of section names) to its lines.
-QMap<QString, QString> sections(const QString& normal)
-{
-    QMap<QString, QString> result;
-    QString current;
-    for (const QString& line : normal.split(u'\n')) {
-        if (line.startsWith(u'['))
-            current = line.toUpper();
-        else if (!current.isEmpty() && !line.isEmpty())
-            result[current] += line + u'\n';
-    }
-    return result;
-}
 
 class WindowSaving : public MainWindowTest {
 protected:
