@@ -105,8 +105,6 @@ struct Window {
     }
 };
 
-
-
 } // namespace
 
 TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)

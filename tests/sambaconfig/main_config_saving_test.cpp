@@ -15,8 +15,6 @@ using namespace window_test;
 
 namespace {
 
-
-
 class WindowSaving : public MainWindowTest {
 protected:
     void SetUp() override
