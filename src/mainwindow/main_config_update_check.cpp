@@ -2,12 +2,11 @@
 #include "mainwindow/main_config.h"
 
 #include "app/velmo.h"
+#include "app/web_service.h"
 #include "mainwindow/update_check.h"
 #include "platform/http_socket.h"
 #include "platform/label.h"
-#include "platform/system_version.h"
 #include "toolbox/linking_static_text.h"
-#include "toolbox/utils_module.h"
 
 namespace {
 
@@ -39,9 +38,8 @@ void MainConfig::updateLabel_Open()
 
 void MainConfig::checkUpdates()
 {
-    const QString userAgent =
-        mainwindow::updateUserAgent(UtilsModule::AppVersion_Long(), platform::systemVersionText());
-    if (!mainwindow::updateIsAnnounced(fetchDocument, mainwindow::makerServiceBase(), userAgent, runningVersion()))
+    if (!mainwindow::updateIsAnnounced(fetchDocument, mainwindow::makerServiceBase(), webService::userAgent(),
+                                       runningVersion()))
         return;
     donateLabel->setVisible(false);
     updateLabel->setVisible(true);

@@ -31,12 +31,6 @@ QString updatePageUrl(const QString& serviceBase)
     return serviceBase + QStringLiteral("/Velmo/api.php?get=getFile&q=Velmo");
 }
 
-QString updateUserAgent(const QString& appVersionLong, const QString& systemVersion)
-{
-    return QStringLiteral("Velmo/") + appVersionLong + QStringLiteral("(Macintosh; ") + systemVersion +
-           QStringLiteral(")");
-}
-
 std::array<int, 3> versionParts(const QString& version)
 {
     std::array<int, 3> parts{};

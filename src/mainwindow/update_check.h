@@ -18,10 +18,6 @@ QString makerServiceBase();
 QString versionDocumentUrl(const QString& serviceBase);
 QString updatePageUrl(const QString& serviceBase);
 
-// "Velmo/" + the long version text + "(Macintosh; " + the system's version + ")", with no blank
-// before the parenthesis.
-QString updateUserAgent(const QString& appVersionLong, const QString& systemVersion);
-
 // The three parts of a version text, each read as the number its field begins with ("" and
 // non-numeric fields give 0); a missing field is 0.
 std::array<int, 3> versionParts(const QString& version);

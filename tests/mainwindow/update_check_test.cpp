@@ -1,6 +1,9 @@
 #include "mainwindow/update_check.h"
 
 #include "app/identity.h"
+#include "app/web_service.h"
+#include "platform/system_version.h"
+#include "toolbox/utils_module.h"
 #include "platform/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +45,9 @@ TEST(UpdateCheck, ReadsTheAnnouncedVersionFromTheDocument)
 
 TEST(UpdateCheck, UserAgentHasNoBlankBeforeTheParenthesis)
 {
-    EXPECT_EQ(updateUserAgent(QStringLiteral("1.2 (3-0)"), QStringLiteral("10.6.8")),
-              QStringLiteral("Velmo/1.2 (3-0)(Macintosh; 10.6.8)"));
+    EXPECT_EQ(webService::userAgent(), QStringLiteral("Velmo/") + UtilsModule::AppVersion_Long() +
+                                           QStringLiteral("(Macintosh; ") + platform::systemVersionText() +
+                                           QStringLiteral(")"));
 }
 
 TEST(UpdateCheck, AnEmptyOrMalformedAnswerAnnouncesNothing)
