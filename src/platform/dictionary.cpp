@@ -1,6 +1,17 @@
 #include "platform/dictionary.h"
 
+#include "platform/text.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace platform {
+
+QString Dictionary::fold(const QString& key)
+{
+    return text::caseFolded(key);
+}
 
 Variant Dictionary::value(const QString& key, const Variant& fallback) const
 {
@@ -14,16 +25,17 @@ QString Dictionary::text(const QString& key, const QString& fallback) const
     return it == m_index.cend() ? fallback : m_entries.at(*it).value.toString();
 }
 
-void Dictionary::setValue(const QString& key, const Variant& value)
+void Dictionary::setValue(const QString& key, Variant value)
 {
-    const QString folded = fold(key);
-    const auto it = m_index.constFind(folded);
-    if (it != m_index.cend()) {
-        m_entries[*it].value = value;
+    // One look-up: a key that is not there yet is entered by it and then given its position.
+    const qsizetype keysBefore = m_index.size();
+    qsizetype& position = m_index[fold(key)];
+    if (m_index.size() == keysBefore) {
+        m_entries[position].value = std::move(value);
         return;
     }
-    m_index.insert(folded, m_entries.size());
-    m_entries.append({key, value});
+    position = m_entries.size();
+    m_entries.append({key, std::move(value)});
 }
 
 bool Dictionary::remove(const QString& key)

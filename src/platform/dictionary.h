@@ -28,10 +28,16 @@ public:
     Variant value(const QString& key, const Variant& fallback = {}) const;
     // The text of the value stored under key, or fallback.
     QString text(const QString& key, const QString& fallback = {}) const;
-    void setValue(const QString& key, const Variant& value);
+    void setValue(const QString& key, Variant value);
     // Removes the entry; returns whether there was one.
     bool remove(const QString& key);
     void clear();
+    // Makes room for count entries in all, so that filling the dictionary does not grow it step by step.
+    void reserve(qsizetype count)
+    {
+        m_entries.reserve(count);
+        m_index.reserve(count);
+    }
 
     int count() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -44,7 +50,7 @@ public:
     bool operator==(const Dictionary& other) const;
 
 private:
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
+    static QString fold(const QString& key);
 
     QList<Entry> m_entries;
     QHash<QString, qsizetype> m_index; // folded key -> position in m_entries
@@ -60,4 +66,6 @@ inline DictionaryRef newDictionary()
 
 } // namespace platform
 
+// Entries move by copying their bytes when the list grows (a QString and a QVariant both allow it).
+Q_DECLARE_TYPEINFO(platform::Dictionary::Entry, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(platform::DictionaryRef)
