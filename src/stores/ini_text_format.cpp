@@ -84,6 +84,7 @@ void classINI_FILE::readText(const QString& content)
     QString sectionPrefix;
     const QStringView all(content);
     const qsizetype length = all.size();
+    INI_Data->reserve(all.count(u'\n') + 1); // at most a parameter a line
     qsizetype start = 0;
     while (start < length) {
         // A line ends at LF, CR LF or CR; the last line needs no line end.
@@ -100,9 +101,14 @@ void classINI_FILE::readText(const QString& content)
             sectionPrefix = section.isEmpty() ? QString() : section.toString().toUpper() + u'/';
         } else if (!sectionPrefix.isEmpty()) {
             const qsizetype equals = line.indexOf(u'=');
-            if (equals >= 1 && equals < line.size() - 1)
-                INI_Data->setValue(sectionPrefix + line.left(equals).trimmed().toString().toLower(),
-                                   line.mid(equals + 1).trimmed().toString());
+            if (equals >= 1 && equals < line.size() - 1) {
+                const QStringView name = line.left(equals).trimmed();
+                QString key;
+                key.reserve(sectionPrefix.size() + name.size());
+                key += sectionPrefix;
+                text::appendLower(key, name);
+                INI_Data->setValue(key, line.mid(equals + 1).trimmed().toString());
+            }
         }
         yieldPoint();
     }
