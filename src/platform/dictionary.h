@@ -23,7 +23,7 @@ public:
         Variant value;
     };
 
-    bool hasKey(const QString& key) const { return m_index.contains(fold(key)); }
+    bool hasKey(const QString& key) const { return m_index.contains(IndexKey{key}); }
     // The value stored under key, or fallback when there is none.
     Variant value(const QString& key, const Variant& fallback = {}) const;
     // The text of the value stored under key, or fallback.
@@ -50,10 +50,17 @@ public:
     bool operator==(const Dictionary& other) const;
 
 private:
-    static QString fold(const QString& key);
+    // A key as the index holds it: hashed and compared with its letter case folded, without keeping a
+    // folded copy of it.
+    struct IndexKey {
+        QString text;
+        bool operator==(const IndexKey& other) const;
+        size_t hash(size_t seed) const;
+        friend size_t qHash(const IndexKey& key, size_t seed) { return key.hash(seed); }
+    };
 
     QList<Entry> m_entries;
-    QHash<QString, qsizetype> m_index; // folded key -> position in m_entries
+    QHash<IndexKey, qsizetype> m_index; // key -> position in m_entries
 };
 
 // Dictionaries are shared by reference where the program passes them around (row tags, stored values).
