@@ -44,17 +44,31 @@ bool holdsLineBreak(QStringView s)
     return std::any_of(s.cbegin(), s.cend(), isLineBreak);
 }
 
+// The header line of the keys being written: their section part trimmed and upper-cased, and what
+// the checks below need to know of it, found once for all the keys of the section.
+struct Header {
+    explicit Header(QStringView sectionPart)
+    {
+        text::appendUpper(text, sectionPart.trimmed());
+        lineBreak = holdsLineBreak(text);
+        closingBracket = text.contains(u']');
+    }
+    QString text;
+    bool lineBreak;
+    bool closingBracket;
+};
+
 // Why the entry cannot be written as the one line it stands for, or an empty text when it can.
 // Samba reads a header up to its first "]", takes any line that begins with "[" for a header and a
 // line that ends in "\" together with the next one, and every line break starts a line of its own;
-// a second "/" makes the key ambiguous.
-QString unwritableReason(const QString& key, QStringView header, QStringView name, const QString& value)
+// a second "/" makes the key ambiguous. parameterPart is the key after its first "/".
+QString unwritableReason(QStringView parameterPart, const Header& header, QStringView name, const QString& value)
 {
-    if (key.indexOf(u'/', key.indexOf(u'/') + 1) >= 0)
+    if (parameterPart.contains(u'/'))
         return QStringLiteral("a section or parameter name holds \"/\", so the section cannot be told from the parameter");
-    if (holdsLineBreak(header) || holdsLineBreak(name) || holdsLineBreak(value))
+    if (header.lineBreak || holdsLineBreak(name) || holdsLineBreak(value))
         return QStringLiteral("it holds a line break");
-    if (header.contains(u']'))
+    if (header.closingBracket)
         return QStringLiteral("the section name holds \"]\"");
     if (name.startsWith(u'[') || name.contains(u'='))
         return QStringLiteral("the parameter name would be read as a section header or another parameter");
@@ -225,30 +239,29 @@ void classINI_FILE::Save() const
 
     QByteArray out;
     out.reserve(textSize + qsizetype(sections.size()) * 16);
-    QString header; // the section part of the key being written, trimmed and upper-cased
-    std::optional<QStringView> headerSource; // the section part that header was made from
+    std::optional<Header> header;
+    QStringView headerSource; // the section part that header was made from
     std::optional<QString> headerWritten;
     for (const SectionToWrite& s : sections) {
         for (const KeyToWrite& k : s.keys) {
             const QString& key = model.at(k.index).key;
             const QString value = model.at(k.index).value.toString();
             const QStringView sectionPart = QStringView(key).left(k.slash);
-            if (sectionPart != headerSource) {
-                header.clear();
-                text::appendUpper(header, sectionPart.trimmed());
+            if (!header || sectionPart != headerSource) {
+                header.emplace(sectionPart);
                 headerSource = sectionPart;
             }
             // Lowering the letters of the name changes none of the characters that the checks look
             // for, so they look at the name as it stands.
-            const QStringView name = QStringView(key).mid(k.slash + 1).trimmed();
-            const QString reason = unwritableReason(key, header, name, value);
+            const QStringView name = k.parameter.trimmed();
+            const QString reason = unwritableReason(k.parameter, *header, name, value);
             if (!reason.isEmpty())
                 throw UnwritableEntryError(key, reason);
-            if (header != headerWritten) {
+            if (header->text != headerWritten) {
                 out += "\n[";
-                appendUtf8(out, header);
+                appendUtf8(out, header->text);
                 out += "]\n";
-                headerWritten = header;
+                headerWritten = header->text;
             }
             if (value != QLatin1String("\\")) { // a lone backslash would join the next line to this one
                 appendUtf8Lower(out, name);
