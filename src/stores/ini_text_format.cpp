@@ -143,6 +143,18 @@ void appendUtf8Lower(QByteArray& out, QStringView text)
         out += text.toString().toLower().toUtf8();
 }
 
+// The key of a parameter read under a section: the section's prefix ("GLOBAL/") and the name with its
+// letters lowered, made in one piece.
+QString parameterKey(const QString& sectionPrefix, QStringView name)
+{
+    if (!text::isAscii(name))
+        return sectionPrefix + name.toString().toLower();
+    QString key(sectionPrefix.size() + name.size(), Qt::Uninitialized);
+    const auto nameStart = std::copy(sectionPrefix.begin(), sectionPrefix.end(), key.begin());
+    std::transform(name.begin(), name.end(), nameStart, [](QChar c) { return QChar(text::asciiLower(c.unicode())); });
+    return key;
+}
+
 } // namespace
 
 void classINI_FILE::Load()
@@ -184,12 +196,8 @@ void classINI_FILE::readText(const QString& content)
         } else if (!sectionPrefix.isEmpty()) {
             const qsizetype equals = line.indexOf(u'=');
             if (equals >= 1 && equals < line.size() - 1) {
-                const QStringView name = line.left(equals).trimmed();
-                QString key;
-                key.reserve(sectionPrefix.size() + name.size());
-                key += sectionPrefix;
-                text::appendLower(key, name);
-                INI_Data->setValue(key, line.mid(equals + 1).trimmed().toString());
+                INI_Data->setValue(parameterKey(sectionPrefix, line.left(equals).trimmed()),
+                                   line.mid(equals + 1).trimmed().toString());
             }
         }
         yieldPoint();

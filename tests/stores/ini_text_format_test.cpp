@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[ homes ]\npath=/a\n[HOMES]\nPath=/b\ncomment=c\n[global] ; main\n", "\n[HOMES]\ncomment=c\npath=/b\n"},
         RoundTrip{"HalfHeadersAreNoHeaders", "[s]\n[\n]\na=1\n[global] ; main\n", "\n[S]\na=1\n"},
         RoundTrip{"CrLfAndNoFinalLineEnd", "[s]\r\na = 1\r\nb = 2", "\n[S]\na=1\nb=2\n"},
-        RoundTrip{"InnerBlanksStayOuterOnesGo", "[s]\n\t Log  File \t=\t a  b \t\n", "\n[S]\nlog  file=a  b\n"}),
+        RoundTrip{"InnerBlanksStayOuterOnesGo", "[s]\n\t Log  File \t=\t a  b \t\n", "\n[S]\nlog  file=a  b\n"},
+        RoundTrip{"NamesBeyondAscii", "[Grüße]\n Größe Ä = Wert ä\nPath=/ü\n",
+                  "\n[GRÜSSE]\ngröße ä=Wert ä\npath=/ü\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniTextFormat, LoadReadsTheTestparmExample)
