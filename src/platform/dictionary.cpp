@@ -1,59 +1,62 @@
 #include "platform/dictionary.h"
 
+#include "platform/text.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace platform {
 
-QString Dictionary::fold(const QString& key)
+bool Dictionary::IndexKey::operator==(const IndexKey& other) const
 {
-    bool upper = false;
-    for (const QChar c : key) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return key.toCaseFolded();
-        upper = upper || (u >= u'A' && u <= u'Z');
-    }
-    if (!upper)
-        return key;
-    QString folded = key;
-    for (QChar& c : folded) {
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return folded;
+    // On ASCII text, folding letter case is lowering it, which keeps the length.
+    if (text::isAscii(text) && text::isAscii(other.text))
+        return text.size() == other.text.size()
+            && std::equal(text.begin(), text.end(), other.text.begin(), [](QChar a, QChar b) {
+                   return text::asciiLower(a.unicode()) == text::asciiLower(b.unicode());
+               });
+    return text.toCaseFolded() == other.text.toCaseFolded();
 }
 
-void Dictionary::reserve(qsizetype entries)
+size_t Dictionary::IndexKey::hash(size_t seed) const
 {
-    m_entries.reserve(entries);
-    m_index.reserve(entries);
+    if (!text::isAscii(text))
+        return qHash(text.toCaseFolded(), seed);
+    // The folded text is made on the stack: most keys are short.
+    QVarLengthArray<char16_t, 128> folded(text.size());
+    std::transform(text.begin(), text.end(), folded.begin(), [](QChar c) { return text::asciiLower(c.unicode()); });
+    return qHash(QStringView(folded.data(), folded.size()), seed);
 }
 
 Variant Dictionary::value(const QString& key, const Variant& fallback) const
 {
-    const auto it = m_index.constFind(fold(key));
+    const auto it = m_index.constFind(IndexKey{key});
     return it == m_index.cend() ? fallback : m_entries.at(*it).value;
 }
 
 QString Dictionary::text(const QString& key, const QString& fallback) const
 {
-    const auto it = m_index.constFind(fold(key));
+    const auto it = m_index.constFind(IndexKey{key});
     return it == m_index.cend() ? fallback : m_entries.at(*it).value.toString();
 }
 
-void Dictionary::setValue(const QString& key, const Variant& value)
+void Dictionary::setValue(const QString& key, Variant value)
 {
-    const QString folded = fold(key);
-    const auto it = m_index.constFind(folded);
-    if (it != m_index.cend()) {
-        m_entries[*it].value = value;
+    // One look-up: a key that is not there yet is entered by it and then given its position.
+    const qsizetype keysBefore = m_index.size();
+    qsizetype& position = m_index[IndexKey{key}];
+    if (m_index.size() == keysBefore) {
+        m_entries[position].value = std::move(value);
         return;
     }
-    m_index.insert(folded, m_entries.size());
-    m_entries.append({key, value});
+    position = m_entries.size();
+    m_entries.append({key, std::move(value)});
 }
 
 bool Dictionary::remove(const QString& key)
 {
-    const auto it = m_index.find(fold(key));
+    const auto it = m_index.find(IndexKey{key});
     if (it == m_index.end())
         return false;
     const qsizetype at = *it;

@@ -23,18 +23,21 @@ public:
         Variant value;
     };
 
-    bool hasKey(const QString& key) const { return m_index.contains(fold(key)); }
+    bool hasKey(const QString& key) const { return m_index.contains(IndexKey{key}); }
     // The value stored under key, or fallback when there is none.
     Variant value(const QString& key, const Variant& fallback = {}) const;
     // The text of the value stored under key, or fallback.
     QString text(const QString& key, const QString& fallback = {}) const;
-    void setValue(const QString& key, const Variant& value);
-    // Makes room for that many entries in all, so that filling a dictionary of known size does not
-    // grow it step by step.
-    void reserve(qsizetype entries);
+    void setValue(const QString& key, Variant value);
     // Removes the entry; returns whether there was one.
     bool remove(const QString& key);
     void clear();
+    // Makes room for count entries in all, so that filling the dictionary does not grow it step by step.
+    void reserve(qsizetype count)
+    {
+        m_entries.reserve(count);
+        m_index.reserve(count);
+    }
 
     int count() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -47,12 +50,17 @@ public:
     bool operator==(const Dictionary& other) const;
 
 private:
-    // The key's case-folded form; a key of ASCII characters, as nearly every key is, is lowered
-    // without Unicode's tables, and one already folded is shared, not copied.
-    static QString fold(const QString& key);
+    // A key as the index holds it: hashed and compared with its letter case folded, without keeping a
+    // folded copy of it.
+    struct IndexKey {
+        QString text;
+        bool operator==(const IndexKey& other) const;
+        size_t hash(size_t seed) const;
+        friend size_t qHash(const IndexKey& key, size_t seed) { return key.hash(seed); }
+    };
 
     QList<Entry> m_entries;
-    QHash<QString, qsizetype> m_index; // folded key -> position in m_entries
+    QHash<IndexKey, qsizetype> m_index; // key -> position in m_entries
 };
 
 // Dictionaries are shared by reference where the program passes them around (row tags, stored values).
@@ -65,4 +73,6 @@ inline DictionaryRef newDictionary()
 
 } // namespace platform
 
+// Entries move by copying their bytes when the list grows (a QString and a QVariant both allow it).
+Q_DECLARE_TYPEINFO(platform::Dictionary::Entry, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(platform::DictionaryRef)

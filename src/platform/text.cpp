@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -116,6 +117,60 @@ QString upper(const QString& text)
 QString lower(const QString& text)
 {
     return text.toLower();
+}
+
+namespace {
+
+// Appends ASCII text to out, each character passed through convert.
+template <typename Convert>
+void appendAsciiConverted(QString& out, QStringView text, Convert convert)
+{
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    std::transform(text.begin(), text.end(), out.begin() + at, [&](QChar c) { return QChar(convert(c.unicode())); });
+}
+
+bool changedByLowering(QChar c)
+{
+    return asciiLower(c.unicode()) != c.unicode();
+}
+
+} // namespace
+
+bool isAscii(QStringView text)
+{
+    // One pass without early exit, which the compiler can do many characters at a time.
+    char16_t all = 0;
+    for (const QChar c : text)
+        all |= c.unicode();
+    return all < 0x80;
+}
+
+QString caseFolded(const QString& text)
+{
+    if (!isAscii(text))
+        return text.toCaseFolded();
+    if (std::none_of(text.begin(), text.end(), changedByLowering))
+        return text;
+    QString result;
+    appendLower(result, text);
+    return result;
+}
+
+void appendUpper(QString& out, QStringView text)
+{
+    if (isAscii(text))
+        appendAsciiConverted(out, text, [](char16_t c) { return asciiUpper(c); });
+    else
+        out += text.toString().toUpper();
+}
+
+void appendLower(QString& out, QStringView text)
+{
+    if (isAscii(text))
+        appendAsciiConverted(out, text, [](char16_t c) { return asciiLower(c); });
+    else
+        out += text.toString().toLower();
 }
 
 double val(const QString& text)

@@ -41,6 +41,28 @@ QString trimRight(const QString& text);
 QString upper(const QString& text);
 QString lower(const QString& text);
 
+// The same as QString's toCaseFolded(), toUpper() and toLower(), quicker on ASCII text, which the
+// keys and names of configuration files almost always are (Qt converts every character through its
+// Unicode tables). caseFolded gives the text itself, shared, when folding changes nothing;
+// appendUpper and appendLower add the converted text to out without a temporary string (text must
+// not be a part of out).
+QString caseFolded(const QString& text);
+void appendUpper(QString& out, QStringView text);
+void appendLower(QString& out, QStringView text);
+
+// Whether every character is ASCII.
+bool isAscii(QStringView text);
+// An ASCII letter in the other case; every other character as it is. On ASCII text, folding letter
+// case is the same as lowering it.
+constexpr char16_t asciiUpper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+}
+constexpr char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 // Reads the number that the text begins with (after leading blanks), as the framework's Val does:
 // "12abc" is 12, "  -3.5e2x" is -350, "abc" and "" are 0. Hexadecimal "&h1F" is 31.
 double val(const QString& text);

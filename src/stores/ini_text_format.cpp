@@ -8,9 +8,11 @@
 #include "stores/store_errors.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace stores {
@@ -37,28 +39,120 @@ bool isLineBreak(QChar c)
     }
 }
 
-bool holdsLineBreak(const QString& s)
+bool holdsLineBreak(QStringView s)
 {
     return std::any_of(s.cbegin(), s.cend(), isLineBreak);
 }
 
+// The header line of the keys being written: their section part trimmed and upper-cased, and what
+// the checks below need to know of it, found once for all the keys of the section.
+struct Header {
+    explicit Header(QStringView sectionPart)
+    {
+        text::appendUpper(text, sectionPart.trimmed());
+        lineBreak = holdsLineBreak(text);
+        closingBracket = text.contains(u']');
+    }
+    QString text;
+    bool lineBreak;
+    bool closingBracket;
+};
+
 // Why the entry cannot be written as the one line it stands for, or an empty text when it can.
 // Samba reads a header up to its first "]", takes any line that begins with "[" for a header and a
 // line that ends in "\" together with the next one, and every line break starts a line of its own;
-// a second "/" makes the key ambiguous.
-QString unwritableReason(const QString& key, const QString& header, const QString& name, const QString& value)
+// a second "/" makes the key ambiguous. parameterPart is the key after its first "/".
+QString unwritableReason(QStringView parameterPart, const Header& header, QStringView name, const QString& value)
 {
-    if (key.indexOf(u'/', key.indexOf(u'/') + 1) >= 0)
+    if (parameterPart.contains(u'/'))
         return QStringLiteral("a section or parameter name holds \"/\", so the section cannot be told from the parameter");
-    if (holdsLineBreak(header) || holdsLineBreak(name) || holdsLineBreak(value))
+    if (header.lineBreak || holdsLineBreak(name) || holdsLineBreak(value))
         return QStringLiteral("it holds a line break");
-    if (header.contains(u']'))
+    if (header.closingBracket)
         return QStringLiteral("the section name holds \"]\"");
     if (name.startsWith(u'[') || name.contains(u'='))
         return QStringLiteral("the parameter name would be read as a section header or another parameter");
     if (value.endsWith(u'\\') && value != QLatin1String("\\"))
         return QStringLiteral("the value ends with \"\\\", which would join the next line to it");
     return {};
+}
+
+// The keys of one section, as Save writes them: the keys whose section parts (before the first "/")
+// are equal with letter case folded. Sections go [GLOBAL] first, then by their folded section parts
+// with "/" appended, and the keys of a section by their folded parameter parts. That is the order of
+// sorting all keys by their folded text, since a section part holds no "/" (two keys of different
+// sections compare as their section parts with "/" do), but sorting a thousand sections and twenty
+// keys in each costs far less than sorting twenty thousand keys.
+struct KeyToWrite {
+    int index;              // in the model
+    qsizetype slash;        // the key's first "/"
+    QStringView parameter;  // the rest of the key, in the model's own text
+    bool ascii;             // whether the parameter part is ASCII
+};
+
+struct SectionToWrite {
+    QString folded; // the section part folded, with "/"
+    bool global;
+    std::vector<KeyToWrite> keys;
+};
+
+bool sectionBefore(const SectionToWrite& a, const SectionToWrite& b)
+{
+    // [GLOBAL] goes first: Samba gives a share the share-level defaults of [global] as they stand
+    // when the share's header is read, so a [GLOBAL] written after a share would not reach it.
+    if (a.global != b.global)
+        return a.global;
+    return a.folded < b.folded;
+}
+
+// Whether a's parameter part comes before b's with letter case folded. ASCII texts are folded
+// character by character as they are compared, without making folded copies.
+bool parameterBefore(const KeyToWrite& a, const KeyToWrite& b)
+{
+    if (a.ascii && b.ascii)
+        return std::lexicographical_compare(a.parameter.begin(), a.parameter.end(), b.parameter.begin(), b.parameter.end(),
+                                            [](QChar x, QChar y) { return text::asciiLower(x.unicode()) < text::asciiLower(y.unicode()); });
+    return text::caseFolded(a.parameter.toString()) < text::caseFolded(b.parameter.toString());
+}
+
+// Appends ASCII text to out, each character passed through convert.
+template <typename Convert>
+void appendAscii(QByteArray& out, QStringView text, Convert convert)
+{
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    std::transform(text.begin(), text.end(), out.begin() + at, [&](QChar c) { return char(convert(c.unicode())); });
+}
+
+// The text appended to out in UTF-8, as it is or with its letters lowered. Every piece of the written
+// text is followed by an ASCII character, so converting it piece by piece gives the same bytes as
+// converting it whole.
+void appendUtf8(QByteArray& out, QStringView text)
+{
+    if (text::isAscii(text))
+        appendAscii(out, text, [](char16_t c) { return c; });
+    else
+        out += text.toUtf8();
+}
+
+void appendUtf8Lower(QByteArray& out, QStringView text)
+{
+    if (text::isAscii(text))
+        appendAscii(out, text, [](char16_t c) { return text::asciiLower(c); });
+    else
+        out += text.toString().toLower().toUtf8();
+}
+
+// The key of a parameter read under a section: the section's prefix ("GLOBAL/") and the name with its
+// letters lowered, made in one piece.
+QString parameterKey(const QString& sectionPrefix, QStringView name)
+{
+    if (!text::isAscii(name))
+        return sectionPrefix + name.toString().toLower();
+    QString key(sectionPrefix.size() + name.size(), Qt::Uninitialized);
+    const auto nameStart = std::copy(sectionPrefix.begin(), sectionPrefix.end(), key.begin());
+    std::transform(name.begin(), name.end(), nameStart, [](QChar c) { return QChar(text::asciiLower(c.unicode())); });
+    return key;
 }
 
 } // namespace
@@ -84,6 +178,7 @@ void classINI_FILE::readText(const QString& content)
     QString sectionPrefix;
     const QStringView all(content);
     const qsizetype length = all.size();
+    INI_Data->reserve(all.count(u'\n') + 1); // at most a parameter a line
     qsizetype start = 0;
     while (start < length) {
         // A line ends at LF, CR LF or CR; the last line needs no line end.
@@ -100,9 +195,10 @@ void classINI_FILE::readText(const QString& content)
             sectionPrefix = section.isEmpty() ? QString() : section.toString().toUpper() + u'/';
         } else if (!sectionPrefix.isEmpty()) {
             const qsizetype equals = line.indexOf(u'=');
-            if (equals >= 1 && equals < line.size() - 1)
-                INI_Data->setValue(sectionPrefix + line.left(equals).trimmed().toString().toLower(),
+            if (equals >= 1 && equals < line.size() - 1) {
+                INI_Data->setValue(parameterKey(sectionPrefix, line.left(equals).trimmed()),
                                    line.mid(equals + 1).trimmed().toString());
+            }
         }
         yieldPoint();
     }
@@ -113,52 +209,76 @@ void classINI_FILE::Save() const
     if (m_file.isNull())
         return;
 
-    // Each key with a section, by its position in the model and its letter-case-folded form for the
-    // sort. A key without "/" has no section and is not written.
-    struct SortedKey {
-        QString folded;
-        int index;
-        bool global;
-    };
-    const QList<platform::Dictionary::Entry>& model = INI_Data->entries();
-    std::vector<SortedKey> order;
-    order.reserve(model.size());
+    // Gathered by sections: a key without "/" has no section and is not written.
+    const DictionaryRef data = INI_Data; // kept alive should another thread replace the model meanwhile
+    const QList<platform::Dictionary::Entry>& model = data->entries();
+    std::vector<SectionToWrite> sections;
+    QHash<QString, qsizetype> sectionAt; // folded section part with "/" -> its place in sections
+    std::optional<QStringView> previousSectionPart;
+    qsizetype section = -1;
+    qsizetype textSize = 0; // of the written text in UTF-8, when it is ASCII: headers aside
     for (int i = 0; i < model.size(); ++i) {
         const QString& key = model.at(i).key;
         const qsizetype slash = key.indexOf(u'/');
-        if (slash >= 0)
-            order.push_back({key.toCaseFolded(), i, QStringView(key).left(slash).trimmed().compare(kGlobalSection, Qt::CaseInsensitive) == 0});
+        if (slash >= 0) {
+            textSize += key.size() - slash + model.at(i).value.toString().size() + 1;
+            // The keys of a section mostly follow one another, spelt alike.
+            const QStringView sectionPart = QStringView(key).left(slash);
+            if (sectionPart != previousSectionPart) {
+                QString folded = text::caseFolded(sectionPart.toString());
+                folded += u'/';
+                auto at = sectionAt.constFind(folded);
+                if (at == sectionAt.cend()) {
+                    const bool global = sectionPart.trimmed().compare(kGlobalSection, Qt::CaseInsensitive) == 0;
+                    at = sectionAt.insert(folded, qsizetype(sections.size()));
+                    sections.push_back({folded, global, {}});
+                }
+                section = *at;
+                previousSectionPart = sectionPart;
+            }
+            const QStringView parameter = QStringView(key).mid(slash + 1);
+            sections[section].keys.push_back({i, slash, parameter, text::isAscii(parameter)});
+        }
         yieldPoint();
     }
-    // Sorted by key, letter case ignored, which keeps each section together with its parameters in
-    // order. [GLOBAL] goes first: Samba gives a share the share-level defaults of [global] as they
-    // stand when the share's header is read, so a [GLOBAL] written after a share would not reach it.
-    std::sort(order.begin(), order.end(), [](const SortedKey& a, const SortedKey& b) {
-        if (a.global != b.global)
-            return a.global;
-        return a.folded < b.folded;
-    });
+    std::sort(sections.begin(), sections.end(), sectionBefore);
+    for (SectionToWrite& s : sections)
+        std::sort(s.keys.begin(), s.keys.end(), parameterBefore);
 
-    QString out;
-    QString previousHeader;
-    bool headerWritten = false;
-    for (const SortedKey& k : order) {
-        const QString& key = model.at(k.index).key;
-        const QString value = model.at(k.index).value.toString();
-        const qsizetype slash = key.indexOf(u'/');
-        const QString header = key.left(slash).trimmed().toUpper();
-        const QString name = key.mid(slash + 1).trimmed().toLower();
-        const QString reason = unwritableReason(key, header, name, value);
-        if (!reason.isEmpty())
-            throw UnwritableEntryError(key, reason);
-        if (!headerWritten || header != previousHeader) {
-            out += QStringLiteral("\n[") + header + QStringLiteral("]\n");
-            previousHeader = header;
-            headerWritten = true;
+    QByteArray out;
+    out.reserve(textSize + qsizetype(sections.size()) * 16);
+    std::optional<Header> header;
+    QStringView headerSource; // the section part that header was made from
+    std::optional<QString> headerWritten;
+    for (const SectionToWrite& s : sections) {
+        for (const KeyToWrite& k : s.keys) {
+            const QString& key = model.at(k.index).key;
+            const QString value = model.at(k.index).value.toString();
+            const QStringView sectionPart = QStringView(key).left(k.slash);
+            if (!header || sectionPart != headerSource) {
+                header.emplace(sectionPart);
+                headerSource = sectionPart;
+            }
+            // Lowering the letters of the name changes none of the characters that the checks look
+            // for, so they look at the name as it stands.
+            const QStringView name = k.parameter.trimmed();
+            const QString reason = unwritableReason(k.parameter, *header, name, value);
+            if (!reason.isEmpty())
+                throw UnwritableEntryError(key, reason);
+            if (header->text != headerWritten) {
+                out += "\n[";
+                appendUtf8(out, header->text);
+                out += "]\n";
+                headerWritten = header->text;
+            }
+            if (value != QLatin1String("\\")) { // a lone backslash would join the next line to this one
+                appendUtf8Lower(out, name);
+                out += '=';
+                appendUtf8(out, value);
+                out += '\n';
+            }
+            yieldPoint();
         }
-        if (value != QLatin1String("\\")) // a lone backslash would join the next line to this one
-            out += name + u'=' + value + u'\n';
-        yieldPoint();
     }
 
     // Written beside the file and put in its place only when complete, so a failure never leaves a
@@ -166,8 +286,7 @@ void classINI_FILE::Save() const
     QSaveFile file(m_file.path());
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Cannot create the file"), m_file.path());
-    const QByteArray bytes = out.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(out) != out.size() || !file.commit())
         throw FileError(QStringLiteral("Cannot write the file"), m_file.path());
 }
 

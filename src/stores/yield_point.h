@@ -5,13 +5,15 @@
 // more than reading a line does, so a 20,000-line testparm output would spend most of its load
 // yielding. The yield point therefore hands control over only when a time slice has passed since
 // the last hand-over, as a time-sliced thread scheduler does: the user interface stays responsive
-// and the other threads run while a long text is read, at a cost of one clock reading per line.
+// and the other threads run while a long text is read. The clock itself is read once every
+// kPassesPerClockReading passes.
 
 #include <chrono>
 
 namespace stores {
 
 inline constexpr std::chrono::milliseconds kYieldTimeSlice{4};
+inline constexpr int kPassesPerClockReading = 16;
 
 void yieldPoint();
 

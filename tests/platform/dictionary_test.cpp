@@ -58,6 +58,37 @@ TEST(Dictionary, RemovingKeepsTheOrderOfTheRest)
     EXPECT_FALSE(d.hasKey("a"));
 }
 
+TEST(Dictionary, KeysBeyondAsciiCompareWithTheirCaseFolded)
+{
+    Dictionary d;
+    d.setValue(QString::fromUtf8("ÄRGER/Größe"), 1);
+    d.setValue(QString(QChar(0x212A)) + "/x", 2); // the Kelvin sign folds to "k"
+    d.setValue(QString::fromUtf8("Straße"), 3);
+
+    EXPECT_EQ(d.value(QString::fromUtf8("ärger/GRÖSSE"), 0).toInt(), 0); // no folding beyond letter case
+    EXPECT_EQ(d.value(QString::fromUtf8("ärger/GRÖßE")).toInt(), 1);
+    EXPECT_EQ(d.value("k/X").toInt(), 2);
+    EXPECT_EQ(d.value("K/x").toInt(), 2);
+    d.setValue("k/X", 4); // replaces, keeps the first spelling
+    EXPECT_EQ(d.count(), 3);
+    EXPECT_EQ(d.key(1), QString(QChar(0x212A)) + "/x");
+    EXPECT_EQ(d.text(QString::fromUtf8("STRAßE")), "3");
+    EXPECT_FALSE(d.hasKey("STRASSE"));
+}
+
+TEST(Dictionary, ReservingRoomChangesNothing)
+{
+    Dictionary d;
+    d.setValue("a", 1);
+    d.reserve(1000);
+    d.setValue("B", 2);
+    d.setValue("A", 3);
+    EXPECT_EQ(d.keys(), (QStringList {"a", "B"}));
+    EXPECT_EQ(d.value("a").toInt(), 3);
+    d.reserve(0);
+    EXPECT_EQ(d.count(), 2);
+}
+
 TEST(Dictionary, VariantsHoldingDictionariesCompareByIdentity)
 {
     auto a = platform::newDictionary();

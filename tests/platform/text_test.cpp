@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace text = platform::text;
 
 TEST(Text, FindCountsFromOneAndIgnoresCase)
@@ -76,4 +78,33 @@ TEST(Text, MessageLineBreaksBecomeLineFeeds)
 {
     EXPECT_EQ(text::forDisplay("one\rtwo\r\nthree\nfour"), "one\ntwo\nthree\nfour");
     EXPECT_EQ(text::normalizeLineBreaks("a\nb", "\r"), "a\rb");
+}
+
+// The quick case conversions must give exactly what Qt's own give, whatever the text.
+TEST(Text, QuickCaseConversionsAgreeWithQt)
+{
+    const QString samples[] = {
+        "",
+        "global/netbios name",
+        "GLOBAL/Netbios Name",
+        "Share_1/[x]=@`{~",
+        QString::fromUtf8("Straße/Größe"),
+        QString::fromUtf8("ÄRGER/ärger"),
+        QString(QChar(0x212A)) + "elvin", // the Kelvin sign folds to an ASCII "k"
+        QString(QChar(0x017F)) + "hare", // so does the long s
+        QString::fromUtf8("İstanbul/ıi"),
+        QString::fromUtf8("ﬀ/ǅ"),
+        QString::fromUtf8("𐐀 Deseret"), // a letter outside the basic plane
+        QString("lone ") + QChar(0xD800) + " surrogate",
+    };
+    for (const QString& s : samples) {
+        EXPECT_EQ(text::caseFolded(s), s.toCaseFolded()) << qPrintable(s);
+        QString upper = "pre-";
+        text::appendUpper(upper, s);
+        EXPECT_EQ(upper, "pre-" + s.toUpper()) << qPrintable(s);
+        QString lower = "PRE-";
+        text::appendLower(lower, s);
+        EXPECT_EQ(lower, "PRE-" + s.toLower()) << qPrintable(s);
+        EXPECT_EQ(text::isAscii(s), std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; }));
+    }
 }

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
+#include <random>
+#include <vector>
 
 using stores::classINI_FILE;
 
@@ -74,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[ homes ]\npath=/a\n[HOMES]\nPath=/b\ncomment=c\n[global] ; main\n", "\n[HOMES]\ncomment=c\npath=/b\n"},
         RoundTrip{"HalfHeadersAreNoHeaders", "[s]\n[\n]\na=1\n[global] ; main\n", "\n[S]\na=1\n"},
         RoundTrip{"CrLfAndNoFinalLineEnd", "[s]\r\na = 1\r\nb = 2", "\n[S]\na=1\nb=2\n"},
-        RoundTrip{"InnerBlanksStayOuterOnesGo", "[s]\n\t Log  File \t=\t a  b \t\n", "\n[S]\nlog  file=a  b\n"}),
+        RoundTrip{"InnerBlanksStayOuterOnesGo", "[s]\n\t Log  File \t=\t a  b \t\n", "\n[S]\nlog  file=a  b\n"},
+        RoundTrip{"NamesBeyondAscii", "[Grüße]\n Größe Ä = Wert ä\nPath=/ü\n",
+                  "\n[GRÜSSE]\ngröße ä=Wert ä\npath=/ü\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniTextFormat, LoadReadsTheTestparmExample)
@@ -185,4 +190,107 @@ TEST(IniTextFormat, LineBreaksThatTrimmingRemovesAreHarmless)
     ini.Put("\nshare\n", "\npath\n", "/tmp");
     ini.Save();
     EXPECT_EQ(readBytes(dir.filePath("out.conf")), "\n[SHARE]\npath=/tmp\n");
+}
+
+namespace {
+
+// What Save must write, made the plain way: every key that has a section, sorted by its text with
+// letter case folded, [GLOBAL] first; a header wherever the upper-cased section changes.
+QByteArray plainlyWritten(const platform::Dictionary& model)
+{
+    struct Key {
+        QString folded;
+        int index;
+        bool global;
+    };
+    std::vector<Key> keys;
+    for (int i = 0; i < model.count(); ++i) {
+        const QString& key = model.key(i);
+        const qsizetype slash = key.indexOf(u'/');
+        if (slash >= 0)
+            keys.push_back({key.toCaseFolded(), i, key.left(slash).trimmed().compare(QLatin1String("GLOBAL"), Qt::CaseInsensitive) == 0});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.global != b.global ? a.global : a.folded < b.folded;
+    });
+    QString out;
+    std::optional<QString> previousHeader;
+    for (const Key& k : keys) {
+        const QString& key = model.key(k.index);
+        const QString value = model.valueAt(k.index).toString();
+        const qsizetype slash = key.indexOf(u'/');
+        const QString header = key.left(slash).trimmed().toUpper();
+        if (header != previousHeader)
+            out += "\n[" + header + "]\n";
+        previousHeader = header;
+        if (value != "\\")
+            out += key.mid(slash + 1).trimmed().toLower() + u'=' + value + u'\n';
+    }
+    return out.toUtf8();
+}
+
+QByteArray saved(const platform::DictionaryRef& model)
+{
+    QTemporaryDir dir;
+    classINI_FILE ini(dir.filePath("out.conf"), false);
+    ini.INI_Data = model;
+    ini.Save();
+    return readBytes(dir.filePath("out.conf"));
+}
+
+} // namespace
+
+TEST(IniTextFormat, SaveWritesAsSortingEveryKeyByItsFoldedText)
+{
+    const QString kelvin(QChar(0x212A)); // folds to "k", upper-cases to itself
+    const auto model = platform::newDictionary();
+    const QStringList keys = {
+        "data/B", "data/a", "Data/_x", "DATA/A b", "data/a_", "data/a ", " data/c", "data /d", "data-/e", "data.x/f",
+        "data_/g", "data0/h", "Global/z", " global /y", "globals/x", "glob al/w", "noslash", "k/one", kelvin + "/two",
+        "K/Three", QString::fromUtf8("Straße/Größe"), QString::fromUtf8("STRASSE/x"), QString::fromUtf8("ärger/Ä"),
+        QString::fromUtf8("Ärger/ä b"), "/empty section", "data/lone", "data/ lone2 ",
+    };
+    for (const QString& key : keys)
+        model->setValue(key, "v " + key);
+    model->setValue("data/lone", "\\");
+    model->setValue("data/ lone2 ", QString::fromUtf8("é") + QChar(0xD800) + "x" + QChar(0xDC00));
+    EXPECT_EQ(saved(model), plainlyWritten(*model));
+}
+
+TEST(IniTextFormat, SaveWritesAsSortingEveryKeyByItsFoldedTextOnRandomModels)
+{
+    // Sections and names drawn from characters that sort around "/" and around letters, in both cases
+    // and beyond ASCII, so that sections share beginnings and spellings.
+    const QString alphabet = QString::fromUtf8(" -._0AaBbZz[]ßÄä") + QChar(0x212A) + "Kk";
+    std::mt19937 random(20261212);
+    const auto pick = [&](int most, bool section) {
+        QString s;
+        const int n = 1 + int(random() % most);
+        while (s.size() < n) {
+            const QChar c = alphabet.at(random() % alphabet.size());
+            if (c != (section ? u']' : u'[')) // what Save refuses
+                s += c;
+        }
+        return s;
+    };
+    for (int round = 0; round < 20; ++round) {
+        const auto model = platform::newDictionary();
+        for (int i = 0; i < 300; ++i)
+            model->setValue(pick(3, true) + u'/' + pick(4, false), QString::number(i) + QString::fromUtf8(" wert ä"));
+        ASSERT_EQ(saved(model), plainlyWritten(*model)) << "round " << round;
+    }
+}
+
+TEST(IniTextFormat, SaveNamesTheFirstUnwritableKeyInWritingOrder)
+{
+    const auto model = platform::newDictionary();
+    model->setValue("zeta/a", "ends with \\");
+    model->setValue("Alpha/b", "x\ny");
+    model->setValue("alpha/A", "ok");
+    try {
+        saved(model);
+        FAIL() << "no error";
+    } catch (const stores::UnwritableEntryError& e) {
+        EXPECT_EQ(e.key(), "Alpha/b");
+    }
 }
