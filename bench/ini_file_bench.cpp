@@ -1,5 +1,7 @@
 // The INI model on a configuration of 1,000 shares (20,000 lines), against the real testparm reading
 // the same text: loading, saving, and the cooperative yield that loading makes at every line.
+#include "thousand_shares.h"
+
 #include "platform/cooperative_thread.h"
 #include "stores/ini_file.h"
 
@@ -11,35 +13,6 @@
 
 namespace {
 
-// A [global] section and 1,000 shares of 19 real share parameters each: 20,000 lines.
-QByteArray configurationText()
-{
-    QByteArray t = "[global]\n\tworkgroup = WORKGROUP\n\tserver string = Bench Server\n\tmap to guest = Bad User\n";
-    for (int s = 0; s < 1000; ++s) {
-        const QByteArray n = QByteArray::number(s);
-        t += "[share" + n + "]\n";
-        t += "\tpath = /tmp/share" + n + "\n";
-        t += "\tcomment = Share number " + n + " of the benchmark\n";
-        t += "\tread only = " + QByteArray(s % 2 ? "Yes" : "No") + "\n";
-        t += "\tguest ok = " + QByteArray(s % 3 ? "No" : "Yes") + "\n";
-        t += "\tbrowseable = Yes\n";
-        t += "\tcreate mask = 0644\n";
-        t += "\tdirectory mask = 0755\n";
-        t += "\tforce user = nobody\n";
-        t += "\tforce group = nogroup\n";
-        t += "\tvalid users = alice bob carol\n";
-        t += "\twrite list = alice\n";
-        t += "\thosts allow = 127. 192.168.1.\n";
-        t += "\thosts deny = ALL\n";
-        t += "\tveto files = /.DS_Store/._*/\n";
-        t += "\thide dot files = Yes\n";
-        t += "\tmax connections = " + QByteArray::number(s % 50) + "\n";
-        t += "\tinherit permissions = No\n";
-        t += "\tstore dos attributes = Yes\n";
-        t += "\tea support = Yes\n";
-    }
-    return t;
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -49,7 +22,7 @@ struct Fixture {
     {
         QFile f(input);
         f.open(QIODevice::WriteOnly);
-        f.write(configurationText());
+        f.write(thousandShares());
     }
 };
 

@@ -3,6 +3,8 @@
 // list and the server parameter list; and saving it (the model built, normalised by testparm, backed
 // up and copied into place by the real privileged tool, VELMO_AUTH=grant, as root). Each benchmark
 // also times, in the same run, the bare testparm runs its road makes, and reports both and their ratio.
+#include "thousand_shares.h"
+
 #include "app/startup.h"
 #include "app/velmo.h"
 #include "mainwindow/main_config.h"
@@ -25,35 +27,6 @@
 
 namespace {
 
-QByteArray thousandShares()
-{
-    QByteArray t = "[global]\n\tworkgroup = WORKGROUP\n\tserver string = Bench Server\n\tmap to guest = Bad User\n"
-                   "\tidmap config * : backend = tdb\n";
-    for (int s = 0; s < 1000; ++s) {
-        const QByteArray n = QByteArray::number(s);
-        t += "[share" + n + "]\n";
-        t += "\tpath = /tmp/share" + n + "\n";
-        t += "\tcomment = Share number " + n + " of the benchmark\n";
-        t += "\tread only = " + QByteArray(s % 2 ? "Yes" : "No") + "\n";
-        t += "\tguest ok = " + QByteArray(s % 3 ? "No" : "Yes") + "\n";
-        t += "\tbrowseable = Yes\n";
-        t += "\tcreate mask = 0644\n";
-        t += "\tdirectory mask = 0755\n";
-        t += "\tforce user = nobody\n";
-        t += "\tforce group = nogroup\n";
-        t += "\tvalid users = alice bob carol\n";
-        t += "\twrite list = alice\n";
-        t += "\thosts allow = 127. 192.168.1.\n";
-        t += "\thosts deny = ALL\n";
-        t += "\tveto files = /.DS_Store/._*/\n";
-        t += "\thide dot files = Yes\n";
-        t += "\tmax connections = " + QByteArray::number(s % 50) + "\n";
-        t += "\tinherit permissions = No\n";
-        t += "\tfruit:metadata = stream\n";
-        t += "\tea support = Yes\n";
-    }
-    return t;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
 {
@@ -86,7 +59,7 @@ struct Host {
                   "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -*) ;; *) exec /usr/bin/testparm \"$@\";; esac; done\n"
                   "exec /usr/bin/testparm \"$@\" '" + smbConf.toUtf8() + "'\n",
                   true);
-        writeFile(smbConf, thousandShares());
+        writeFile(smbConf, thousandShares(true));
         qputenv("VELMO_ROOT", r.toUtf8());
         qputenv("VELMO_AUTH", "grant");
         qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
