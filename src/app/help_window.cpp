@@ -3,7 +3,7 @@
 #include "app/cocoa_menu_item_close.h"
 #include "app/donation.h"
 #include "app/identity.h"
-#include "app/link_label.h"
+#include "toolbox/linking_static_text.h"
 #include "app/menu_items.h"
 #include "app/picture_canvas.h"
 #include "app/project_resources.h"
@@ -104,16 +104,16 @@ void HelpWindow::_CreateControls0()
     helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     helpText->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    StaticText11 = make<LinkLabel>(GroupBox1, content, QStringLiteral("StaticText11"),
+    StaticText11 = make<LinkingStaticText>(GroupBox1, content, QStringLiteral("StaticText11"),
                                    translationStrings::Clickheretorequestsupportviaemail(), QRect(16, 256, 456, 36),
                                    AnchorLeft | AnchorRight | AnchorBottom);
-    StaticText112 = make<LinkLabel>(GroupBox1, content, QStringLiteral("StaticText112"),
+    StaticText112 = make<LinkingStaticText>(GroupBox1, content, QStringLiteral("StaticText112"),
                                     translationStrings::ClickheretocontactTwitteraccount(), QRect(16, 286, 456, 36),
                                     AnchorLeft | AnchorRight | AnchorBottom);
-    StaticText111 = make<LinkLabel>(GroupBox1, content, QStringLiteral("StaticText111"),
+    StaticText111 = make<LinkingStaticText>(GroupBox1, content, QStringLiteral("StaticText111"),
                                     translationStrings::ClickHereToVisitWebpage(), QRect(16, 32, 456, 36),
                                     AnchorLeft | AnchorRight);
-    for (LinkLabel* link : {StaticText11, StaticText112, StaticText111}) {
+    for (LinkingStaticText* link : {StaticText11, StaticText112, StaticText111}) {
         link->setFont(systemFont(15, true));
         link->setAlignment(Qt::AlignCenter);
     }
@@ -136,7 +136,7 @@ void HelpWindow::_CreateControls0()
     static const char* const names[6] = {"Label2", "Label21", "Label211", "Label2111", "Label211111", "Label2111111"};
     static const int tops[6] = {423, 439, 456, 472, 487, 504};
     for (int i = 0; i < 6; ++i) {
-        credits[i] = make<LinkLabel>(GroupBox2, content, QString::fromLatin1(names[i]), QString::fromUtf8(kCredits[i].line),
+        credits[i] = make<LinkingStaticText>(GroupBox2, content, QString::fromLatin1(names[i]), QString::fromUtf8(kCredits[i].line),
                                      QRect(20, tops[i], 372, 20), AnchorLeft | AnchorTop);
         credits[i]->setFont(smallSystemFont());
     }
@@ -152,11 +152,11 @@ void HelpWindow::_CreateControls0()
     Canvas1 = donate;
 
     // Each link label learns its address when it opens.
-    StaticText11->setUrl(supportMailAddress());
-    StaticText112->setUrl(kTwitterAddress);
-    StaticText111->setUrl(productPageAddress(QDateTime::currentDateTime(), platform::systemVersionNumbers()));
+    StaticText11->url = supportMailAddress();
+    StaticText112->url = kTwitterAddress;
+    StaticText111->url = productPageAddress(QDateTime::currentDateTime(), platform::systemVersionNumbers());
     for (int i = 0; i < 6; ++i)
-        credits[i]->setUrl(QString::fromLatin1(kCredits[i].address));
+        credits[i]->url = QString::fromLatin1(kCredits[i].address);
 }
 
 QString HelpWindow::supportMailAddress()

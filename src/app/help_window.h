@@ -12,20 +12,20 @@
 class QGroupBox;
 class QLabel;
 class QWidget;
-class LinkLabel;
+class LinkingStaticText;
 
 class HelpWindow : public platform::Window {
     Q_OBJECT
 public:
     QGroupBox* GroupBox1 = nullptr;
     QLabel* helpText = nullptr;
-    LinkLabel* StaticText11 = nullptr;  // support mail
-    LinkLabel* StaticText112 = nullptr; // Twitter
-    LinkLabel* StaticText111 = nullptr; // product page
+    LinkingStaticText* StaticText11 = nullptr;  // support mail
+    LinkingStaticText* StaticText112 = nullptr; // Twitter
+    LinkingStaticText* StaticText111 = nullptr; // product page
     QLabel* StaticText1 = nullptr;      // copyright
     QLabel* Label1 = nullptr;           // "Welcome to Velmo!"
     QGroupBox* GroupBox2 = nullptr;     // "Special Thanks to:"
-    LinkLabel* credits[6] = {};         // Label2 ... Label2111111
+    LinkingStaticText* credits[6] = {};         // Label2 ... Label2111111
     QWidget* Canvas1 = nullptr;         // the donate button
 
     // The product page's address for a moment and a system version: the maker's site, "/velmo/",

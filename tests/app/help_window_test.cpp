@@ -2,7 +2,7 @@
 #include "app_shell_fixture.h"
 
 #include "app/help_window.h"
-#include "app/link_label.h"
+#include "toolbox/linking_static_text.h"
 #include "toolbox/utils_module.h"
 
 #include <QGroupBox>
@@ -37,19 +37,22 @@ TEST_F(HelpWindowTest, OpensWithItsTextsCompletedAndSixtyPixelsInsideTheScreensR
     EXPECT_EQ(help->StaticText11->text(), QStringLiteral("Click here to request support via email"));
     EXPECT_EQ(help->StaticText112->text(), QStringLiteral("Click here to contact Twitter account"));
     EXPECT_EQ(help->StaticText111->text(), QStringLiteral("Click here to visit webpage"));
-    EXPECT_TRUE(help->StaticText111->url().startsWith(QStringLiteral("http://velmo.example.org/velmo/?support=")));
-    for (LinkLabel* credit : help->credits) {
+    EXPECT_TRUE(help->StaticText111->url.startsWith(QStringLiteral("http://velmo.example.org/velmo/?support=")));
+    for (LinkingStaticText* credit : help->credits) {
         EXPECT_FALSE(credit->text().isEmpty());
-        EXPECT_TRUE(credit->url().startsWith(QStringLiteral("http")));
+        EXPECT_TRUE(credit->url.startsWith(QStringLiteral("http")));
     }
     EXPECT_EQ(help->contentSize(), QSize(498, 552));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(help->x(), screen.left() + screen.width() - 498 - 60);
 
     // The donate picture and the links open their addresses with the system.
-    help->StaticText11->setUrl(HelpWindow::supportMailAddress());
+    help->StaticText11->url = HelpWindow::supportMailAddress();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(help->StaticText11, &press);
+    QCoreApplication::sendEvent(help->StaticText11, &release);
     QCoreApplication::sendEvent(help->Canvas1, &press);
     ASSERT_EQ(opened.urls.size(), 2);
     EXPECT_EQ(opened.urls.at(0), QStringLiteral("mailto:support@velmo.example.org?subject=Velmo%20Question"));
