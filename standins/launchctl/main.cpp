@@ -145,28 +145,28 @@ int start(JobStore& store, const std::string& label)
     return 0;
 }
 
+// Whether the job is loaded; when it is not, says so as the verb's error.
+bool loadedOrSaySo(JobStore& store, const std::string& verb, const std::string& label)
+{
+    FileLock lock(store.lockFile());
+    if (store.isLoaded(label))
+        return true;
+    std::cerr << "launchctl " << verb << " error: No such process\n";
+    return false;
+}
+
 int stop(JobStore& store, const std::string& label)
 {
-    {
-        FileLock lock(store.lockFile());
-        if (!store.isLoaded(label)) {
-            std::cerr << "launchctl stop error: No such process\n";
-            return 1;
-        }
-    }
+    if (!loadedOrSaySo(store, "stop", label))
+        return 1;
     stopJob(store, label);
     return 0;
 }
 
 int remove(JobStore& store, const std::string& label)
 {
-    {
-        FileLock lock(store.lockFile());
-        if (!store.isLoaded(label)) {
-            std::cerr << "launchctl remove error: No such process\n";
-            return 1;
-        }
-    }
+    if (!loadedOrSaySo(store, "remove", label))
+        return 1;
     stopJob(store, label);
     FileLock lock(store.lockFile());
     store.removeLoaded(label);
