@@ -2,6 +2,7 @@
 // every start goes through sudo. Run for real: the test makes an account with a password and a sudo
 // rule, and runs this test program as that account; a small script stands in for the dialog.
 #include "platform/authorization.h"
+#include "privileged_stream.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,24 +20,6 @@ namespace {
 using platform::Authorization;
 
 const char* const kChildFlag = "VELMO_TEST_SUDO_CHILD";
-
-QByteArray readToEnd(platform::PrivilegedProcess& process)
-{
-    QByteArray all;
-    char block[256];
-    for (;;) {
-        const ssize_t n = ::read(process.stream, block, sizeof block);
-        if (n > 0)
-            all.append(block, n);
-        else if (n == 0 || errno != EAGAIN)
-            break;
-        else
-            ::usleep(1000);
-    }
-    ::close(process.stream);
-    ::waitpid(process.pid, nullptr, 0);
-    return all;
-}
 
 // Runs inside the account: prints one line per case for the parent to check.
 TEST(AuthorizationThroughSudo, Child)

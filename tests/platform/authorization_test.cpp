@@ -1,4 +1,6 @@
 #include "platform/authorization.h"
+#include "privileged_stream.h"
+#include "scoped_env.h"
 
 #include <QTemporaryDir>
 
@@ -11,49 +13,6 @@ namespace {
 
 using platform::Authorization;
 
-class ScriptedAuth {
-public:
-    explicit ScriptedAuth(const char* value)
-        : m_had(qEnvironmentVariableIsSet("VELMO_AUTH")), m_old(qgetenv("VELMO_AUTH"))
-    {
-        if (value)
-            qputenv("VELMO_AUTH", value);
-        else
-            qunsetenv("VELMO_AUTH");
-    }
-    ~ScriptedAuth()
-    {
-        if (m_had)
-            qputenv("VELMO_AUTH", m_old);
-        else
-            qunsetenv("VELMO_AUTH");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
-
-// Reads the whole stream of a started program and reaps it.
-QByteArray finish(platform::PrivilegedProcess& process)
-{
-    QByteArray all;
-    char block[256];
-    for (;;) {
-        const ssize_t n = ::read(process.stream, block, sizeof block);
-        if (n > 0)
-            all.append(block, n);
-        else if (n == 0 || errno != EAGAIN)
-            break;
-        else
-            ::usleep(1000);
-    }
-    ::close(process.stream);
-    int status = 0;
-    ::waitpid(process.pid, &status, 0);
-    return all;
-}
-
 struct AnswerCase {
     const char* answer;
     int status;
@@ -63,7 +22,7 @@ class ScriptedAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ScriptedAnswers, AnswerTheRequestWithoutShowingIt)
 {
-    ScriptedAuth scripted(GetParam().answer);
+    ScopedEnv scripted("VELMO_AUTH", GetParam().answer);
     std::unique_ptr<Authorization> authorization;
     ASSERT_EQ(Authorization::create(authorization), platform::errAuthorizationSuccess);
     EXPECT_FALSE(authorization->holdsRight()) << "creating asks nothing and holds no right";
@@ -74,7 +33,7 @@ TEST_P(ScriptedAnswers, AnswerTheRequestWithoutShowingIt)
               GetParam().status);
     EXPECT_EQ(authorization->holdsRight(), GetParam().status == 0);
     if (GetParam().status == 0) {
-        EXPECT_EQ(finish(process), QByteArray("0\n"));
+        EXPECT_EQ(readToEnd(process), QByteArray("0\n"));
     }
     Authorization::setPasswordPromptProgram(QString());
 }
@@ -89,14 +48,14 @@ TEST(Authorization, RootHoldsTheRightWithoutAsking)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root";
-    ScriptedAuth unset(nullptr);
+    ScopedEnv unset("VELMO_AUTH", nullptr);
     Authorization::setPasswordPromptProgram(QStringLiteral("/nonexistent/prompt"));
     std::unique_ptr<Authorization> authorization;
     Authorization::create(authorization);
     platform::PrivilegedProcess process;
     EXPECT_EQ(authorization->executeWithPrivileges(QStringLiteral("/bin/echo"), {QStringLiteral("as root")}, process),
               platform::errAuthorizationSuccess);
-    EXPECT_EQ(finish(process), QByteArray("as root\n"));
+    EXPECT_EQ(readToEnd(process), QByteArray("as root\n"));
     Authorization::setPasswordPromptProgram(QString());
 }
 
