@@ -6,6 +6,8 @@
 #include "platform/window.h"
 #include "support/qt_printers.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QStringList>
@@ -92,5 +94,28 @@ inline void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A journal application with the two-menu bar for each test, taken down after it with its windows.
+class JournalAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        journal().clear();
+        app = std::make_unique<JournalApp>();
+        bar = makeBar();
+        app->setMenuBar(bar.get());
+    }
+    void TearDown() override
+    {
+        platform::Window::setModalShownHook(nullptr);
+        for (platform::Window* w : app->windows())
+            delete w;
+        flushDeletes();
+        app.reset();
+    }
+
+    std::unique_ptr<JournalApp> app;
+    std::unique_ptr<platform::MenuBar> bar;
+};
 
 } // namespace platform_test

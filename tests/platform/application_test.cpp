@@ -10,26 +10,7 @@ using namespace platform_test;
 
 namespace {
 
-class ApplicationTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        journal().clear();
-        app = std::make_unique<JournalApp>();
-        bar = makeBar();
-        app->setMenuBar(bar.get());
-    }
-    void TearDown() override
-    {
-        for (Window* w : app->windows())
-            delete w;
-        flushDeletes();
-        app.reset();
-    }
-
-    std::unique_ptr<JournalApp> app;
-    std::unique_ptr<MenuBar> bar;
-};
+class ApplicationTest : public JournalAppTest {};
 
 TEST_F(ApplicationTest, FirstWindowOpensAfterTheApplicationAndLaterOnesAtOnce)
 {

@@ -57,14 +57,11 @@ TEST(MenuItemTree, ItemsAreFoundByNameAndShowTheirShortcut)
     EXPECT_FALSE(save->action()->isCheckable());
 }
 
-class KeyEquivalentTest : public ::testing::Test {
+class KeyEquivalentTest : public JournalAppTest {
 protected:
     void SetUp() override
     {
-        journal().clear();
-        app = std::make_unique<JournalApp>();
-        bar = makeBar();
-        app->setMenuBar(bar.get());
+        JournalAppTest::SetUp();
         app->raiseOpen();
         window = Window::create<JournalWindow>(QStringLiteral("w"));
         edit = new QLineEdit(window->contentArea());
@@ -74,21 +71,12 @@ protected:
         edit->setFocus();
         QApplication::setActiveWindow(window);
     }
-    void TearDown() override
-    {
-        for (Window* w : app->windows())
-            delete w;
-        flushDeletes();
-        app.reset();
-    }
     bool press(int key, Qt::KeyboardModifiers mods, const QString& text = {})
     {
         QKeyEvent event(QEvent::KeyPress, key, mods, text);
         return QApplication::sendEvent(edit, &event) && event.isAccepted();
     }
 
-    std::unique_ptr<JournalApp> app;
-    std::unique_ptr<MenuBar> bar;
     JournalWindow* window = nullptr;
     QLineEdit* edit = nullptr;
 };

@@ -11,28 +11,14 @@ using namespace platform_test;
 
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public JournalAppTest {
 protected:
     void SetUp() override
     {
-        journal().clear();
-        app = std::make_unique<JournalApp>();
-        bar = makeBar();
-        app->setMenuBar(bar.get());
+        JournalAppTest::SetUp();
         app->raiseOpen();
         journal().clear();
     }
-    void TearDown() override
-    {
-        Window::setModalShownHook(nullptr);
-        for (Window* w : app->windows())
-            delete w;
-        flushDeletes();
-        app.reset();
-    }
-
-    std::unique_ptr<JournalApp> app;
-    std::unique_ptr<MenuBar> bar;
 };
 
 TEST_F(WindowTest, CancelCloseKeepsTheWindowAndCloseEndsIt)
