@@ -80,41 +80,36 @@ TEST_F(MainWindowUpdateTest, EqualVersionChangesNothing)
     EXPECT_EQ(paths.size(), 1);
 }
 
-TEST_F(MainWindowUpdateTest, ShorterEqualVersionChangesNothing)
+namespace {
+
+struct DocumentCase {
+    const char* name;
+    int status;
+    const char* body;
+    bool linkShown;
+};
+
+class MainWindowUpdateDocuments : public MainWindowUpdateTest, public ::testing::WithParamInterface<DocumentCase> {};
+
+} // namespace
+
+// Only a version ahead of the running 1.2.0, in order of significance, shows the link; a document that
+// is no JSON, has no version or comes with an error status changes nothing.
+TEST_P(MainWindowUpdateDocuments, LinkOnlyForANewerVersion)
 {
-    serve(200, R"({"version":"1.2"})");
-    EXPECT_FALSE(linkShown());
+    serve(GetParam().status, GetParam().body);
+    EXPECT_EQ(linkShown(), GetParam().linkShown);
 }
 
-TEST_F(MainWindowUpdateTest, OlderVersionChangesNothingEvenWithAHigherThirdPart)
-{
-    serve(200, R"({"version":"1.1.5"})");
-    EXPECT_FALSE(linkShown());
-}
-
-TEST_F(MainWindowUpdateTest, NewerMajorVersionShowsTheLink)
-{
-    serve(200, R"({"version":"2.0"})");
-    EXPECT_TRUE(linkShown());
-}
-
-TEST_F(MainWindowUpdateTest, MalformedDocumentChangesNothing)
-{
-    serve(200, "<html>1.9.9</html>");
-    EXPECT_FALSE(linkShown());
-}
-
-TEST_F(MainWindowUpdateTest, DocumentWithoutVersionChangesNothing)
-{
-    serve(200, R"({"release":"9.9.9"})");
-    EXPECT_FALSE(linkShown());
-}
-
-TEST_F(MainWindowUpdateTest, ErrorPageChangesNothing)
-{
-    serve(404, R"({"version":"9.9.9"})");
-    EXPECT_FALSE(linkShown());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainWindowUpdateDocuments,
+    ::testing::Values(DocumentCase{"ShorterEqualVersion", 200, R"({"version":"1.2"})", false},
+                      DocumentCase{"OlderVersionWithAHigherThirdPart", 200, R"({"version":"1.1.5"})", false},
+                      DocumentCase{"NewerMajorVersion", 200, R"({"version":"2.0"})", true},
+                      DocumentCase{"MalformedDocument", 200, "<html>1.9.9</html>", false},
+                      DocumentCase{"DocumentWithoutVersion", 200, R"({"release":"9.9.9"})", false},
+                      DocumentCase{"ErrorPage", 404, R"({"version":"9.9.9"})", false}),
+    [](const ::testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowUpdateTest, NoServiceChangesNothingAndShowsNothing)
 {
