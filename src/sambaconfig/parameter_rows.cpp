@@ -64,23 +64,29 @@ QString sectionOfKey(const QString& key)
     return slash < 0 ? QString() : key.left(slash);
 }
 
+// A catalogue entry's row with the value [global] gives it, its cell kind set.
+ParameterRow globalRow(const CatalogueEntry& entry, const platform::Dictionary& fullConf,
+                       const QStringList& localUsers)
+{
+    ParameterRow row;
+    row.name = entry.name;
+    row.descriptor = entry.descriptor;
+    row.value = withoutPlaceholder(fullConf.text(kGlobalSection + u'/' + entry.name));
+    applyCellKind(row, localUsers);
+    return row;
+}
+
 } // namespace
 
 ShareRowMaker::ShareRowMaker(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
                              const QStringList& localUsers)
 {
-    const QString globalPrefix = kGlobalSection + u'/';
     const QList<CatalogueEntry> entries = chooseEntries(catalogue, ParameterList::Share);
     m_template.reserve(entries.size());
     for (const CatalogueEntry& entry : entries) {
-        ParameterRow row;
-        row.name = entry.name;
-        row.descriptor = entry.descriptor;
         // Samba 4 prints a share's non-default values only: the rest is what [global] gives it.
-        row.value = withoutPlaceholder(fullConf.text(globalPrefix + entry.name));
-        applyCellKind(row, localUsers);
         m_rowOf.insert(entry.name.toCaseFolded(), m_template.size());
-        m_template.append(row);
+        m_template.append(globalRow(entry, fullConf, localUsers));
     }
 
     // The full configuration's own values of each share, by row, in one pass over its keys.
@@ -133,16 +139,11 @@ QList<ParameterRow> shareParameterRows(const platform::Dictionary& catalogue, co
 QList<ParameterRow> serverParameterRows(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
                                         const QStringList& localUsers)
 {
-    const QString globalPrefix = kGlobalSection + u'/';
     QList<ParameterRow> rows;
     const QList<CatalogueEntry> entries = chooseEntries(catalogue, ParameterList::Server);
     rows.reserve(entries.size());
     for (const CatalogueEntry& entry : entries) {
-        ParameterRow row;
-        row.name = entry.name;
-        row.descriptor = entry.descriptor;
-        row.value = withoutPlaceholder(fullConf.text(globalPrefix + entry.name));
-        applyCellKind(row, localUsers);
+        ParameterRow row = globalRow(entry, fullConf, localUsers);
         applyValue(row);
         rows.append(row);
     }
