@@ -95,37 +95,35 @@ struct HostRoot {
     }
 };
 
-void PlainRm(benchmark::State& state)
+// Times the command that removes the host root's file (its last argument), a new file each pass, with
+// the processor time of the command's processes and, once more at the end, their peak memory.
+void timeRemoval(benchmark::State& state, std::vector<std::string> command)
 {
     HostRoot host;
+    command.push_back(host.file);
     const double cpuBefore = childrenCpuMicroseconds();
     for (auto _ : state) {
         state.PauseTiming();
         touch(host.file);
         state.ResumeTiming();
-        runToEnd({"/bin/rm", host.file}, host.environment.data());
+        runToEnd(command, host.environment.data());
     }
     state.counters["cpu_us"] = (childrenCpuMicroseconds() - cpuBefore) / double(state.iterations());
+    if (QFile::exists(QString::fromStdString(host.file)))
+        state.SkipWithError("the command did not remove the file");
     touch(host.file);
-    state.counters["peak_kB"] = peakKilobytes({"/bin/rm", host.file}, host.environment.data(), host.dir);
+    state.counters["peak_kB"] = peakKilobytes(command, host.environment.data(), host.dir);
+}
+
+void PlainRm(benchmark::State& state)
+{
+    timeRemoval(state, {"/bin/rm"});
 }
 BENCHMARK(PlainRm)->Unit(benchmark::kMicrosecond);
 
 void ToolRm(benchmark::State& state)
 {
-    HostRoot host;
-    const double cpuBefore = childrenCpuMicroseconds();
-    for (auto _ : state) {
-        state.PauseTiming();
-        touch(host.file);
-        state.ResumeTiming();
-        runToEnd({kTool, "rm", host.file}, host.environment.data());
-    }
-    state.counters["cpu_us"] = (childrenCpuMicroseconds() - cpuBefore) / double(state.iterations());
-    if (QFile::exists(QString::fromStdString(host.file)))
-        state.SkipWithError("the tool did not remove the file");
-    touch(host.file);
-    state.counters["peak_kB"] = peakKilobytes({kTool, "rm", host.file}, host.environment.data(), host.dir);
+    timeRemoval(state, {kTool, "rm"});
 }
 BENCHMARK(ToolRm)->Unit(benchmark::kMicrosecond);
 
