@@ -1,0 +1,103 @@
+// Which folder a drag onto the share list makes into a share, and what the list tells the user
+// meanwhile, over real folders and files.
+#include "sambaconfig/share_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace sambaconfig;
+
+namespace {
+
+const QString kReadOnly = QStringLiteral("Drop item here to create new Read-Only share");
+const QString kReadWrite = QStringLiteral("Drop item here to create new Read/Write share");
+const QString kOnlyOne = QStringLiteral("Drag only one item to add a new share");
+const QString kBundle = QStringLiteral("Files within a bundle can't be made into a share drive");
+
+platform::DragItem dragOf(const QStringList& paths, bool option, const QString& text = {})
+{
+    QList<platform::DragItem::Entry> entries;
+    for (const QString& path : paths)
+        entries.append({platform::FolderItem(path), {}});
+    if (!text.isEmpty())
+        entries.append({platform::FolderItem(), text});
+    return platform::DragItem(std::move(entries), option);
+}
+
+} // namespace
+
+TEST(ShareFolder, BundlesAndLineBreaks)
+{
+    const struct {
+        const char* path;
+        bool inBundle;
+        bool sharePath;
+    } cases[] = {
+        {"/Users/a/Documents", false, true},
+        {"/Applications/Some.app/Contents", true, true},
+        {"/Volumes/X/Stuff.PKG", true, true},
+        {"/Volumes/X/Setup.mpkg/Contents", true, true},
+        {"/Users/a/my.apple", true, true}, // a plain substring test
+        {"/Users/a/package", false, true},
+        {"/Users/a/two\nlines", false, false},
+        {"/Users/a/carriage\rreturn", false, false},
+        {"/Users/a/tab\there", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(isInsideBundle(QString::fromUtf8(c.path)), c.inBundle);
+        EXPECT_EQ(canBeSharePath(QString::fromUtf8(c.path)), c.sharePath);
+    }
+}
+
+TEST(ShareFolder, WhatADragHolds)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    for (const char* folder : {"Music", "Photos", "Some.app/Contents", "Stuff.PKG", "Some.app/Contents/Resources",
+                               "two\nlines"})
+        ASSERT_TRUE(QDir(root).mkpath(QString::fromUtf8(folder)));
+    for (const char* file : {"Music/notes.txt", "Some.app/Contents/Info.plist"}) {
+        QFile f(root + u'/' + QString::fromUtf8(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    const struct {
+        const char* what;
+        QStringList paths;
+        QString text;
+        bool installed;
+        bool refused;
+        QString hint;     // with the Option key up; down turns the read-only hint into the read/write one
+        QString folder;   // empty: a drop adds nothing
+    } cases[] = {
+        {"one folder", {"/Music"}, {}, true, false, kReadOnly, "/Music"},
+        {"two folders", {"/Music", "/Photos"}, {}, true, false, kOnlyOne, {}},
+        {"a folder in a bundle", {"/Some.app/Contents"}, {}, true, false, kBundle, {}},
+        {"a folder named as a package", {"/Stuff.PKG"}, {}, true, false, kBundle, {}},
+        {"a file", {"/Music/notes.txt"}, {}, true, false, kReadOnly, "/Music"},
+        {"a file in a bundle shares its folder", {"/Some.app/Contents/Info.plist"}, {}, true, false, kReadOnly,
+         "/Some.app/Contents"},
+        {"a missing folder", {"/Gone"}, {}, true, false, kReadOnly, {}},
+        {"a folder with a line break", {"/two\nlines"}, {}, true, false, kReadOnly, {}},
+        {"a text", {}, "some text", true, false, {}, {}},
+        {"nothing at all", {}, {}, true, false, {}, {}},
+        {"Samba absent", {"/Music"}, {}, false, true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const bool option : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, Option %2").arg(QString::fromUtf8(c.what)).arg(option).toStdString());
+            QStringList paths;
+            for (const QString& p : c.paths)
+                paths << root + p;
+            const ShareDrag drag = judgeShareDrag(dragOf(paths, option, c.text), c.installed);
+            EXPECT_EQ(drag.refused, c.refused);
+            EXPECT_EQ(drag.hint, option && c.hint == kReadOnly ? kReadWrite : c.hint);
+            EXPECT_EQ(drag.folder.path(), c.folder.isEmpty() ? QString() : root + c.folder);
+            EXPECT_EQ(drag.writable, option && c.hint == kReadOnly);
+        }
+    }
+}
