@@ -173,6 +173,12 @@ TEST_F(WindowShareList, AnOptionDragLeftWithoutADropLeavesTheSheetReadOnly)
     ASSERT_TRUE(enter(*data, true));
     EXPECT_EQ(window->overlayMsg, kReadWrite);
     EXPECT_TRUE(window->newSharedRW);
+    // The hint covers the list, yet the drag goes on reaching the list beneath it.
+    ASSERT_TRUE(overlayShown());
+    const QPoint middle = window->shareList->geometry().center();
+    ASSERT_TRUE(window->OverlayCanvas->geometry().contains(middle));
+    QWidget* under = window->contentArea()->childAt(middle);
+    EXPECT_TRUE(under == window->shareList || window->shareList->isAncestorOf(under));
     leave();
     EXPECT_FALSE(overlayShown());
     EXPECT_FALSE(window->newSharedRW);
