@@ -57,6 +57,12 @@ struct Answer {
     std::optional<QList<FolderItem>> folders;
 };
 
+// What an accepted dialog chose: the responder's answer, else the user's selection.
+QList<FolderItem> chosenFolders(const Answer& answer, const QFileDialog& dialog)
+{
+    return answer.given ? answer.folders.value_or(QList<FolderItem>()) : selectedFolders(dialog);
+}
+
 // Asks the responder once the dialog's event loop runs, then ends the live dialog with its answer.
 void answerWhenOpen(QFileDialog& dialog, QWidget* parent, bool several, const std::shared_ptr<Answer>& answer)
 {
@@ -96,7 +102,7 @@ FolderItem SelectFolderDialog::showModal() const
     answerWhenOpen(dialog, nullptr, false, answer);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const QList<FolderItem> chosen = answer->given ? answer->folders.value_or(QList<FolderItem>()) : selectedFolders(dialog);
+    const QList<FolderItem> chosen = chosenFolders(*answer, dialog);
     return chosen.isEmpty() ? FolderItem() : chosen.first();
 }
 
@@ -110,11 +116,8 @@ void ChooseFolderSheet::showWithin(QWidget* parent) const
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [dialog, answer, choose = onChoose, cancel = onCancel](int result) {
                          if (result == QDialog::Accepted) {
-                             const QList<FolderItem> chosen = answer->given
-                                                                  ? answer->folders.value_or(QList<FolderItem>())
-                                                                  : selectedFolders(*dialog);
                              if (choose)
-                                 choose(chosen);
+                                 choose(chosenFolders(*answer, *dialog));
                          } else if (cancel) {
                              cancel();
                          }

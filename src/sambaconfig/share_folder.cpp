@@ -58,7 +58,8 @@ ShareDrag judgeShareDrag(platform::DragItem drag, bool sambaInstalled)
     }
     result.folder = folderToShare(item);
     result.writable = drag.optionKeyDown();
-    result.hint = result.writable ? translationStrings::DropItemForReadWrite() : translationStrings::DropItemForReadOnly();
+    result.hint =
+        result.writable ? translationStrings::DropItemForReadWrite() : translationStrings::DropItemForReadOnly();
     return result;
 }
 

@@ -1,29 +1,16 @@
 // File icons and opening a folder in the file manager, caught where the desktop would open it.
 #include "platform/workspace.h"
 
+#include "support/url_recorder.h"
+
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
 using namespace platform;
-
-namespace {
-
-class FileManager : public QObject {
-    Q_OBJECT
-public:
-    FileManager() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileManager() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
-} // namespace
 
 TEST(Workspace, IconsAndOpeningFolders)
 {
@@ -41,12 +28,10 @@ TEST(Workspace, IconsAndOpeningFolders)
     EXPECT_TRUE(iconForFile(FolderItem()).isNull());
     EXPECT_FALSE(statusPartiallyAvailableIcon().pixmap(16, 16).isNull());
 
-    FileManager manager;
+    UrlRecorder fileManager;
     EXPECT_TRUE(openFolderInFileManager(folder));
     EXPECT_FALSE(openFolderInFileManager(plain));
     EXPECT_FALSE(openFolderInFileManager(missing));
     EXPECT_FALSE(openFolderInFileManager(FolderItem()));
-    EXPECT_EQ(manager.opened, QList<QUrl> {QUrl::fromLocalFile(folder.path())});
+    EXPECT_EQ(fileManager.urls, QStringList {QUrl::fromLocalFile(folder.path()).toString(QUrl::FullyEncoded)});
 }
-
-#include "workspace_test.moc"

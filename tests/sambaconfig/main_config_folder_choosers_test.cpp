@@ -1,14 +1,15 @@
 // The two places where the user picks a folder in the main window: the share path popup on the basic
 // details page, and the choose-folder sheet of "Add new shared drive". Both answered as a user would,
-// through the platform's folder-dialog responder; "Show in Finder" caught as the desktop opens it.
+// through the platform's folder-dialog responder; "Show in Finder" caught where the desktop would
+// open it.
 #include "main_window_fixture.h"
 
 #include "platform/event_loop_wait.h"
 #include "platform/folder_dialogs.h"
 #include "platform/workspace.h"
+#include "support/url_recorder.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -18,17 +19,6 @@
 using namespace window_test;
 
 namespace {
-
-// Catches what the desktop services would open in the file manager.
-class OpenedFolders : public QObject {
-    Q_OBJECT
-public:
-    OpenedFolders() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFolders() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 class WindowFolderChoosers : public MainWindowTest {
 protected:
@@ -57,9 +47,10 @@ protected:
     QStringList rowTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < popup().count(); ++i)
-            texts << (popup().itemData(i, Qt::AccessibleDescriptionRole).toString() == "separator" ? "-"
-                                                                                                   : popup().itemText(i));
+        for (int i = 0; i < popup().count(); ++i) {
+            const bool separator = popup().itemData(i, Qt::AccessibleDescriptionRole).toString() == "separator";
+            texts << (separator ? "-" : popup().itemText(i));
+        }
         return texts;
     }
     static QImage pixels(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
@@ -99,13 +90,13 @@ TEST_F(WindowFolderChoosers, ThePathPopupShowsTheFolderAndItsCommands)
 
 TEST_F(WindowFolderChoosers, PicksOfThePathPopup)
 {
-    OpenedFolders opened;
+    UrlRecorder opened;
     window->setDocumentModified(false);
     window->buildFileMenuPath(music());
 
     // "Show in Finder" opens the folder and returns to the folder row.
     popup().setCurrentIndex(3);
-    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile(music())});
+    EXPECT_EQ(opened.urls, QStringList {QUrl::fromLocalFile(music()).toString(QUrl::FullyEncoded)});
     EXPECT_EQ(popup().currentIndex(), 0);
 
     // Cancelling the chooser leaves the popup as it was.
@@ -174,5 +165,3 @@ TEST_F(WindowFolderChoosers, TheSheetAddsOneChosenFolder)
         }
     }
 }
-
-#include "main_config_folder_choosers_test.moc"

@@ -3,6 +3,7 @@
 // read back by the real testparm, and the tick marks of the G and RO columns.
 #include "main_window_fixture.h"
 #include "normal_form.h"
+#include "share_list_texts.h"
 
 #include "app/project_resources.h"
 #include "platform/canvas.h"
@@ -20,14 +21,10 @@
 #include <QPushButton>
 #include <QUrl>
 
+using namespace share_list_texts;
 using namespace window_test;
 
 namespace {
-
-const QString kReadOnly = QStringLiteral("Drop item here to create new Read-Only share");
-const QString kReadWrite = QStringLiteral("Drop item here to create new Read/Write share");
-const QString kOnlyOne = QStringLiteral("Drag only one item to add a new share");
-const QString kInBundle = QStringLiteral("Files within a bundle can't be made into a share drive");
 
 class WindowShareList : public MainWindowTest {
 protected:
@@ -232,10 +229,6 @@ TEST_F(WindowShareList, TheDeleteKeysAskAndRemoveTheSelectedShare)
     window->shareList->setListIndex(2);
     window->ShareNameField->setText("ENGINEERING_DOCS");
     window->UpdateShareRow();
-    const QString oneOf = QStringLiteral("You are about to delete one of your shared drive definitions. Please "
-                                         "confirm, as you can't undo this action");
-    const QString only = QStringLiteral("You are about to delete your only shared drive definition. Please confirm, "
-                                        "as you can't undo this action.");
 
     const struct {
         const char* what;
@@ -248,11 +241,12 @@ TEST_F(WindowShareList, TheDeleteKeysAskAndRemoveTheSelectedShare)
     } cases[] = {
         {"nothing selected", {}, Qt::Key_Delete, 1, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, {}, {}},
         {"two rows selected", {0, 1}, Qt::Key_Delete, 1, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, {}, {}},
-        {"Cancel", {1}, Qt::Key_Backspace, 2, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, "Delete shared drive ", oneOf},
+        {"Cancel", {1}, Qt::Key_Backspace, 2, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, kDeleteMessage,
+         kOneOfTheShares},
         {"a long name", {2}, Qt::Key_Backspace, 1, {"HOMES", "MUSIC"},
-         "Delete shared drive  \"ENGINEERING_DOCS\"", oneOf},
-        {"homes", {0}, Qt::Key_Delete, 1, {"MUSIC"}, "Delete shared drive ", oneOf},
-        {"the only share", {0}, Qt::Key_Delete, 2, {"MUSIC"}, "Delete shared drive ", only},
+         kDeleteMessage + " \"ENGINEERING_DOCS\"", kOneOfTheShares},
+        {"homes", {0}, Qt::Key_Delete, 1, {"MUSIC"}, kDeleteMessage, kOneOfTheShares},
+        {"the only share", {0}, Qt::Key_Delete, 2, {"MUSIC"}, kDeleteMessage, kOnlyShare},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,19 +1,17 @@
 // What the Delete and Backspace keys ask about the share list's selection.
 #include "sambaconfig/share_deletion.h"
 
+#include "share_list_texts.h"
+
 #include <gtest/gtest.h>
 
 using namespace sambaconfig;
+using namespace share_list_texts;
 
 TEST(ShareDeletion, TheKeyAsksAboutTheOneSelectedRow)
 {
     const QString del = QStringLiteral("\x7f");
     const QString backspace = QStringLiteral("\x08");
-    const QString message = QStringLiteral("Delete shared drive ");
-    const QString only = QStringLiteral("You are about to delete your only shared drive definition. Please confirm, "
-                                        "as you can't undo this action.");
-    const QString oneOf = QStringLiteral("You are about to delete one of your shared drive definitions. Please "
-                                         "confirm, as you can't undo this action");
     const QStringList three = {"HOMES", "PROJECTS", "ENGINEERING_DOCS"};
     const struct {
         const char* what;
@@ -24,11 +22,12 @@ TEST(ShareDeletion, TheKeyAsksAboutTheOneSelectedRow)
         QString explanation;
         QString action;
     } cases[] = {
-        {"Delete, the middle row", del, three, {1}, 1, oneOf, message},
-        {"Backspace, the middle row", backspace, three, {1}, 1, oneOf, message},
-        {"a name of 16 characters is quoted", del, three, {2}, 2, oneOf, message + " \"ENGINEERING_DOCS\""},
-        {"15 characters are not", del, {"FIFTEEN_CHARS_X"}, {0}, 0, only, message},
-        {"the only share", del, {"MUSIC"}, {0}, 0, only, message},
+        {"Delete, the middle row", del, three, {1}, 1, kOneOfTheShares, kDeleteMessage},
+        {"Backspace, the middle row", backspace, three, {1}, 1, kOneOfTheShares, kDeleteMessage},
+        {"a name of 16 characters is quoted", del, three, {2}, 2, kOneOfTheShares,
+         kDeleteMessage + " \"ENGINEERING_DOCS\""},
+        {"15 characters are not", del, {"FIFTEEN_CHARS_X"}, {0}, 0, kOnlyShare, kDeleteMessage},
+        {"the only share", del, {"MUSIC"}, {0}, 0, kOnlyShare, kDeleteMessage},
         {"another key", QStringLiteral("a"), three, {1}, -1, {}, {}},
         {"Return", QStringLiteral("\r"), three, {1}, -1, {}, {}},
         {"nothing selected", del, three, {}, -1, {}, {}},
@@ -42,7 +41,7 @@ TEST(ShareDeletion, TheKeyAsksAboutTheOneSelectedRow)
         if (!question)
             continue;
         EXPECT_EQ(question->row, c.row);
-        EXPECT_EQ(question->message, message);
+        EXPECT_EQ(question->message, kDeleteMessage);
         EXPECT_EQ(question->explanation, c.explanation);
         EXPECT_EQ(question->actionCaption, c.action);
         EXPECT_EQ(question->cancelCaption, QStringLiteral("Cancel"));

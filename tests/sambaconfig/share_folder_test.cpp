@@ -2,6 +2,8 @@
 // meanwhile, over real folders and files.
 #include "sambaconfig/share_folder.h"
 
+#include "share_list_texts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,13 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace sambaconfig;
+using namespace share_list_texts;
 
 namespace {
-
-const QString kReadOnly = QStringLiteral("Drop item here to create new Read-Only share");
-const QString kReadWrite = QStringLiteral("Drop item here to create new Read/Write share");
-const QString kOnlyOne = QStringLiteral("Drag only one item to add a new share");
-const QString kBundle = QStringLiteral("Files within a bundle can't be made into a share drive");
 
 platform::DragItem dragOf(const QStringList& paths, bool option, const QString& text = {})
 {
@@ -57,35 +55,28 @@ TEST(ShareFolder, WhatADragHolds)
 {
     QTemporaryDir dir;
     const QString root = dir.path();
-    for (const char* folder : {"Music", "Photos", "Some.app/Contents", "Stuff.PKG", "Some.app/Contents/Resources",
-                               "two\nlines"})
+    for (const char* folder : {"Music", "Photos", "Stuff.PKG", "Some.app/Contents/Resources", "two\nlines"})
         ASSERT_TRUE(QDir(root).mkpath(QString::fromUtf8(folder)));
-    for (const char* file : {"Music/notes.txt", "Some.app/Contents/Info.plist"}) {
+    for (const char* file : {"Some.app/Contents/Info.plist"}) {
         QFile f(root + u'/' + QString::fromUtf8(file));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
+    // The cases the window's own drag test does not reach; that test drags the common ones.
     const struct {
         const char* what;
         QStringList paths;
         QString text;
-        bool installed;
-        bool refused;
-        QString hint;     // with the Option key up; down turns the read-only hint into the read/write one
-        QString folder;   // empty: a drop adds nothing
+        QString hint;   // with the Option key up; down turns the read-only hint into the read/write one
+        QString folder; // empty: a drop adds nothing
     } cases[] = {
-        {"one folder", {"/Music"}, {}, true, false, kReadOnly, "/Music"},
-        {"two folders", {"/Music", "/Photos"}, {}, true, false, kOnlyOne, {}},
-        {"a folder in a bundle", {"/Some.app/Contents"}, {}, true, false, kBundle, {}},
-        {"a folder named as a package", {"/Stuff.PKG"}, {}, true, false, kBundle, {}},
-        {"a file", {"/Music/notes.txt"}, {}, true, false, kReadOnly, "/Music"},
-        {"a file in a bundle shares its folder", {"/Some.app/Contents/Info.plist"}, {}, true, false, kReadOnly,
+        {"three folders", {"/Music", "/Photos", "/Stuff.PKG"}, {}, kOnlyOne, {}},
+        {"a folder deeper in a bundle", {"/Some.app/Contents/Resources"}, {}, kInBundle, {}},
+        {"a file in a bundle shares its folder", {"/Some.app/Contents/Info.plist"}, {}, kReadOnly,
          "/Some.app/Contents"},
-        {"a missing folder", {"/Gone"}, {}, true, false, kReadOnly, {}},
-        {"a folder with a line break", {"/two\nlines"}, {}, true, false, kReadOnly, {}},
-        {"a text", {}, "some text", true, false, {}, {}},
-        {"nothing at all", {}, {}, true, false, {}, {}},
-        {"Samba absent", {"/Music"}, {}, false, true, {}, {}},
+        {"a folder with a line break", {"/two\nlines"}, {}, kReadOnly, {}},
+        {"a folder and a text", {"/Music"}, "some text", kOnlyOne, {}},
+        {"nothing at all", {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
         for (const bool option : {false, true}) {
@@ -93,11 +84,12 @@ TEST(ShareFolder, WhatADragHolds)
             QStringList paths;
             for (const QString& p : c.paths)
                 paths << root + p;
-            const ShareDrag drag = judgeShareDrag(dragOf(paths, option, c.text), c.installed);
-            EXPECT_EQ(drag.refused, c.refused);
+            const ShareDrag drag = judgeShareDrag(dragOf(paths, option, c.text), true);
+            EXPECT_FALSE(drag.refused);
             EXPECT_EQ(drag.hint, option && c.hint == kReadOnly ? kReadWrite : c.hint);
             EXPECT_EQ(drag.folder.path(), c.folder.isEmpty() ? QString() : root + c.folder);
             EXPECT_EQ(drag.writable, option && c.hint == kReadOnly);
         }
     }
+    EXPECT_TRUE(judgeShareDrag(dragOf({root + "/Music"}, false), false).refused);
 }
