@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -64,6 +66,12 @@ TEST_F(FolderDialogs, TheSheetReturnsAtOnceAndAnswersThroughItsHandlers)
                 EXPECT_TRUE(shown.severalAllowed);
                 EXPECT_EQ(shown.parent, &window);
                 EXPECT_EQ(shown.dialog.windowModality(), Qt::WindowModal);
+                // The user can select several folders in the sheet's views.
+                const auto views = shown.dialog.findChildren<QAbstractItemView*>(
+                    QRegularExpression(QStringLiteral("^(listView|treeView)$")));
+                EXPECT_EQ(views.size(), 2);
+                for (const QAbstractItemView* view : views)
+                    EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
                 return c.answer;
             });
         } else {
