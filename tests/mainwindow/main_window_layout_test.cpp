@@ -1,7 +1,7 @@
 // The main window's layout: its members, their places in window coordinates at the
 // designed 600 x 421 and after a resize to 900 x 700, texts, fonts, lists, pages, timers, states and
 // the keyboard focus order.
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "mainwindow/main_config_fonts.h"
 #include "platform/anchor_layout.h"
@@ -28,7 +28,7 @@
 #include <map>
 #include <set>
 
-using namespace mainwindow_test;
+using namespace window_test;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // changes made, the backup holds the old file, and a configuration testparm refuses is never copied.
 #include "loaded_configuration.h"
 #include "normal_form.h"
-#include "samba_host_root.h"
+#include "support/samba_host_root.h"
 #include "sambaconfig/config_writer.h"
 #include "sambaconfig/share_dictionary.h"
 
