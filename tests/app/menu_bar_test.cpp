@@ -77,8 +77,9 @@ TEST(MenuBar1Layout, MenusItemsTextsAndShortcutsInOrder)
             EXPECT_TRUE(item->autoEnable());
             EXPECT_EQ(item->action()->isSeparator(), item->text() == QLatin1String("-"));
             // A separator is a line alone: no "-" drawn at its left end.
-            if (item->action()->isSeparator())
+            if (item->action()->isSeparator()) {
                 EXPECT_EQ(item->action()->text(), QString());
+            }
         }
         EXPECT_STREQ(kExpected[row].name, "|");
         ++row;

@@ -2,7 +2,7 @@
 // details page, and the choose-folder sheet of "Add new shared drive". Both answered as a user would,
 // through the platform's folder-dialog responder; "Show in Finder" caught where the desktop would
 // open it.
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "platform/event_loop_wait.h"
 #include "platform/folder_dialogs.h"
@@ -20,13 +20,13 @@ using namespace window_test;
 
 namespace {
 
-class WindowFolderChoosers : public MainWindowTest {
+class WindowFolderChoosers : public SambaWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        SambaWindowTest::SetUp();
         loadAndFill(); // HOMES, MUSIC, DOCS; DOCS shown
-        window->setSambaInstalled(true);
+        main->setSambaInstalled(true);
         QDir(host.root()).mkpath("Users/alice/Music");
         QDir(host.root()).mkpath("Volumes/Data/Projects");
         QFile file(music() + "/notes.txt");
@@ -35,14 +35,14 @@ protected:
     void TearDown() override
     {
         platform::setFolderDialogResponder({});
-        MainWindowTest::TearDown();
+        SambaWindowTest::TearDown();
     }
     QString music() const { return host.root() + "/Users/alice/Music"; }
     QString projects() const { return host.root() + "/Volumes/Data/Projects"; }
-    QComboBox& popup() const { return *window->selectPathMenu; }
+    QComboBox& popup() const { return *main->selectPathMenu; }
     QString pathRow() const
     {
-        return window->advShareConfigList->cell(rowNamed(*window->advShareConfigList, "path"), 2);
+        return main->advShareConfigList->cell(rowNamed(*main->advShareConfigList, "path"), 2);
     }
     QStringList rowTexts() const
     {
@@ -78,10 +78,10 @@ TEST_F(WindowFolderChoosers, ThePathPopupShowsTheFolderAndItsCommands)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        window->buildFileMenuPath(c.path);
+        main->buildFileMenuPath(c.path);
         EXPECT_EQ(rowTexts(), c.rows);
         EXPECT_EQ(popup().currentIndex(), 0);
-        EXPECT_EQ(window->currentPath, c.path);
+        EXPECT_EQ(main->currentPath, c.path);
         EXPECT_EQ(pathRow(), c.written);
         EXPECT_FALSE(popup().itemIcon(0).isNull());
         EXPECT_EQ(pixels(popup().itemIcon(0)) == pixels(platform::statusPartiallyAvailableIcon()), c.statusImage);
@@ -91,8 +91,8 @@ TEST_F(WindowFolderChoosers, ThePathPopupShowsTheFolderAndItsCommands)
 TEST_F(WindowFolderChoosers, PicksOfThePathPopup)
 {
     UrlRecorder opened;
-    window->setDocumentModified(false);
-    window->buildFileMenuPath(music());
+    main->setDocumentModified(false);
+    main->buildFileMenuPath(music());
 
     // "Show in Finder" opens the folder and returns to the folder row.
     popup().setCurrentIndex(3);
@@ -103,24 +103,24 @@ TEST_F(WindowFolderChoosers, PicksOfThePathPopup)
     answerFolders(std::nullopt);
     popup().setCurrentIndex(2);
     EXPECT_EQ(popup().currentIndex(), 0);
-    EXPECT_EQ(window->currentPath, music());
+    EXPECT_EQ(main->currentPath, music());
     EXPECT_EQ(pathRow(), music());
 
     // A chosen folder rebuilds the popup and reaches the "path" row; the share waits for Update.
-    const QString shownBefore = window->shareList->cell(2, 1);
+    const QString shownBefore = main->shareList->cell(2, 1);
     answerFolders(QList<platform::FolderItem> {platform::FolderItem(projects())});
     popup().setCurrentIndex(2);
     EXPECT_EQ(popup().itemText(0), "Projects");
     EXPECT_EQ(popup().currentIndex(), 0);
-    EXPECT_EQ(window->currentPath, projects());
+    EXPECT_EQ(main->currentPath, projects());
     EXPECT_EQ(pathRow(), projects());
-    EXPECT_EQ(window->shareList->cell(2, 1), shownBefore);
-    EXPECT_FALSE(window->isDocumentModified());
-    window->UpdateShareRow();
-    EXPECT_EQ(window->shareList->cell(2, 1), projects());
+    EXPECT_EQ(main->shareList->cell(2, 1), shownBefore);
+    EXPECT_FALSE(main->isDocumentModified());
+    main->UpdateShareRow();
+    EXPECT_EQ(main->shareList->cell(2, 1), projects());
 
     // "Show in Finder" of a file is offered but opens nothing.
-    window->buildFileMenuPath(music() + "/notes.txt");
+    main->buildFileMenuPath(music() + "/notes.txt");
     popup().setCurrentIndex(3);
     EXPECT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(popup().currentIndex(), 0);
@@ -145,23 +145,23 @@ TEST_F(WindowFolderChoosers, TheSheetAddsOneChosenFolder)
         platform::setFolderDialogResponder([&](const platform::ShownFolderDialog& shown) {
             asked = true;
             EXPECT_TRUE(shown.severalAllowed);
-            EXPECT_EQ(shown.parent, window.data());
+            EXPECT_EQ(shown.parent, main.data());
             EXPECT_EQ(shown.dialog.windowModality(), Qt::WindowModal);
             return c.chosen;
         });
         messages.clear();
-        const int before = window->shareList->rowCount();
-        window->AddNewSharedDriveButton->click();
+        const int before = main->shareList->rowCount();
+        main->AddNewSharedDriveButton->click();
         EXPECT_FALSE(asked); // the sheet does not block the button
         ASSERT_TRUE(platform_test::runEventLoopUntil([&] { return asked; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(messages, c.messages);
-        ASSERT_EQ(window->shareList->rowCount(), before + c.added);
+        ASSERT_EQ(main->shareList->rowCount(), before + c.added);
         if (c.added) {
-            EXPECT_EQ(window->shareList->cell(before, 0), "PROJECTS");
-            EXPECT_EQ(window->shareList->cell(before, 1), projects());
-            EXPECT_EQ(window->shareList->listIndex(), before);
-            EXPECT_EQ(shareOfRow(*window->shareList, before)->text("PROJECTS/read only"), "yes");
+            EXPECT_EQ(main->shareList->cell(before, 0), "PROJECTS");
+            EXPECT_EQ(main->shareList->cell(before, 1), projects());
+            EXPECT_EQ(main->shareList->listIndex(), before);
+            EXPECT_EQ(shareOfRow(*main->shareList, before)->text("PROJECTS/read only"), "yes");
         }
     }
 }

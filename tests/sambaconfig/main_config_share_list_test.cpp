@@ -1,7 +1,7 @@
 // The share list as the user works on it: folders dragged onto it with real Qt drag events (the
 // Option key, Alt here, on and off), the Delete and Backspace keys with their question, then a save
 // read back by the real testparm, and the tick marks of the G and RO columns.
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "normal_form.h"
 #include "share_list_texts.h"
 
@@ -26,13 +26,13 @@ using namespace window_test;
 
 namespace {
 
-class WindowShareList : public MainWindowTest {
+class WindowShareList : public SambaWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        SambaWindowTest::SetUp();
         loadAndFill(); // HOMES, MUSIC, DOCS
-        window->setSambaInstalled(true);
+        main->setSambaInstalled(true);
         for (const char* folder : {"Users/alice/Music", "Users/alice/Photos", "Applications/Some.app/Contents",
                                    "Volumes/X/Stuff.PKG"})
             QDir(host.root()).mkpath(QString::fromUtf8(folder));
@@ -42,12 +42,12 @@ protected:
     void TearDown() override
     {
         platform::setFolderDialogResponder({});
-        MainWindowTest::TearDown();
+        SambaWindowTest::TearDown();
     }
 
     QString user(const QString& relative) const { return host.root() + "/Users/alice/" + relative; }
-    QWidget* viewport() const { return window->shareList->viewport(); }
-    bool overlayShown() const { return !window->OverlayCanvas->isHidden(); }
+    QWidget* viewport() const { return main->shareList->viewport(); }
+    bool overlayShown() const { return !main->OverlayCanvas->isHidden(); }
 
     static QMimeData* dataOf(const QStringList& paths, const QString& text = {})
     {
@@ -85,13 +85,13 @@ protected:
     void press(Qt::Key key)
     {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(window->shareList, &event);
+        QApplication::sendEvent(main->shareList, &event);
     }
     QStringList names() const
     {
         QStringList result;
-        for (int r = 0; r < window->shareList->rowCount(); ++r)
-            result << window->shareList->cell(r, 0);
+        for (int r = 0; r < main->shareList->rowCount(); ++r)
+            result << main->shareList->cell(r, 0);
         return result;
     }
 };
@@ -125,41 +125,41 @@ TEST_F(WindowShareList, DraggedFoldersBecomeSharesAsTheDragSaid)
     for (const bool option : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(QStringLiteral("%1, Option %2").arg(QString::fromUtf8(c.what)).arg(option).toStdString());
-            window->setSambaInstalled(c.installed);
+            main->setSambaInstalled(c.installed);
             QStringList paths;
             for (const QString& p : c.paths)
                 paths << host.root() + p;
             const std::unique_ptr<QMimeData> data(dataOf(paths, c.text));
-            const int before = window->shareList->rowCount();
-            window->setDocumentModified(false);
+            const int before = main->shareList->rowCount();
+            main->setDocumentModified(false);
 
             EXPECT_EQ(enter(*data, option), c.taken);
             const bool writable = option && c.hint == kReadOnly;
             const QString hint = writable ? kReadWrite : c.hint;
             EXPECT_EQ(overlayShown(), !hint.isEmpty());
             if (!hint.isEmpty()) {
-                EXPECT_EQ(window->overlayMsg, hint);
+                EXPECT_EQ(main->overlayMsg, hint);
             }
             if (!c.taken)
                 continue;
 
             EXPECT_EQ(drop(*data), Qt::CopyAction); // the folder stays where it is
             EXPECT_FALSE(overlayShown());
-            EXPECT_TRUE(window->newSharedFolder.isNull());
-            EXPECT_FALSE(window->newSharedRW);
+            EXPECT_TRUE(main->newSharedFolder.isNull());
+            EXPECT_FALSE(main->newSharedRW);
             if (c.newShare.isEmpty()) {
-                EXPECT_EQ(window->shareList->rowCount(), before);
-                EXPECT_FALSE(window->isDocumentModified());
+                EXPECT_EQ(main->shareList->rowCount(), before);
+                EXPECT_FALSE(main->isDocumentModified());
                 continue;
             }
-            ASSERT_EQ(window->shareList->rowCount(), before + 1);
+            ASSERT_EQ(main->shareList->rowCount(), before + 1);
             const QString name = option ? c.again : c.newShare;
-            EXPECT_EQ(window->shareList->cell(before, 0), name);
-            EXPECT_EQ(window->shareList->cell(before, 1), host.root() + c.path);
-            EXPECT_EQ(window->shareList->cell(before, 3), writable ? "0" : "1");
-            EXPECT_EQ(shareOfRow(*window->shareList, before)->text(name + "/read only"), writable ? "no" : "yes");
-            EXPECT_EQ(window->shareList->listIndex(), before);
-            EXPECT_TRUE(window->isDocumentModified());
+            EXPECT_EQ(main->shareList->cell(before, 0), name);
+            EXPECT_EQ(main->shareList->cell(before, 1), host.root() + c.path);
+            EXPECT_EQ(main->shareList->cell(before, 3), writable ? "0" : "1");
+            EXPECT_EQ(shareOfRow(*main->shareList, before)->text(name + "/read only"), writable ? "no" : "yes");
+            EXPECT_EQ(main->shareList->listIndex(), before);
+            EXPECT_TRUE(main->isDocumentModified());
         }
     }
 }
@@ -168,30 +168,30 @@ TEST_F(WindowShareList, AnOptionDragLeftWithoutADropLeavesTheSheetReadOnly)
 {
     const std::unique_ptr<QMimeData> data(dataOf({user("Photos")}));
     ASSERT_TRUE(enter(*data, true));
-    EXPECT_EQ(window->overlayMsg, kReadWrite);
-    EXPECT_TRUE(window->newSharedRW);
+    EXPECT_EQ(main->overlayMsg, kReadWrite);
+    EXPECT_TRUE(main->newSharedRW);
     // The hint covers the list, yet the drag goes on reaching the list beneath it.
     ASSERT_TRUE(overlayShown());
-    const QPoint middle = window->shareList->geometry().center();
-    ASSERT_TRUE(window->OverlayCanvas->geometry().contains(middle));
-    QWidget* under = window->contentArea()->childAt(middle);
-    EXPECT_TRUE(under == window->shareList || window->shareList->isAncestorOf(under));
+    const QPoint middle = main->shareList->geometry().center();
+    ASSERT_TRUE(main->OverlayCanvas->geometry().contains(middle));
+    QWidget* under = main->contentArea()->childAt(middle);
+    EXPECT_TRUE(under == main->shareList || main->shareList->isAncestorOf(under));
     leave();
     EXPECT_FALSE(overlayShown());
-    EXPECT_FALSE(window->newSharedRW);
-    EXPECT_TRUE(window->newSharedFolder.isNull());
+    EXPECT_FALSE(main->newSharedRW);
+    EXPECT_TRUE(main->newSharedFolder.isNull());
 
     platform::setFolderDialogResponder([&](const platform::ShownFolderDialog& shown) {
         EXPECT_TRUE(shown.severalAllowed);
-        EXPECT_EQ(shown.parent, window.data());
+        EXPECT_EQ(shown.parent, main.data());
         return std::optional<QList<platform::FolderItem>>({platform::FolderItem(user("Music"))});
     });
-    const int before = window->shareList->rowCount();
-    window->AddNewSharedDriveButton->click();
-    ASSERT_TRUE(platform_test::runEventLoopUntil([&] { return window->shareList->rowCount() == before + 1; }));
-    EXPECT_EQ(window->shareList->cell(before, 0), "MUSIC_1");
-    EXPECT_EQ(window->shareList->cell(before, 3), "1");
-    EXPECT_EQ(shareOfRow(*window->shareList, before)->text("MUSIC_1/read only"), "yes");
+    const int before = main->shareList->rowCount();
+    main->AddNewSharedDriveButton->click();
+    ASSERT_TRUE(platform_test::runEventLoopUntil([&] { return main->shareList->rowCount() == before + 1; }));
+    EXPECT_EQ(main->shareList->cell(before, 0), "MUSIC_1");
+    EXPECT_EQ(main->shareList->cell(before, 3), "1");
+    EXPECT_EQ(shareOfRow(*main->shareList, before)->text("MUSIC_1/read only"), "yes");
 }
 
 TEST_F(WindowShareList, AFolderWithALineBreakNeverBecomesAShare)
@@ -199,81 +199,81 @@ TEST_F(WindowShareList, AFolderWithALineBreakNeverBecomesAShare)
     const QString odd = user("two\nlines");
     ASSERT_TRUE(QDir().mkpath(odd));
     const std::unique_ptr<QMimeData> data(dataOf({odd}));
-    const int before = window->shareList->rowCount();
+    const int before = main->shareList->rowCount();
     ASSERT_TRUE(enter(*data, false));
     drop(*data);
-    window->addShareRow(platform::FolderItem(odd)); // the sheet's road
-    EXPECT_EQ(window->shareList->rowCount(), before);
+    main->addShareRow(platform::FolderItem(odd)); // the sheet's road
+    EXPECT_EQ(main->shareList->rowCount(), before);
 
     // The save goes on working.
-    window->setDocumentModified(true);
-    window->saveSambaConfig();
+    main->setDocumentModified(true);
+    main->saveSambaConfig();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_FALSE(window->isDocumentModified());
+    EXPECT_FALSE(main->isDocumentModified());
 }
 
 TEST_F(WindowShareList, TheDeleteKeysAskAndRemoveTheSelectedShare)
 {
-    QStringList actions;
-    int answer = 1;
-    platform::setMessageDialogResponder([&](const platform::ShownMessageDialog& shown) {
-        messages << shown.dialog.message;
-        explanations << shown.dialog.explanation;
-        actions << shown.caption(platform::MessageDialog::Button::Action);
-        EXPECT_EQ(shown.parent, window.data()); // a sheet of the window
-        EXPECT_EQ(shown.shownCaptions().size(), 2);
-        EXPECT_EQ(shown.caption(platform::MessageDialog::Button::Cancel), "Cancel");
-        return answer == 1 ? platform::MessageDialog::Button::Action : platform::MessageDialog::Button::Cancel;
-    });
     // A name of 16 characters, so that the question quotes it.
-    window->shareList->setListIndex(2);
-    window->ShareNameField->setText("ENGINEERING_DOCS");
-    window->UpdateShareRow();
+    main->shareList->setListIndex(2);
+    main->ShareNameField->setText("ENGINEERING_DOCS");
+    main->UpdateShareRow();
 
+    constexpr auto kDelete = platform::MessageDialog::Button::Action;
+    constexpr auto kCancel = platform::MessageDialog::Button::Cancel;
     const struct {
         const char* what;
         QList<int> selected;
         Qt::Key key;
-        int answer;
+        platform::MessageDialog::Button answer;
         QStringList left;    // the rows afterwards
         QString action;      // the question's action caption; empty: no question
         QString explanation;
     } cases[] = {
-        {"nothing selected", {}, Qt::Key_Delete, 1, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, {}, {}},
-        {"two rows selected", {0, 1}, Qt::Key_Delete, 1, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, {}, {}},
-        {"Cancel", {1}, Qt::Key_Backspace, 2, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, kDeleteMessage,
+        {"nothing selected", {}, Qt::Key_Delete, kDelete, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, {}, {}},
+        {"two rows selected", {0, 1}, Qt::Key_Delete, kDelete, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, {}, {}},
+        {"Cancel", {1}, Qt::Key_Backspace, kCancel, {"HOMES", "MUSIC", "ENGINEERING_DOCS"}, kDeleteMessage,
          kOneOfTheShares},
-        {"a long name", {2}, Qt::Key_Backspace, 1, {"HOMES", "MUSIC"},
+        {"a long name", {2}, Qt::Key_Backspace, kDelete, {"HOMES", "MUSIC"},
          kDeleteMessage + " \"ENGINEERING_DOCS\"", kOneOfTheShares},
-        {"homes", {0}, Qt::Key_Delete, 1, {"MUSIC"}, kDeleteMessage, kOneOfTheShares},
-        {"the only share", {0}, Qt::Key_Delete, 2, {"MUSIC"}, kDeleteMessage, kOnlyShare},
+        {"homes", {0}, Qt::Key_Delete, kDelete, {"MUSIC"}, kDeleteMessage, kOneOfTheShares},
+        {"the only share", {0}, Qt::Key_Delete, kCancel, {"MUSIC"}, kDeleteMessage, kOnlyShare},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        window->shareList->setMultipleSelection(c.selected.size() > 1);
-        window->shareList->setListIndex(-1);
+        main->shareList->setMultipleSelection(c.selected.size() > 1);
+        main->shareList->setListIndex(-1);
         for (const int row : c.selected)
-            window->shareList->setSelected(row, true);
-        window->setDocumentModified(false);
-        actions.clear();
+            main->shareList->setSelected(row, true);
+        main->setDocumentModified(false);
+        messages.clear();
         explanations.clear();
-        answer = c.answer;
+        captions.clear();
+        messageParents.clear();
+        defaultAnswer = c.answer;
         const QStringList before = names();
 
         press(c.key);
         EXPECT_EQ(names(), c.left);
-        EXPECT_EQ(actions, c.action.isEmpty() ? QStringList() : QStringList {c.action});
-        EXPECT_EQ(explanations, c.explanation.isEmpty() ? QStringList() : QStringList {c.explanation});
+        if (c.action.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty());
+        } else {
+            // One question, as a sheet of the window, with two buttons.
+            EXPECT_EQ(messages, QStringList {kDeleteMessage});
+            EXPECT_EQ(explanations, QStringList {c.explanation});
+            EXPECT_EQ(captions, QList<QStringList> {QStringList({c.action, "Cancel"})});
+            EXPECT_EQ(messageParents, QList<QWidget*> {main.data()});
+        }
         const bool deleted = names() != before;
-        EXPECT_EQ(window->isDocumentModified(), deleted);
+        EXPECT_EQ(main->isDocumentModified(), deleted);
         if (deleted) {
-            EXPECT_EQ(window->shareList->selectedCount(), 0);
+            EXPECT_EQ(main->shareList->selectedCount(), 0);
         }
     }
-    EXPECT_EQ(window->ManageSharedHomesButton->text(), "Create Shared Homes");
+    EXPECT_EQ(main->ManageSharedHomesButton->text(), "Create Shared Homes");
 
     // The save writes the remaining share alone.
-    window->saveSambaConfig();
+    main->saveSambaConfig();
     const QMap<QString, QString> saved = sections(normalForm(host.smbConf()));
     EXPECT_EQ(saved.keys(), (QStringList {"[GLOBAL]", "[MUSIC]"}));
 }
@@ -281,15 +281,15 @@ TEST_F(WindowShareList, TheDeleteKeysAskAndRemoveTheSelectedShare)
 TEST_F(WindowShareList, TheGuestAndReadOnlyColumnsShowTicks)
 {
     // DOCS: guest ok = no, read only = no; MUSIC: both yes.
-    window->shareList->resize(560, 120);
+    main->shareList->resize(560, 120);
     const QImage tick = *accept();
     const auto paintCell = [&](int row, int column, bool* textDrawn) {
         QImage image(25, 20, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         platform::Graphics g(painter, 25, 20);
-        const bool background = window->shareList_CellBackgroundPaint(g, row, column);
-        *textDrawn = !window->shareList_CellTextPaint(g, row, column, 2, 14);
+        const bool background = main->shareList_CellBackgroundPaint(g, row, column);
+        *textDrawn = !main->shareList_CellTextPaint(g, row, column, 2, 14);
         painter.end();
         EXPECT_TRUE(background);
         return image;
@@ -311,8 +311,8 @@ TEST_F(WindowShareList, TheGuestAndReadOnlyColumnsShowTicks)
     QImage image(25, 20, QImage::Format_ARGB32);
     QPainter painter(&image);
     platform::Graphics g(painter, 25, 20);
-    EXPECT_FALSE(window->shareList_CellBackgroundPaint(g, 1, 1));
-    EXPECT_FALSE(window->shareList_CellTextPaint(g, 1, 0, 2, 14));
-    EXPECT_FALSE(window->shareList_CellBackgroundPaint(g, 3, 2));
-    EXPECT_FALSE(window->shareList_CellTextPaint(g, 3, 2, 2, 14));
+    EXPECT_FALSE(main->shareList_CellBackgroundPaint(g, 1, 1));
+    EXPECT_FALSE(main->shareList_CellTextPaint(g, 1, 0, 2, 14));
+    EXPECT_FALSE(main->shareList_CellBackgroundPaint(g, 3, 2));
+    EXPECT_FALSE(main->shareList_CellTextPaint(g, 3, 2, 2, 14));
 }
