@@ -2,9 +2,8 @@
 // Which folder a drag onto the share list, or a folder choice, may make into a share.
 //
 // A share's path is one value of smb.conf, and smb.conf holds a value on one line: a folder whose path
-// holds a line break cannot be a share (written out, the rest of its path would become a line of its
-// own, read as another parameter or dropped). A folder inside an application or installer bundle is
-// never shared.
+// holds a line break cannot be a share (the configuration writer refuses such a value, so the share
+// would stop every later save). A folder inside an application or installer bundle is never shared.
 
 #include "platform/drag_item.h"
 #include "platform/folder_item.h"
@@ -31,8 +30,8 @@ struct ShareDrag {
 // Refused while Samba is not installed. A drag of no file or folder is taken but holds nothing. Two
 // or more entries, or a folder in a bundle, hold nothing and say why. Otherwise the hint tells which
 // kind of share a drop makes (read/write when the Option key was held as the drag entered); a file
-// shares the folder that holds it; a folder that does not exist, or cannot be a share's path, holds
-// nothing.
+// shares the folder that holds it; an item that no longer exists, or a folder that cannot be a
+// share's path, holds nothing.
 ShareDrag judgeShareDrag(platform::DragItem drag, bool sambaInstalled);
 
 } // namespace sambaconfig
