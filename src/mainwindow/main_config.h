@@ -266,7 +266,8 @@ public:
     void SendDownloadAndQuit();                                                     // 0.7
     void testEnvironment();                                                         // 0.7
     void installSamba();                                                            // 0.7
-    bool RunAuthenticated(const QString& commandLine);                              // 0.7
+    // standardInput is written to the started command's input (the password of a user command).
+    bool RunAuthenticated(const QString& commandLine, const QByteArray& standardInput = {}); // 0.7
     void stopSamba();                                                               // 0.7
     bool startSamba();                                                              // 0.7
     platform::DictionaryRef addShare(const platform::FolderItem& folder, const QString& name); // 5.104

@@ -14,10 +14,10 @@
 // ------------------------------------------------------------------------------------------------
 // Complete
 
-bool MainConfig::RunAuthenticated(const QString& commandLine)
+bool MainConfig::RunAuthenticated(const QString& commandLine, const QByteArray& standardInput)
 {
     return service::runAuthenticated(service::RunAuthenticatedOwner::MainWindow, *myShell, commandLine,
-                                     [this] { tmPoller->setMode(platform::Timer::ModeMultiple); });
+                                     [this] { tmPoller->setMode(platform::Timer::ModeMultiple); }, standardInput);
 }
 
 void MainConfig::tmPoller_Action()
