@@ -85,6 +85,8 @@ bool MainConfig::ActionsResetConfigFile_Action()
     populateGlobals();
     populateShares();
     populateServerDetails();
+    // The default configuration is shown but not yet saved.
+    setDocumentModified(true);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The application's own menu commands (Help, About, Main Window, Donate), their dispatch against the
 // main window's handlers, and the help window's menu marks.
-#include "app_shell_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "app/cocoa_menu_item_close.h"
 #include "app/donation.h"
@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
-using namespace app_test;
+using namespace window_test;
 
 namespace {
 

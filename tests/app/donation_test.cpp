@@ -1,5 +1,6 @@
 // The donation scheme: the reminder rule at start, the sheet's close step and check box, the address.
-#include "app_shell_fixture.h"
+#include "support/main_window_fixture.h"
+#include "platform/scoped_env.h"
 
 #include "app/donate_plea_window.h"
 #include "app/donation.h"
@@ -17,7 +18,7 @@
 
 #include <mutex>
 
-using namespace app_test;
+using namespace window_test;
 
 namespace {
 

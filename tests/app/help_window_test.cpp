@@ -1,5 +1,5 @@
 // The help window: its texts with the product's name, its link addresses and its place on screen.
-#include "app_shell_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "app/help_window.h"
 #include "toolbox/linking_static_text.h"
@@ -11,7 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-using namespace app_test;
+using namespace window_test;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The local user list: dscacheutil's records through the INI model into sorted names.
-#include "app_shell_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "app/local_users.h"
 #include "platform/cooperative_thread.h"
@@ -7,7 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 
-using namespace app_test;
+using namespace window_test;
 
 namespace {
 
@@ -37,32 +37,25 @@ protected:
     void SetUp() override
     {
         AppShellTest::SetUp();
-        ASSERT_TRUE(hostRoot.isValid());
-        QDir(hostRoot.path()).mkpath(QStringLiteral("usr/bin"));
-        QDir(hostRoot.path()).mkpath(QStringLiteral("private/tmp"));
-        QFile records(hostRoot.filePath(QStringLiteral("records.txt")));
+        QDir(host.root()).mkpath(QStringLiteral("usr/bin"));
+        QDir(host.root()).mkpath(QStringLiteral("private/tmp"));
+        QFile records(hostPath(QStringLiteral("records.txt")));
         ASSERT_TRUE(records.open(QIODevice::WriteOnly));
         records.write(kRecords);
         records.close();
         // Until the host root's own stand-in is laid out by the project's script, a fixture prints the records.
-        QFile tool(hostRoot.filePath(QStringLiteral("usr/bin/dscacheutil")));
+        QFile tool(hostPath(QStringLiteral("usr/bin/dscacheutil")));
         ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
         tool.write("#!/bin/sh\n[ \"$1 $2\" = \"-q user\" ] || exit 1\nexec cat \"$(dirname \"$0\")/../../records.txt\"\n");
         tool.close();
         tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("VELMO_ROOT", hostRoot.path().toUtf8());
-    }
-    void TearDown() override
-    {
-        qunsetenv("VELMO_ROOT");
-        AppShellTest::TearDown();
     }
     QStringList leftInTmp() const
     {
-        return QDir(hostRoot.filePath(QStringLiteral("private/tmp"))).entryList(QDir::Files | QDir::Hidden);
+        return QDir(hostPath(QStringLiteral("private/tmp"))).entryList(QDir::Files | QDir::Hidden);
     }
 
-    QTemporaryDir hostRoot;
+    QString hostPath(const QString& path) const { return host.root() + u'/' + path; }
 };
 
 TEST_F(LocalUsersTest, NamesWithAUsersHomeSortedAndTheTemporaryFileGone)
@@ -74,7 +67,7 @@ TEST_F(LocalUsersTest, NamesWithAUsersHomeSortedAndTheTemporaryFileGone)
 
 TEST_F(LocalUsersTest, SameNameInAnotherCaseIsOneEntryTheLaterRecordCounting)
 {
-    QFile records(hostRoot.filePath(QStringLiteral("records.txt")));
+    QFile records(hostPath(QStringLiteral("records.txt")));
     ASSERT_TRUE(records.open(QIODevice::WriteOnly));
     records.write("name: carol\ndir: /Users/carol\n\nname: Carol\ndir: /Users/Carol2\n\nname: dave\ndir: /Users/dave\n\nname: dave\ndir: /Users/dave\n");
     records.close();
@@ -83,7 +76,7 @@ TEST_F(LocalUsersTest, SameNameInAnotherCaseIsOneEntryTheLaterRecordCounting)
 
 TEST_F(LocalUsersTest, FailingToolGivesAnEmptyList)
 {
-    QFile::remove(hostRoot.filePath(QStringLiteral("usr/bin/dscacheutil")));
+    QFile::remove(hostPath(QStringLiteral("usr/bin/dscacheutil")));
     EXPECT_EQ(localUsers::collect(), QStringList());
 }
 

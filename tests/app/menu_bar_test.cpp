@@ -1,6 +1,6 @@
 // The menu bar: its menus and items in order, with their texts and shortcuts, and the texts the
 // application's Open event gives the About and Help items.
-#include "app_shell_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "app/cocoa_menu_item_close.h"
 #include "app/menu_items.h"
@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QMenu>
 
-using namespace app_test;
+using namespace window_test;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The bundle's pictures and default configuration, loaded on demand.
-#include "app_shell_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "app/project_resources.h"
 
-using namespace app_test;
+using namespace window_test;
 
 namespace {
 

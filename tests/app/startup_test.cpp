@@ -1,12 +1,12 @@
 // The start-up road: the application's Open event before the main window's start-up sequence, the
 // privileged tool's place, the file type.
-#include "app_shell_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "app/donate_plea_window.h"
 #include "app/file_types.h"
 #include "mainwindow/main_config.h"
 
-using namespace app_test;
+using namespace window_test;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The main window's life cycle and start-up: the Open event, the splitter, the
-// lock, the close questions with their answers, the saved bounds, and the forced quit.
-#include "main_window_fixture.h"
+// lock, the close messages with their answers, the saved bounds, and the forced quit.
+#include "support/main_window_fixture.h"
 
 #include "app/menu_items.h"
 #include "mainwindow/forced_quit.h"
@@ -18,7 +18,7 @@
 
 #include <map>
 
-using namespace mainwindow_test;
+using namespace window_test;
 using Button = platform::MessageDialog::Button;
 
 namespace {
@@ -80,7 +80,7 @@ TEST_F(MainWindowLifeCycleTest, OpenLocksRunsTheStartUpAndUncovers)
     // The lock button's Open locked it; no sheet, no question, no modified mark.
     EXPECT_TRUE(main->MacLockButton1->Locked());
     EXPECT_TRUE(modalWindows.isEmpty());
-    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(main->isDocumentModified());
     // The accessor answers the same window.
     EXPECT_EQ(MainConfig::instance(), main);
@@ -185,7 +185,7 @@ TEST_F(MainWindowLifeCycleTest, DontPromptClosesWithoutQuestionsAndSavesTheBound
     const QRect bounds = main->bounds();
     main->close();
     EXPECT_TRUE(main->isClosed());
-    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(app->hasQuit());
     EXPECT_EQ(platform::copyAppValue(QStringLiteral("EditWindow.Left")).toInt(), bounds.x());
     EXPECT_EQ(platform::copyAppValue(QStringLiteral("EditWindow.Top")).toInt(), bounds.y());
@@ -200,7 +200,7 @@ TEST_F(MainWindowLifeCycleTest, NoMarkAndSambaRunningClosesWithoutAQuestion)
     main->sambaRunning = true;
     EXPECT_TRUE(app->chooseMenuItem(QStringLiteral("windowClose")));
     EXPECT_TRUE(main->isClosed());
-    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(boundsStored());
 }
 
@@ -230,22 +230,22 @@ TEST_F(MainWindowLifeCycleTest, UnsavedChangesQuestionEachAnswer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearBounds();
-        questions.clear();
+        messages.clear();
         captions.clear();
-        questionParents.clear();
+        messageParents.clear();
         answers = c.answers;
         app = nullptr;
         open();
         main->setDocumentModified(true);
         main->sambaRunning = c.sambaRunning;
         main->close();
-        EXPECT_EQ(questions, c.expectedQuestions);
+        EXPECT_EQ(messages, c.expectedQuestions);
         EXPECT_TRUE(answers.empty());
         ASSERT_FALSE(captions.isEmpty());
         // "&&" on a button shows as "&".
         EXPECT_EQ(captions.first(), QStringList({"Quit Without Saving", "Review Configuration",
                                                  "Save Changes && Quit Application"}));
-        EXPECT_EQ(questionParents.first(), main);
+        EXPECT_EQ(messageParents.first(), main);
         EXPECT_EQ(main->isClosed(), c.closes);
         EXPECT_EQ(app->hasQuit(), c.closes);
         EXPECT_EQ(boundsStored(), c.closes);
@@ -273,7 +273,7 @@ TEST_F(MainWindowLifeCycleTest, SambaStoppedQuestionEachAnswer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearBounds();
-        questions.clear();
+        messages.clear();
         captions.clear();
         answers = {c.answer};
         app = nullptr;
@@ -281,7 +281,7 @@ TEST_F(MainWindowLifeCycleTest, SambaStoppedQuestionEachAnswer)
         main->sambaRunning = false;
         EXPECT_FALSE(main->isDocumentModified());
         main->close();
-        EXPECT_EQ(questions, QStringList({serviceQuestion}));
+        EXPECT_EQ(messages, QStringList({serviceQuestion}));
         ASSERT_EQ(captions.size(), 1);
         EXPECT_EQ(captions.first(), QStringList({"Quit Application", "Cancel Quit",
                                                  "Start Samba Service for me && Quit application"}));
@@ -299,7 +299,7 @@ TEST_F(MainWindowLifeCycleTest, QuittingTheApplicationAsksTheSameQuestions)
     main->setDocumentModified(true);
     answers = {Button::Cancel};
     EXPECT_FALSE(app->quit());
-    EXPECT_EQ(questions, QStringList({unsavedQuestion}));
+    EXPECT_EQ(messages, QStringList({unsavedQuestion}));
     EXPECT_FALSE(main->isClosed());
     EXPECT_FALSE(boundsStored());
 
@@ -368,7 +368,7 @@ TEST_F(MainWindowLifeCycleTest, ForcedQuitClosesWithoutQuestionsAndNeverReturns)
     EXPECT_FALSE(returned);
     EXPECT_EQ(statuses, QList<int>({0}));
     EXPECT_TRUE(main->dontPrompt);
-    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(main->isClosed());
     EXPECT_TRUE(app->hasQuit());
     EXPECT_TRUE(boundsStored());

@@ -1,6 +1,6 @@
 // The update check at the end of the window's Open event, against the version document
 // of a web service on loopback.
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "mainwindow/update_check.h"
 #include "platform/label.h"
@@ -12,7 +12,7 @@
 
 #include <mutex>
 
-using namespace mainwindow_test;
+using namespace window_test;
 
 namespace {
 
@@ -115,6 +115,6 @@ TEST_F(MainWindowUpdateTest, NoServiceChangesNothingAndShowsNothing)
 {
     // The fixture's service address refuses connections.
     EXPECT_FALSE(linkShown());
-    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(modalWindows.isEmpty());
 }

@@ -1,7 +1,7 @@
 // Reading the configuration through the real testparm in a host root: the three models, the default
 // road, and the refusals.
 #include "loaded_configuration.h"
-#include "samba_host_root.h"
+#include "support/samba_host_root.h"
 #include "sambaconfig/parameter_rows.h"
 
 #include <QDir>

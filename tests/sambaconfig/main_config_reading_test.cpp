@@ -1,7 +1,7 @@
 // The main window reads the configuration through the real testparm and fills the share list and the
 // two parameter lists; the default road from the maker's web service (the loopback stand-in) or the
 // bundle's template; and the messages and quits when there is no configuration to be had.
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "platform/page_panel.h"
 #include "platform/shell.h"
@@ -16,7 +16,7 @@ using namespace window_test;
 
 namespace {
 
-class WindowReading : public MainWindowTest {};
+class WindowReading : public SambaWindowTest {};
 
 // A cell of a parameter list as the test reads it: the value, and how it is edited.
 struct Cell {
@@ -42,15 +42,15 @@ TEST_F(WindowReading, FillsTheModelsTheShareRowsAndBothParameterLists)
 {
     loadAndFill();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_EQ(window->testParmPath, host.root() + "/opt/local/bin/testparm");
-    EXPECT_EQ(window->configFile.path(), host.smbConf());
-    ASSERT_TRUE(window->thisConf && window->thisFullConf && window->confParameters);
-    EXPECT_EQ(window->thisConf->INI_Data->text("MUSIC/fruit:metadata"), "stream");
-    EXPECT_EQ(window->thisFullConf->INI_Data->text("GLOBAL/comment"), "***PLACEHOLDER***");
-    EXPECT_EQ(window->confParameters->INI_Data->text("LOCAL/force user"), "P_STRING,");
+    EXPECT_EQ(main->testParmPath, host.root() + "/opt/local/bin/testparm");
+    EXPECT_EQ(main->configFile.path(), host.smbConf());
+    ASSERT_TRUE(main->thisConf && main->thisFullConf && main->confParameters);
+    EXPECT_EQ(main->thisConf->INI_Data->text("MUSIC/fruit:metadata"), "stream");
+    EXPECT_EQ(main->thisFullConf->INI_Data->text("GLOBAL/comment"), "***PLACEHOLDER***");
+    EXPECT_EQ(main->confParameters->INI_Data->text("LOCAL/force user"), "P_STRING,");
 
     // One row per share in the configuration's order, the global section none of them.
-    platform::ListBox& shares = *window->shareList;
+    platform::ListBox& shares = *main->shareList;
     ASSERT_EQ(shares.rowCount(), 3);
     const QStringList expected[] = {{"HOMES", "", "1", "0"}, {"MUSIC", "/srv/music", "1", "1"}, {"DOCS", "/srv/docs", "0", "0"}};
     for (int r = 0; r < 3; ++r) {
@@ -65,22 +65,22 @@ TEST_F(WindowReading, FillsTheModelsTheShareRowsAndBothParameterLists)
     }
     EXPECT_EQ(shareOfRow(shares, 1)->text("MUSIC/fruit:metadata"), "stream");
     EXPECT_EQ(shareOfRow(shares, 1)->text("MUSIC/guest ok"), "yes"); // inherited from [global]
-    EXPECT_EQ(window->ManageSharedHomesButton->text(), "Remove Shared Homes");
-    EXPECT_TRUE(window->isDocumentModified());
+    EXPECT_EQ(main->ManageSharedHomesButton->text(), "Remove Shared Homes");
+    EXPECT_FALSE(main->isDocumentModified()); // showing what is loaded is no edit
 
     // The last share is the one being edited.
     EXPECT_EQ(shares.listIndex(), 2);
-    EXPECT_EQ(window->selectedShareDict, shareOfRow(shares, 2));
-    EXPECT_EQ(window->selectedSection, 2);
-    EXPECT_EQ(window->SharedDriveDetailsPane->value(), 1);
-    EXPECT_TRUE(window->AdvancedSharedDetailsButton->isEnabled());
-    EXPECT_EQ(window->ShareNameField->text(), "DOCS");
-    EXPECT_EQ(window->ShareDescriptionField->text(), "Documents");
-    EXPECT_FALSE(window->shareGuestCheckbox->isChecked());
-    EXPECT_FALSE(window->shareReadOnlyCheckbox->isChecked());
+    EXPECT_EQ(main->selectedShareDict, shareOfRow(shares, 2));
+    EXPECT_EQ(main->selectedSection, 2);
+    EXPECT_EQ(main->SharedDriveDetailsPane->value(), 1);
+    EXPECT_TRUE(main->AdvancedSharedDetailsButton->isEnabled());
+    EXPECT_EQ(main->ShareNameField->text(), "DOCS");
+    EXPECT_EQ(main->ShareDescriptionField->text(), "Documents");
+    EXPECT_FALSE(main->shareGuestCheckbox->isChecked());
+    EXPECT_FALSE(main->shareReadOnlyCheckbox->isChecked());
 
-    const ListBoxPopup& shareList = *window->advShareConfigList;
-    const ListBoxPopup& serverList = *window->advServerConfigList;
+    const ListBoxPopup& shareList = *main->advShareConfigList;
+    const ListBoxPopup& serverList = *main->advServerConfigList;
     const struct {
         const ListBoxPopup& list;
         const char* name;
@@ -114,25 +114,25 @@ TEST_F(WindowReading, FillsTheModelsTheShareRowsAndBothParameterLists)
 TEST_F(WindowReading, SelectingAShareFillsItsDetailsAndNothingSelectedShowsTheHelpPage)
 {
     loadAndFill();
-    platform::ListBox& shares = *window->shareList;
+    platform::ListBox& shares = *main->shareList;
     shares.setListIndex(0);
-    EXPECT_EQ(window->selectedShareDict, shareOfRow(shares, 0));
-    EXPECT_EQ(window->ShareNameField->text(), "HOMES");
-    EXPECT_FALSE(window->ShareNameField->isEnabled()); // the homes share keeps its name
-    EXPECT_TRUE(window->shareGuestCheckbox->isChecked());
-    EXPECT_EQ(cellOf(*window->advShareConfigList, "comment").value, "Home Directories");
+    EXPECT_EQ(main->selectedShareDict, shareOfRow(shares, 0));
+    EXPECT_EQ(main->ShareNameField->text(), "HOMES");
+    EXPECT_FALSE(main->ShareNameField->isEnabled()); // the homes share keeps its name
+    EXPECT_TRUE(main->shareGuestCheckbox->isChecked());
+    EXPECT_EQ(cellOf(*main->advShareConfigList, "comment").value, "Home Directories");
 
     shares.setListIndex(1);
-    EXPECT_TRUE(window->ShareNameField->isEnabled());
-    EXPECT_EQ(window->ShareDescriptionField->text(), "My music");
-    EXPECT_TRUE(window->shareReadOnlyCheckbox->isChecked());
+    EXPECT_TRUE(main->ShareNameField->isEnabled());
+    EXPECT_EQ(main->ShareDescriptionField->text(), "My music");
+    EXPECT_TRUE(main->shareReadOnlyCheckbox->isChecked());
 
     shares.setListIndex(-1);
-    EXPECT_EQ(window->SharedDriveDetailsPane->value(), 0);
-    EXPECT_FALSE(window->AdvancedSharedDetailsButton->isEnabled());
+    EXPECT_EQ(main->SharedDriveDetailsPane->value(), 0);
+    EXPECT_FALSE(main->AdvancedSharedDetailsButton->isEnabled());
 }
 
-class WindowWithoutSmbConf : public MainWindowTest {
+class WindowWithoutSmbConf : public SambaWindowTest {
 protected:
     QByteArray initialSmbConf() const override { return {}; }
 };
@@ -153,41 +153,41 @@ TEST_F(WindowWithoutSmbConf, DefaultRoadTakesTheWebServicesConfiguration)
     ASSERT_FALSE(url.isEmpty());
     qputenv("VELMO_SERVICE_URL", url.toUtf8());
 
-    window->getHostname();
+    main->getHostname();
     loadAndFill();
     service.kill();
     service.waitForFinished();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_EQ(window->configFile.path(), host.smbConf()); // the real file, which a save creates
+    EXPECT_EQ(main->configFile.path(), host.smbConf()); // the real file, which a save creates
     EXPECT_FALSE(QFile::exists(host.smbConf()));
     const QString hostName = platform::runProgram("/bin/hostname", {}).output.section('.', 0, 0).trimmed();
-    EXPECT_EQ(window->thisFullConf->INI_Data->text("GLOBAL/netbios name").toUpper(), hostName.toUpper());
-    ASSERT_EQ(window->shareList->rowCount(), 1);
-    EXPECT_EQ(window->shareList->cell(0, 0), "SHARED");
-    EXPECT_EQ(window->shareList->cell(0, 1), host.root() + "/Users/Shared");
+    EXPECT_EQ(main->thisFullConf->INI_Data->text("GLOBAL/netbios name").toUpper(), hostName.toUpper());
+    ASSERT_EQ(main->shareList->rowCount(), 1);
+    EXPECT_EQ(main->shareList->cell(0, 0), "SHARED");
+    EXPECT_EQ(main->shareList->cell(0, 1), host.root() + "/Users/Shared");
 }
 
 TEST_F(WindowWithoutSmbConf, DefaultRoadFallsBackToTheTemplateWhenTheServiceDoesNotAnswer)
 {
-    window->getHostname();
+    main->getHostname();
     loadAndFill(); // VELMO_SERVICE_URL names a port where nothing listens
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    const platform::Dictionary& effective = *window->thisConf->INI_Data;
-    EXPECT_EQ(effective.text("GLOBAL/server string"), window->myHostname);
+    const platform::Dictionary& effective = *main->thisConf->INI_Data;
+    EXPECT_EQ(effective.text("GLOBAL/server string"), main->myHostname);
     EXPECT_FALSE(effective.text("GLOBAL/server string").contains("HOSTNAME"));
-    ASSERT_EQ(window->shareList->rowCount(), 1);
-    EXPECT_EQ(window->shareList->cell(0, 0), "HOMES");
+    ASSERT_EQ(main->shareList->rowCount(), 1);
+    EXPECT_EQ(main->shareList->cell(0, 0), "HOMES");
 }
 
 TEST_F(WindowReading, ResetTakesTheDefaultsAndKeepsNamingTheRealFile)
 {
     loadAndFill();
-    ASSERT_TRUE(window->loadConfigs(true));
-    window->populateShares();
-    window->populateServerDetails();
-    EXPECT_EQ(window->configFile.path(), host.smbConf());
-    EXPECT_EQ(window->shareList->rowCount(), 1); // the template's homes
-    EXPECT_EQ(cellOf(*window->advServerConfigList, "netbios name").value, window->myHostname.toUpper());
+    ASSERT_TRUE(main->loadConfigs(true));
+    main->populateShares();
+    main->populateServerDetails();
+    EXPECT_EQ(main->configFile.path(), host.smbConf());
+    EXPECT_EQ(main->shareList->rowCount(), 1); // the template's homes
+    EXPECT_EQ(cellOf(*main->advServerConfigList, "netbios name").value, main->myHostname.toUpper());
     EXPECT_EQ(host.readSmbConf(), SambaHostRoot::fixtureBytes("smb.conf"));
 }
 
@@ -225,11 +225,11 @@ TEST_F(WindowReading, NoConfigurationToBeHadEndsTheProgramWithItsMessage)
 namespace {
 
 // testparm prints the Samba 3 forms: scope flags in the catalogue, every parameter of every share.
-class WindowWithSamba3 : public MainWindowTest {
+class WindowWithSamba3 : public SambaWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        SambaWindowTest::SetUp();
         host.useSamba3Testparm();
     }
 };
@@ -245,13 +245,13 @@ TEST_F(WindowWithSamba3, ScopeFlagsDecideTheListsOfTheSamba3Catalogue)
 {
     loadAndFill();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_EQ(window->configFile.path(), host.smbConf());
-    ASSERT_EQ(window->shareList->rowCount(), 2);
-    EXPECT_EQ(window->shareList->cell(0, 0), "HOMES");
-    EXPECT_EQ(window->shareList->cell(1, 0), "MUSIC");
-    EXPECT_EQ(shareOfRow(*window->shareList, 1)->text("MUSIC/fruit:metadata"), "stream");
+    EXPECT_EQ(main->configFile.path(), host.smbConf());
+    ASSERT_EQ(main->shareList->rowCount(), 2);
+    EXPECT_EQ(main->shareList->cell(0, 0), "HOMES");
+    EXPECT_EQ(main->shareList->cell(1, 0), "MUSIC");
+    EXPECT_EQ(shareOfRow(*main->shareList, 1)->text("MUSIC/fruit:metadata"), "stream");
 
-    const ListBoxPopup& shareList = *window->advShareConfigList; // MUSIC, selected last
+    const ListBoxPopup& shareList = *main->advShareConfigList; // MUSIC, selected last
     EXPECT_EQ(cellOf(shareList, "mangling char").type, platform::ListBox::TypeEditable); // "CHAR"
     EXPECT_EQ(cellOf(shareList, "mangling char").value, "~");
     EXPECT_EQ(cellOf(shareList, "fake oplocks").type, platform::ListBox::TypeCheckbox); // P_BOOLREV
@@ -259,7 +259,7 @@ TEST_F(WindowWithSamba3, ScopeFlagsDecideTheListsOfTheSamba3Catalogue)
     EXPECT_TRUE(cellOf(shareList, "guest ok").checked);
     EXPECT_EQ(rowNamed(shareList, "acl compatibility"), -1);
 
-    const ListBoxPopup& serverList = *window->advServerConfigList;
+    const ListBoxPopup& serverList = *main->advServerConfigList;
     EXPECT_EQ(cellOf(serverList, "printing").value, "cups");
     EXPECT_EQ(cellOf(serverList, "printing").choices.size(), 12);
     EXPECT_NE(rowNamed(serverList, "acl compatibility"), -1);
@@ -270,10 +270,10 @@ TEST_F(WindowWithSamba3, ScopeFlagsDecideTheListsOfTheSamba3Catalogue)
 
 TEST_F(WindowWithSamba3WithoutSmbConf, UnableToOpenTheFileTakesTheDefaultRoad)
 {
-    window->getHostname();
+    main->getHostname();
     loadAndFill();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_EQ(window->configFile.path(), host.smbConf());
-    ASSERT_EQ(window->shareList->rowCount(), 1);
-    EXPECT_EQ(window->shareList->cell(0, 0), "HOMES"); // the bundle's template
+    EXPECT_EQ(main->configFile.path(), host.smbConf());
+    ASSERT_EQ(main->shareList->rowCount(), 1);
+    EXPECT_EQ(main->shareList->cell(0, 0), "HOMES"); // the bundle's template
 }

@@ -1,6 +1,6 @@
 // The main window saves smb.conf: the server parameter list and the share rows through the real
 // testparm and the real privileged tool's "cp" (VELMO_AUTH=grant; tests run as root).
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "normal_form.h"
 
 #include "platform/shell.h"
@@ -15,11 +15,11 @@ using namespace window_test;
 
 namespace {
 
-class WindowSaving : public MainWindowTest {
+class WindowSaving : public SambaWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        SambaWindowTest::SetUp();
         loadAndFill();
     }
     void setValue(ListBoxPopup& list, const QString& name, const QString& value)
@@ -43,17 +43,17 @@ TEST_F(WindowSaving, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     expected.replace("comment = My music", "comment = My tunes");
     expected.replace("server string = Fixture Server", "server string = Saved Server");
 
-    window->shareList->setListIndex(1);
-    setValue(*window->advShareConfigList, "comment", "My tunes");
-    window->UpdateShareRow();
-    setValue(*window->advServerConfigList, "server string", "Saved Server");
-    window->sambaRunning = true;
-    ASSERT_TRUE(window->isDocumentModified());
+    main->shareList->setListIndex(1);
+    setValue(*main->advShareConfigList, "comment", "My tunes");
+    main->UpdateShareRow();
+    setValue(*main->advServerConfigList, "server string", "Saved Server");
+    main->sambaRunning = true;
+    ASSERT_TRUE(main->isDocumentModified());
 
-    window->saveSambaConfig();
+    main->saveSambaConfig();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_FALSE(window->isDocumentModified());
-    EXPECT_TRUE(window->sambaWasRunning);
+    EXPECT_FALSE(main->isDocumentModified());
+    EXPECT_TRUE(main->sambaWasRunning);
     // Everything else survives: parametric options, share parameters set in [global], the homes.
     EXPECT_EQ(sections(normalForm(host.smbConf())), sections(expected));
     EXPECT_TRUE(host.readSmbConf().contains("idmap config * : range = 3000-7999"));
@@ -67,46 +67,49 @@ TEST_F(WindowSaving, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     EXPECT_TRUE(saved[0].startsWith("com.example.velmo.configfile."));
 
     // A save while Samba is stopped does not start it, whatever an earlier save noted.
-    window->sambaRunning = false;
-    window->saveSambaConfig();
-    EXPECT_FALSE(window->sambaWasRunning);
+    main->sambaRunning = false;
+    main->saveSambaConfig();
+    EXPECT_FALSE(main->sambaWasRunning);
     EXPECT_EQ(backups().size(), 2);
 }
 
 TEST_F(WindowSaving, NothingReachesSmbConfThatTestparmRefusesOrWithoutTheRights)
 {
     const QByteArray original = host.readSmbConf();
-    setValue(*window->advServerConfigList, "max log size", "a lot");
-    window->setDocumentModified(true);
-    window->saveSambaConfig();
+    main->shareList->setListIndex(1);
+    setValue(*main->advShareConfigList, "copy", "no such share"); // of its type, refused by testparm
+    main->UpdateShareRow();
+    main->saveSambaConfig();
     EXPECT_EQ(host.readSmbConf(), original);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("There was an error saving your configuration file.")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("testparm"));
-    EXPECT_TRUE(window->isDocumentModified()); // the edits are still unsaved
+    EXPECT_TRUE(main->isDocumentModified()); // the edits are still unsaved
     EXPECT_TRUE(backups().isEmpty());
 
     // The administrator's password request cancelled: the plain message, smb.conf untouched.
-    setValue(*window->advServerConfigList, "max log size", "1000");
-    setValue(*window->advServerConfigList, "server string", "Not Saved");
-    window->myShell->Destructor();
+    main->shareList->setListIndex(1);
+    setValue(*main->advShareConfigList, "copy", "");
+    main->UpdateShareRow();
+    setValue(*main->advServerConfigList, "server string", "Not Saved");
+    main->myShell->Destructor();
     qputenv("VELMO_AUTH", "cancel");
     messages.clear();
-    window->saveSambaConfig();
+    main->saveSambaConfig();
     EXPECT_EQ(messages, QStringList {"There was an error saving your configuration file."});
     EXPECT_EQ(host.readSmbConf(), original);
-    EXPECT_TRUE(window->isDocumentModified());
+    EXPECT_TRUE(main->isDocumentModified());
 }
 
 TEST_F(WindowSaving, TypedNamesReachSmbConfOnlyInTheirSafeForm)
 {
-    window->shareList->setListIndex(2); // DOCS
-    window->ShareNameField->setText("x]\n[global");
-    window->UpdateShareRow();
-    window->shareList->setListIndex(1); // MUSIC
-    window->ShareNameField->setText("Global");
-    window->UpdateShareRow();
-    window->saveSambaConfig();
+    main->shareList->setListIndex(2); // DOCS
+    main->ShareNameField->setText("x]\n[global");
+    main->UpdateShareRow();
+    main->shareList->setListIndex(1); // MUSIC
+    main->ShareNameField->setText("Global");
+    main->UpdateShareRow();
+    main->saveSambaConfig();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
     const QMap<QString, QString> saved = sections(normalForm(host.smbConf()));

@@ -1,6 +1,6 @@
 // The share list of the main window: shares made from folders with their names, and Update with the
 // name typed in the share name field, over a configuration read through the real testparm.
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include "platform/folder_item.h"
 
@@ -13,26 +13,26 @@ using namespace window_test;
 
 namespace {
 
-class WindowShares : public MainWindowTest {
+class WindowShares : public SambaWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        SambaWindowTest::SetUp();
         loadAndFill(); // HOMES, MUSIC, DOCS
     }
     QStringList names() const
     {
         QStringList result;
-        for (int r = 0; r < window->shareList->rowCount(); ++r)
-            result << window->shareList->cell(r, 0);
+        for (int r = 0; r < main->shareList->rowCount(); ++r)
+            result << main->shareList->cell(r, 0);
         return result;
     }
     // Types the name into the share name field and presses Update.
     void update(int row, const QString& typed)
     {
-        window->shareList->setListIndex(row);
-        window->ShareNameField->setText(typed);
-        window->UpdateShareRow();
+        main->shareList->setListIndex(row);
+        main->ShareNameField->setText(typed);
+        main->UpdateShareRow();
     }
 };
 
@@ -56,29 +56,29 @@ TEST_F(WindowShares, FoldersBecomeSharesWithFreeSafeNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
-        const int before = window->shareList->rowCount();
-        window->setDocumentModified(false);
+        const int before = main->shareList->rowCount();
+        main->setDocumentModified(false);
         const QString path = host.root() + "/Users/" + QString::fromUtf8(c.folder);
-        window->newSharedRW = c.writable;
-        window->addShareRow(platform::FolderItem(path));
-        EXPECT_FALSE(window->newSharedRW);
+        main->newSharedRW = c.writable;
+        main->addShareRow(platform::FolderItem(path));
+        EXPECT_FALSE(main->newSharedRW);
         if (!c.share) {
-            EXPECT_EQ(window->shareList->rowCount(), before);
-            EXPECT_FALSE(window->isDocumentModified());
+            EXPECT_EQ(main->shareList->rowCount(), before);
+            EXPECT_FALSE(main->isDocumentModified());
             continue;
         }
-        ASSERT_EQ(window->shareList->rowCount(), before + 1);
+        ASSERT_EQ(main->shareList->rowCount(), before + 1);
         const int row = before;
         const QString name = QString::fromLatin1(c.share);
-        EXPECT_EQ(window->shareList->cell(row, 0), name);
-        EXPECT_EQ(window->shareList->cell(row, 2), "1");
-        EXPECT_EQ(window->shareList->cell(row, 3), c.writable ? "0" : "1");
-        EXPECT_EQ(window->shareList->listIndex(), row);
-        EXPECT_TRUE(window->isDocumentModified());
+        EXPECT_EQ(main->shareList->cell(row, 0), name);
+        EXPECT_EQ(main->shareList->cell(row, 2), "1");
+        EXPECT_EQ(main->shareList->cell(row, 3), c.writable ? "0" : "1");
+        EXPECT_EQ(main->shareList->listIndex(), row);
+        EXPECT_TRUE(main->isDocumentModified());
         // The new row is the share being edited, rebuilt from its filled parameter list.
-        const platform::DictionaryRef share = shareOfRow(*window->shareList, row);
+        const platform::DictionaryRef share = shareOfRow(*main->shareList, row);
         ASSERT_TRUE(share);
-        EXPECT_EQ(window->selectedShareDict, share);
+        EXPECT_EQ(main->selectedShareDict, share);
         EXPECT_EQ(share->text(name + "/comment"), QString::fromUtf8(c.folder));
         EXPECT_EQ(share->text(name + "/path"), platform::FolderItem(path).path());
         EXPECT_EQ(share->text(name + "/read only"), c.writable ? "no" : "yes");
@@ -87,8 +87,8 @@ TEST_F(WindowShares, FoldersBecomeSharesWithFreeSafeNames)
     }
 
     // A free name is found again once its row is gone.
-    window->shareList->removeRow(names().indexOf("MUSIC_1"));
-    window->addShareRow(platform::FolderItem(host.root() + "/Users/Music"));
+    main->shareList->removeRow(names().indexOf("MUSIC_1"));
+    main->addShareRow(platform::FolderItem(host.root() + "/Users/Music"));
     EXPECT_EQ(names().last(), "MUSIC_1");
 }
 
@@ -110,30 +110,30 @@ TEST_F(WindowShares, UpdateTakesTheTypedNameMadeSafeAndFree)
         SCOPED_TRACE(c.typed);
         update(2, QString::fromUtf8(c.typed));
         EXPECT_EQ(names(), (QStringList {"HOMES", "MUSIC", QString::fromUtf8(c.shown)}));
-        EXPECT_EQ(window->shareList->listIndex(), 2);
+        EXPECT_EQ(main->shareList->listIndex(), 2);
         // The row's dictionary is the one being edited, so a further Update finds its row.
-        const platform::DictionaryRef share = shareOfRow(*window->shareList, 2);
-        EXPECT_EQ(window->selectedShareDict, share);
+        const platform::DictionaryRef share = shareOfRow(*main->shareList, 2);
+        EXPECT_EQ(main->selectedShareDict, share);
         EXPECT_EQ(share->text(QString::fromUtf8(c.shown) + "/myRow"), "3");
         // The pages are refilled from the row, except after an empty name, which changed nothing.
-        EXPECT_EQ(window->ShareNameField->text(), *c.typed ? QString::fromUtf8(c.shown) : QString());
+        EXPECT_EQ(main->ShareNameField->text(), *c.typed ? QString::fromUtf8(c.shown) : QString());
         EXPECT_EQ(share->text(QString::fromUtf8(c.shown) + "/path"), "/srv/docs");
     }
 }
 
 TEST_F(WindowShares, UpdateReadsTheParameterListAndKeepsWhatItCannotShow)
 {
-    window->shareList->setListIndex(1); // MUSIC
-    ListBoxPopup& list = *window->advShareConfigList;
+    main->shareList->setListIndex(1); // MUSIC
+    ListBoxPopup& list = *main->advShareConfigList;
     list.setCell(rowNamed(list, "path"), 2, "/srv/tunes");
     list.setCellCheck(rowNamed(list, "guest ok"), 1, false);
-    window->setDocumentModified(false);
-    window->UpdateShareRow();
+    main->setDocumentModified(false);
+    main->UpdateShareRow();
 
-    EXPECT_EQ(window->shareList->cell(1, 1), "/srv/tunes");
-    EXPECT_EQ(window->shareList->cell(1, 2), "0");
-    EXPECT_TRUE(window->isDocumentModified());
-    const platform::DictionaryRef share = shareOfRow(*window->shareList, 1);
+    EXPECT_EQ(main->shareList->cell(1, 1), "/srv/tunes");
+    EXPECT_EQ(main->shareList->cell(1, 2), "0");
+    EXPECT_TRUE(main->isDocumentModified());
+    const platform::DictionaryRef share = shareOfRow(*main->shareList, 1);
     EXPECT_EQ(share->text("MUSIC/guest ok"), "no");
     EXPECT_EQ(share->text("MUSIC/fruit:metadata"), "stream"); // no row offers it
     EXPECT_EQ(share->text("MUSIC/vfs objects"), "fruit streams_xattr");
@@ -144,11 +144,11 @@ TEST_F(WindowShares, UpdateReadsTheParameterListAndKeepsWhatItCannotShow)
 
 TEST_F(WindowShares, AnEmptyConfigurationLeavesTheListEmptyAndTheHomesButtonToCreate)
 {
-    window->thisConf = std::make_shared<stores::classINI_FILE>(host.root() + "/private/tmp/empty.conf", false);
-    window->setDocumentModified(false);
-    window->populateShares();
-    EXPECT_EQ(window->shareList->rowCount(), 0);
-    EXPECT_EQ(window->ManageSharedHomesButton->text(), "Create Shared Homes");
-    EXPECT_FALSE(window->isDocumentModified());
-    EXPECT_EQ(window->SharedDriveDetailsPane->value(), 0);
+    main->thisConf = std::make_shared<stores::classINI_FILE>(host.root() + "/private/tmp/empty.conf", false);
+    main->setDocumentModified(false);
+    main->populateShares();
+    EXPECT_EQ(main->shareList->rowCount(), 0);
+    EXPECT_EQ(main->ManageSharedHomesButton->text(), "Create Shared Homes");
+    EXPECT_FALSE(main->isDocumentModified());
+    EXPECT_EQ(main->SharedDriveDetailsPane->value(), 0);
 }

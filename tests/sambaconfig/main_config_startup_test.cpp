@@ -1,7 +1,7 @@
 // The window's start-up finds Samba through its environment probe: testparm in the program's own
 // layout under /opt/local means the configuration is read while the window opens; the launchd job
 // file and a running smbd set their flags; a flag whose probe does not run keeps its value.
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QFile>
 
@@ -9,7 +9,7 @@ using namespace window_test;
 
 namespace {
 
-class WindowStartUp : public MainWindowTest {};
+class WindowStartUp : public SambaWindowTest {};
 
 } // namespace
 
@@ -17,14 +17,14 @@ TEST_F(WindowStartUp, SambaInTheProgramsLayoutIsReadWhileTheWindowOpens)
 {
     // The fixture opened the window on a host root whose testparm stands at /opt/local/bin.
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_TRUE(window->sambaPresent);
-    EXPECT_TRUE(window->sambaInstalled());
-    EXPECT_FALSE(window->sambaProperly); // no job file
-    EXPECT_FALSE(window->sambaRunning);
-    EXPECT_FALSE(window->thisUser.isEmpty());
-    ASSERT_TRUE(window->thisConf);
-    EXPECT_EQ(window->shareList->rowCount(), 3);
-    EXPECT_GT(window->advServerConfigList->rowCount(), 0);
+    EXPECT_TRUE(main->sambaPresent);
+    EXPECT_TRUE(main->sambaInstalled());
+    EXPECT_FALSE(main->sambaProperly); // no job file
+    EXPECT_FALSE(main->sambaRunning);
+    EXPECT_FALSE(main->thisUser.isEmpty());
+    ASSERT_TRUE(main->thisConf);
+    EXPECT_EQ(main->shareList->rowCount(), 3);
+    EXPECT_GT(main->advServerConfigList->rowCount(), 0);
 }
 
 TEST_F(WindowStartUp, ProbeSetsOnlyTheFlagsItsStepsReach)
@@ -36,26 +36,26 @@ TEST_F(WindowStartUp, ProbeSetsOnlyTheFlagsItsStepsReach)
         own.writeSmbdJobFile();
         // The process probe runs only when smbclient is there too.
         QFile::link(QStringLiteral("/usr/bin/smbclient"), own.root() + "/opt/local/bin/smbclient");
-        window->sambaProperly = false;
-        window->sambaRunning = true; // no smbd of this host root runs
-        window->populateBaseData();
-        EXPECT_TRUE(window->sambaPresent);
-        EXPECT_TRUE(window->sambaInstalled());
-        EXPECT_TRUE(window->sambaProperly);
-        EXPECT_FALSE(window->sambaRunning);
-        EXPECT_EQ(window->configFile.path(), own.smbConf());
+        main->sambaProperly = false;
+        main->sambaRunning = true; // no smbd of this host root runs
+        main->populateBaseData();
+        EXPECT_TRUE(main->sambaPresent);
+        EXPECT_TRUE(main->sambaInstalled());
+        EXPECT_TRUE(main->sambaProperly);
+        EXPECT_FALSE(main->sambaRunning);
+        EXPECT_EQ(main->configFile.path(), own.smbConf());
     }
     {
         SCOPED_TRACE("no testparm");
         SambaHostRoot own;
         own.removeTestparm();
-        window->sambaProperly = true;
-        window->sambaRunning = true;
-        window->populateBaseData();
-        EXPECT_FALSE(window->sambaPresent);
-        EXPECT_TRUE(window->sambaInstalled()); // untouched
-        EXPECT_TRUE(window->sambaProperly);
-        EXPECT_TRUE(window->sambaRunning);
+        main->sambaProperly = true;
+        main->sambaRunning = true;
+        main->populateBaseData();
+        EXPECT_FALSE(main->sambaPresent);
+        EXPECT_TRUE(main->sambaInstalled()); // untouched
+        EXPECT_TRUE(main->sambaProperly);
+        EXPECT_TRUE(main->sambaRunning);
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     }
 }

@@ -1,7 +1,7 @@
 // The share and server parameter lists as data, from Samba 4's real catalogue and configuration and
 // from the Samba 3 form of the same outputs.
 #include "loaded_configuration.h"
-#include "samba_host_root.h"
+#include "support/samba_host_root.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/share_dictionary.h"
 

@@ -1,6 +1,6 @@
 // Share dictionaries: from the effective configuration, from a folder, rebuilt from the parameter list.
 #include "loaded_configuration.h"
-#include "samba_host_root.h"
+#include "support/samba_host_root.h"
 #include "sambaconfig/share_dictionary.h"
 
 #include <gtest/gtest.h>
