@@ -85,7 +85,8 @@ private:
 };
 
 // The share list's drag events: DragEnter (True refuses the drag), DropObject and DragExit, each with
-// the drag item made of the drag's data. The list takes drags only once acceptDrops is on (the
+// the drag item made of the drag event (its data and its Option key). A drop is always a copy: the
+// dragged folder stays where it is. The list takes drags only once acceptDrops is on (the
 // sambaInstalled setter switches it on).
 class ShareListDragFilter : public QObject {
 public:
@@ -98,7 +99,7 @@ protected:
         switch (event->type()) {
         case QEvent::DragEnter: {
             auto* e = static_cast<QDragEnterEvent*>(event);
-            platform::DragItem item = platform::DragItem::fromMimeData(e->mimeData());
+            platform::DragItem item = platform::DragItem::fromDropEvent(*e);
             if (m_window->shareList_DragEnter(item, 0)) {
                 e->ignore();
             } else {
@@ -120,7 +121,7 @@ protected:
         }
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
-            platform::DragItem item = platform::DragItem::fromMimeData(e->mimeData());
+            platform::DragItem item = platform::DragItem::fromDropEvent(*e);
             e->setDropAction(Qt::CopyAction);
             e->accept();
             m_window->shareList_DropObject(item, 0);

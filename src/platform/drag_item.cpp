@@ -1,5 +1,6 @@
 #include "platform/drag_item.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -23,6 +24,13 @@ DragItem DragItem::fromMimeData(const QMimeData* data)
         entries.append(Entry{FolderItem(), data->text()});
     }
     return DragItem(std::move(entries));
+}
+
+DragItem DragItem::fromDropEvent(const QDropEvent& event)
+{
+    DragItem item = fromMimeData(event.mimeData());
+    item.m_optionKey = event.modifiers().testFlag(Qt::AltModifier);
+    return item;
 }
 
 bool DragItem::FolderItemAvailable() const

@@ -42,6 +42,9 @@ public:
 
         painter->save();
         painter->translate(rect.topLeft());
+        // The view has already drawn the row's panel, the selection highlight among it; the cell starts
+        // from the list's plain base, so that an owner who draws the background shows no highlight.
+        painter->fillRect(QRect(0, 0, rect.width(), rect.height()), opt.palette.brush(QPalette::Base));
         bool ownerBackground = false;
         {
             painter->save();

@@ -91,7 +91,8 @@ void MenuItem::refreshAction()
     QString shown = m_text;
     if (!m_keySequence.isEmpty())
         shown += QLatin1Char('\t') + m_keySequence.toString(QKeySequence::NativeText);
-    m_action->setText(shown);
+    // A separator shows no text: the styles draw a separator's text beside its line.
+    m_action->setText(isSeparator() ? QString() : shown);
     if (m_menu)
         m_menu->setTitle(m_text);
 }

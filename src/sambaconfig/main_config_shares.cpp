@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "sambaconfig/parameter_list_box.h"
 #include "sambaconfig/share_dictionary.h"
+#include "sambaconfig/share_folder.h"
 #include "sambaconfig/share_names.h"
 #include "stores/ini_file.h"
 #include "stores/yield_point.h"
@@ -117,6 +118,11 @@ platform::DictionaryRef MainConfig::addShare(const platform::FolderItem& folder,
 
 void MainConfig::addShareRow(const platform::FolderItem& folder)
 {
+    // smb.conf cannot hold a path with a line break: such a folder never becomes a share.
+    if (!sambaconfig::canBeSharePath(folder.posixPath())) {
+        newSharedRW = false;
+        return;
+    }
     const platform::DictionaryRef share = addShare(folder, QString());
     newSharedRW = false;
     addShareRow(share, false);

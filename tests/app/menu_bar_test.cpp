@@ -76,6 +76,9 @@ TEST(MenuBar1Layout, MenusItemsTextsAndShortcutsInOrder)
             EXPECT_EQ(item->shortcut(), QString::fromLatin1(kExpected[row].shortcut));
             EXPECT_TRUE(item->autoEnable());
             EXPECT_EQ(item->action()->isSeparator(), item->text() == QLatin1String("-"));
+            // A separator is a line alone: no "-" drawn at its left end.
+            if (item->action()->isSeparator())
+                EXPECT_EQ(item->action()->text(), QString());
         }
         EXPECT_STREQ(kExpected[row].name, "|");
         ++row;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDragEnterEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -42,4 +43,26 @@ TEST(DragItem, TextAndEmptyDrags)
     EXPECT_FALSE(none.FolderItemAvailable());
     EXPECT_FALSE(none.NextItem());
     EXPECT_TRUE(none.folderItem().isNull());
+}
+
+TEST(DragItem, TheOptionKeyIsTheAltKeyOfTheDragEvent)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a"))});
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool option;
+    } cases[] = {
+        {Qt::NoModifier, false},
+        {Qt::AltModifier, true},
+        {Qt::AltModifier | Qt::ShiftModifier, true},
+        {Qt::ControlModifier, false},
+        {Qt::MetaModifier, false},
+    };
+    for (const auto& c : cases) {
+        const QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, c.modifiers);
+        const DragItem item = DragItem::fromDropEvent(enter);
+        EXPECT_EQ(item.optionKeyDown(), c.option) << int(c.modifiers);
+        EXPECT_EQ(item.folderItem().path(), QStringLiteral("/tmp/a"));
+    }
 }

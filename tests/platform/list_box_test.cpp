@@ -182,6 +182,20 @@ TEST_F(ListFixture, OwnerDrawingReplacesBackgroundAndText)
     EXPECT_EQ(shot.pixelColor(inside), QColor(Qt::red));
 }
 
+TEST_F(ListFixture, AnOwnerDrawnCellShowsNoSelectionHighlight)
+{
+    // Column 1's owner draws nothing and keeps the list's background away: the cell stays plain even
+    // in the selected row, while the selected row's other cells are highlighted.
+    list->onCellBackgroundPaint = [](platform::Graphics&, int, int column) { return column == 1; };
+    list->setColumnWidths("100,*,50");
+    list->setListIndex(0);
+    const QImage shot = list->grab().toImage();
+    const auto at = [&](int x, int y) { return shot.pixelColor(list->viewport()->mapTo(list.get(), QPoint(x, y))); };
+    const QPalette palette = list->palette();
+    EXPECT_EQ(at(150, 10), palette.color(QPalette::Base));
+    EXPECT_EQ(at(98, 10), palette.color(QPalette::Highlight));
+}
+
 TEST_F(ListFixture, ColumnWidthSpecsShareTheRest)
 {
     list->setFixedWidth(list->width()); // keep the layout stable

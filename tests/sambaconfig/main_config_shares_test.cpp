@@ -52,7 +52,8 @@ TEST_F(WindowShares, FoldersBecomeSharesWithFreeSafeNames)
         {"music", false, "MUSIC_2"},
         {"()", false, nullptr},
         {"Global", false, "GLOBAL_1"}, // the server's own section
-        {"new[share]\nx", false, "NEWSHAREX"},
+        {"new[share]\tx", false, "NEWSHAREX"},
+        {"two\nlines", false, nullptr}, // smb.conf cannot hold the path
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
