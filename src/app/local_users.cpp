@@ -63,13 +63,13 @@ QStringList namesWithUsersHome(const stores::classINI_FILE& model)
     return names;
 }
 
-QStringList collect()
+std::unique_ptr<stores::classINI_FILE> readAccountRecords()
 {
     const platform::ShellResult records =
         platform::runProgram(platform::hostPath(QStringLiteral("/usr/bin/dscacheutil")), {QStringLiteral("-q"), QStringLiteral("user")});
     if (records.exitCode != 0) {
         platform::systemLog(platform::kLogWarning, QStringLiteral("Velmo: cannot list the local users: ") + records.output);
-        return {};
+        return nullptr;
     }
     // The records go through a temporary file of their own, readable by this user only, and are
     // removed as soon as the model has read them.
@@ -77,18 +77,24 @@ QStringList collect()
                         identity::reverseDomainIdentifier() + QStringLiteral(".userlist.XXXXXX"));
     if (!file.open()) {
         platform::systemLog(platform::kLogWarning, QStringLiteral("Velmo: cannot make the user list's temporary file"));
-        return {};
+        return nullptr;
     }
     file.write(recordsToIniText(records.output).toUtf8());
     file.close();
     try {
-        const stores::classINI_FILE model(file.fileName(), false);
+        auto model = std::make_unique<stores::classINI_FILE>(file.fileName(), false);
         file.remove();
-        return namesWithUsersHome(model);
+        return model;
     } catch (const stores::StoreError& error) {
         platform::systemLog(platform::kLogWarning, QStringLiteral("Velmo: cannot read the user list: ") + error.message());
-        return {};
+        return nullptr;
     }
+}
+
+QStringList collect()
+{
+    const std::unique_ptr<stores::classINI_FILE> model = readAccountRecords();
+    return model ? namesWithUsersHome(*model) : QStringList();
 }
 
 } // namespace localUsers

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace localUsers {
 
 // Rewrites the records of "dscacheutil -q user" (lines "field: value", records separated by empty
@@ -19,9 +21,12 @@ QString recordsToIniText(const QString& records);
 // sorted without regard to letter case (names equal but for case in code-point order).
 QStringList namesWithUsersHome(const stores::classINI_FILE& model);
 
-// The whole collection: asks the host's dscacheutil, passes the records through a temporary file
+// Asks the host's dscacheutil for the user records and passes them through a temporary file
 // "/private/tmp/<identifier>.userlist.XXXXXX" (deleted once read, as it holds every account record)
-// into the INI model, and answers the sorted names. Any failure gives an empty list.
+// into an INI model, one section per account. Any failure is logged and gives nullptr.
+std::unique_ptr<stores::classINI_FILE> readAccountRecords();
+
+// The whole collection: the records read, then the sorted names. Any failure gives an empty list.
 QStringList collect();
 
 } // namespace localUsers

@@ -1,18 +1,19 @@
 // The window's menu handlers and its three command controls. Every menu handler answers
-// True. The user window and the uninstaller sheet come with their own issues; until then their
-// commands do nothing (showUserWindow, showUninstaller below).
+// True. The uninstaller sheet comes with its own issue; until then its command does nothing
+// (showUninstaller below).
 #include "mainwindow/main_config.h"
 
 #include "app/donate_plea_window.h"
 #include "app/donation.h"
 #include "platform/show_url.h"
+#include "users/user_window.h"
 
 namespace {
 
-// the user window, shown modally. Not built yet: nothing is shown.
-void showUserWindow(MainConfig* window)
+// the user window, shown modally: a fresh window at each opening, which reads both lists again.
+void showUserWindow()
 {
-    Q_UNUSED(window);
+    UserWindow::instance()->showModal();
 }
 
 // the uninstaller, shown as a sheet over the main window. Not built yet: nothing is shown.
@@ -84,18 +85,20 @@ bool MainConfig::ActionsResetConfigFile_Action()
     populateGlobals();
     populateShares();
     populateServerDetails();
+    // The default configuration is shown but not yet saved.
+    setDocumentModified(true);
     return true;
 }
 
 bool MainConfig::ActionsManageUsers_Action()
 {
-    showUserWindow(this);
+    showUserWindow();
     return true;
 }
 
 void MainConfig::ManageUsersButton_Action()
 {
-    showUserWindow(this);
+    showUserWindow();
 }
 
 bool MainConfig::ActionsDonate_Action()

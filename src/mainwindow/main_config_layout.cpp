@@ -12,6 +12,7 @@
 #include "platform/progress_wheel.h"
 #include "platform/timer.h"
 #include "platform/window_splitter.h"
+#include "sambaconfig/netbios_name.h"
 #include "service/authorization_shell.h"
 #include "toolbox/linking_static_text.h"
 #include "toolbox/list_box_popup.h"
@@ -135,25 +136,28 @@ private:
     MainConfig* m_window;
 };
 
-// netbiosNameF's input mask ">Aaaaaaaaaaaaaaa": one to 15 letters and digits, shown in capitals. What
-// the user types is upper-cased and anything else is refused; a text set by the program is kept.
+// netbiosNameF's input rule (sambaconfig::netbiosName): typed, pasted and program-set text alike is
+// kept to letters, digits and "-", in capitals, at most 15 characters; the cursor stays after what was
+// before it.
 class NetbiosNameValidator : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& pos) const override
     {
-        Q_UNUSED(pos);
-        input = input.toUpper();
-        if (input.size() > 15)
-            return Invalid;
-        for (const QChar c : input) {
-            if (!(c.isLetterOrNumber() && c.unicode() < 128))
-                return Invalid;
-        }
+        pos = int(sambaconfig::netbiosName(input.left(pos)).size());
+        input = sambaconfig::netbiosName(input);
+        pos = std::min(pos, int(input.size()));
         return input.isEmpty() ? Intermediate : Acceptable;
     }
 };
+
+// What the user changes in a text field is an unsaved edit; a text the program sets (a fill, a mirror
+// of a parameter row) is not.
+void markUserEdits(MainConfig* window, QLineEdit* field)
+{
+    QObject::connect(field, &QLineEdit::textEdited, window, [window] { window->setDocumentModified(true); });
+}
 
 void setTextColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
 {
@@ -365,6 +369,7 @@ void MainConfig::CreateControls0()
     netbiosNameF->installEventFilter(
         new KeyDownFilter(netbiosNameF, [this](const QString& key) { return netbiosNameF_KeyDown(key); }));
     connect(netbiosNameF, &QLineEdit::textChanged, this, [this] { netbiosNameF_TextChange(); });
+    markUserEdits(this, netbiosNameF);
 
     // 12 descriptionF
     descriptionF = named(new QLineEdit(box), "descriptionF");
@@ -374,6 +379,7 @@ void MainConfig::CreateControls0()
     descriptionF->installEventFilter(
         new KeyDownFilter(descriptionF, [this](const QString& key) { return descriptionF_KeyDown(key); }));
     connect(descriptionF, &QLineEdit::textChanged, this, [this] { descriptionF_TextChange(); });
+    markUserEdits(this, descriptionF);
 
     // 13 sharedDriveDetailsBox
     sharedDriveDetailsBox = named(new QGroupBox(QStringLiteral("   "), w), "sharedDriveDetailsBox");
@@ -468,6 +474,7 @@ void MainConfig::CreateControls0()
     place(ShareDescriptionField, w, 140, 286, 180, 18, LT);
     setUpTextField(ShareDescriptionField, small);
     connect(ShareDescriptionField, &QLineEdit::textChanged, this, [this] { ShareDescriptionField_TextChange(); });
+    markUserEdits(this, ShareDescriptionField);
 
     // 25 shareReadOnlyCheckbox
     shareReadOnlyCheckbox = named(new QCheckBox(translationStrings::ReadOnlyRO(), details), "shareReadOnlyCheckbox");

@@ -129,8 +129,11 @@ bool MainConfig::Event_CancelClose(bool appQuitting)
             return false; // quit without saving: no service question
         if (answer == 2)
             return true; // review: stay open
-        if (answer == 3)
+        if (answer == 3) {
             saveSambaConfig();
+            if (isDocumentModified())
+                return true; // the save failed (and said so): the edits are not lost to the quit
+        }
     }
 
     if (sambaRunning)

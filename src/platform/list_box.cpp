@@ -96,6 +96,7 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        m_list->m_textBeforeEdit = index.data(Qt::EditRole).toString();
         QStyledItemDelegate::setModelData(editor, model, index);
         m_list->cellAction(index.row(), index.column());
     }

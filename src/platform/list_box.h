@@ -92,6 +92,8 @@ public:
     void invalidateCell(int row, int column);
     // Starts editing a cell of any type as editable text.
     void editCell(int row, int column);
+    // While CellAction runs for a committed edit: the text the cell held before that edit.
+    QString textBeforeEdit() const { return m_textBeforeEdit; }
 
     // --- Selection and scrolling
     // The first selected row, or -1.
@@ -153,6 +155,7 @@ private:
     void toggleCheckByUser(int row, int column);
 
     QString m_columnWidthsSpec;
+    QString m_textBeforeEdit;
     QList<QPersistentModelIndex> m_selectedRows; // the selection the owner last heard of
     int m_lastIndex = -1;
     bool m_selectionDirty = false;

@@ -123,6 +123,31 @@ QList<platform::ShellResult> runTogether(const QStringList& commands)
     return results;
 }
 
+// The temporary files of one load, removed when the load ends: the models keep what they read.
+class LoadFiles {
+public:
+    LoadFiles() = default;
+    LoadFiles(const LoadFiles&) = delete;
+    LoadFiles& operator=(const LoadFiles&) = delete;
+    ~LoadFiles()
+    {
+        for (const QString& path : m_paths)
+            QFile::remove(path);
+    }
+
+    // A new temporary file; empty when none could be made.
+    QString make()
+    {
+        const QString path = makeConfigTemporaryFile();
+        if (!path.isEmpty())
+            m_paths.append(path);
+        return path;
+    }
+
+private:
+    QStringList m_paths;
+};
+
 } // namespace
 
 LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSource& defaults,
@@ -135,8 +160,9 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     if (found.isEmpty() || !found.startsWith(u'/'))
         return LoadResult::TestparmMissing;
 
-    const QString catalogueFile = makeConfigTemporaryFile();
-    const QString modelFile = makeConfigTemporaryFile();
+    LoadFiles files;
+    const QString catalogueFile = files.make();
+    const QString modelFile = files.make();
     // The full configuration is asked for with the others; it is used only when smb.conf loaded.
     QStringList commands {testparmCommand(found, QStringLiteral("--show-all-parameters")),
                           testparmCommand(found, QStringLiteral("-s"))};
@@ -165,7 +191,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         if (catalogueFile.isEmpty() || modelFile.isEmpty())
             throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
         if (state == ConfigFileState::Unreadable) {
-            const QString defaultFile = makeConfigTemporaryFile();
+            const QString defaultFile = files.make();
             if (defaultFile.isEmpty())
                 throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
             writeFileAnew(defaultFile, defaultConfigurationText(defaults));

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "platform/ticks.h"
 #include "sambaconfig/config_reader.h"
+#include "sambaconfig/parameter_values.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
 #include "stores/store_errors.h"
@@ -103,6 +104,14 @@ bool makeBackup(const QString& configFile, const QString& temporaryFile, QString
 SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
 {
     SaveOutcome outcome;
+    // testparm reads a value of the wrong type as 0 without a word: such a value never reaches it.
+    if (const QString problem = firstValueTypeProblem(request.sources.serverRows, request.sources.shares,
+                                                      request.sources.catalogue);
+        !problem.isEmpty()) {
+        outcome.sambaWasRunning = host.sambaRunning();
+        host.showMessage(savingFailed(problem));
+        return outcome;
+    }
     // Whether to start Samba again is decided by this save alone: a True left by an earlier save must
     // not start a service the user has stopped since.
     outcome.sambaWasRunning = host.sambaRunning();

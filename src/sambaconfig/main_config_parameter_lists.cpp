@@ -3,7 +3,9 @@
 #include "mainwindow/main_config.h"
 
 #include "app/velmo.h"
+#include "platform/page_panel.h"
 #include "platform/text.h"
+#include "sambaconfig/details_pages.h"
 #include "sambaconfig/parameter_list_box.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/share_dictionary.h"
@@ -12,7 +14,9 @@
 #include "toolbox/list_box_popup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -32,8 +36,13 @@ void MainConfig::populateShareDetails()
     const QString section = sambaconfig::shareSection(share);
     const bool homes = platform::text::equals(section, QStringLiteral("homes"));
 
-    if (!homes)
+    // The homes share's folder is each user's own: the popup shows no folder, least of all the one of
+    // the share shown before.
+    if (homes)
+        selectPathMenu->clear();
+    else
         buildFileMenuPath(stores::INIDICT::real_value(share, QStringLiteral("path")));
+    selectPathMenu->setEnabled(!homes);
     ShareNameField->setText(section);
     ShareNameField->setEnabled(!homes);
     const QString comment = stores::INIDICT::real_value(share, QStringLiteral("comment"));
@@ -57,4 +66,6 @@ void MainConfig::populateServerDetails()
     sambaconfig::showParameterRows(*advServerConfigList,
                                    sambaconfig::serverParameterRows(*confParameters->INI_Data,
                                                                     *thisFullConf->INI_Data, localUsers()));
+    // The server page can be shown now, also when no share has changed the page yet.
+    AdvancedSettingsButton->setEnabled(sambaconfig::advancedServerButtonEnabled(SharedDriveDetailsPane->value()));
 }

@@ -97,7 +97,6 @@ void MainConfig::populateShares()
         rebuilt->setValue(myRowKey(*rebuilt), row + 1);
         if (isHomes(name))
             ManageSharedHomesButton->setText(translationStrings::RemoveSharedHomes());
-        setDocumentModified(true);
         stores::yieldPoint();
     }
     if (shareList->rowCount() > 0) {

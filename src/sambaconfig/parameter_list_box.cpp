@@ -7,14 +7,6 @@
 
 namespace sambaconfig {
 
-namespace {
-
-constexpr int kNameColumn = 0;
-constexpr int kCheckColumn = 1;
-constexpr int kValueColumn = 2;
-
-} // namespace
-
 void showParameterRows(ListBoxPopup& list, const QList<ParameterRow>& rows)
 {
     list.setUpdatesEnabled(false);
@@ -69,6 +61,15 @@ QList<ParameterRow> parameterRowsOf(const platform::ListBox& list)
         rows.append(row);
     }
     return rows;
+}
+
+int parameterRow(const platform::ListBox& list, const QString& name)
+{
+    for (int r = 0; r < list.rowCount(); ++r) {
+        if (list.cell(r, kNameColumn).compare(name, Qt::CaseInsensitive) == 0)
+            return r;
+    }
+    return -1;
 }
 
 } // namespace sambaconfig

@@ -220,6 +220,8 @@ int runInTurn(const std::vector<ChildCommand>& commands, const std::function<voi
         }
         child.follow(sink);
         status = child.wait();
+        if (command.guard && status != 0)
+            return status;
     }
     return status;
 }

@@ -53,10 +53,12 @@ private:
 // Runs the children one after another and returns the exit status of the last one; the output of all
 // of them goes to sink in order. A child that cannot be started gives a message line in the output and
 // the status a shell would give. Each child's input text, when set, is written to its standard input.
+// A guard that fails ends the run with its status: the children after it do not run.
 struct ChildCommand {
     std::vector<std::string> argv;
     bool withInput = false;
     std::string input;
+    bool guard = false;
 };
 int runInTurn(const std::vector<ChildCommand>& commands, const std::function<void(const char*, size_t)>& sink);
 

@@ -10,6 +10,11 @@ namespace tool {
 // $1 host root (may be empty), $2 user name. Prints the number of the user's groups.
 const char* const kGroupCountScript = R"SH("$1/usr/bin/id" -Gn -- "$2" | "$1/usr/bin/wc" -w)SH";
 
+// $1 host root (may be empty), $2 user name. Fails when Samba knows the user already, so that an
+// addition never replaces an existing Samba password.
+const char* const kUnknownSambaUserScript =
+    R"SH(if "$1/opt/local/bin/pdbedit" -u "$2" >/dev/null 2>&1; then echo "$2 has a Samba account already"; exit 1; fi)SH";
+
 // $1 host root (may be empty), $2 receipt identifier. Prints "LINES:" and the number of entries, then
 // walks the file list from its last line to its first, so that what a folder holds goes before the
 // folder: "DIR:/entry" (removed when empty) or "FILE:/entry" (removed), and last forgets the receipt.
@@ -175,15 +180,20 @@ CommandPlan planCommand(const std::vector<std::string>& args)
         plan.mode = RunMode::Synchronous;
         plan.needsPassword = true;
         const bool adding = sameWord(word, "addUser");
+        if (adding) {
+            ChildCommand unknown = script(kUnknownSambaUserScript, "addUser", {args[2]});
+            unknown.guard = true;
+            plan.commands.push_back(unknown);
+        }
         ChildCommand setPassword = adding ? program("/opt/local/bin/smbpasswd", {"-s", "-a", args[2]})
                                           : program("/opt/local/bin/smbpasswd", {"-s", args[2]});
         setPassword.withInput = true;
         plan.commands.push_back(setPassword);
-        if (adding)
+        plan.display = joined(setPassword.argv);
+        if (adding) {
             plan.commands.push_back(program("/opt/local/bin/smbpasswd", {"-e", args[2]}));
-        plan.display = joined(plan.commands[0].argv);
-        if (adding)
-            plan.display += ';' + joined(plan.commands[1].argv);
+            plan.display += ';' + joined(plan.commands.back().argv);
+        }
         return plan;
     }
     if (sameWord(word, "pkgDelete")) {

@@ -42,5 +42,6 @@ std::string argumentsForLog(const std::vector<std::string>& args);
 // The shell text that walks a receipt's file list; exposed for the documentation test.
 extern const char* const kRemovalScript;
 extern const char* const kGroupCountScript;
+extern const char* const kUnknownSambaUserScript;
 
 } // namespace tool

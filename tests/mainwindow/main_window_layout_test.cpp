@@ -433,25 +433,32 @@ TEST_F(MainWindowLayoutTest, InitialStatesAndTimers)
     EXPECT_EQ(main->WindowSplitter1->minAfterArea(), 80);
 }
 
-TEST_F(MainWindowLayoutTest, NetbiosNameTakesOneToFifteenLettersAndDigitsInCapitals)
+TEST_F(MainWindowLayoutTest, NetbiosNameFieldKeepsItsRuleForWhateverReachesIt)
 {
     build();
     const QValidator* mask = main->netbiosNameF->validator();
     ASSERT_NE(mask, nullptr);
-    const auto check = [&](const QString& typed, QValidator::State expected, const QString& shown) {
-        QString input = typed;
-        int pos = 0;
-        EXPECT_EQ(mask->validate(input, pos), expected) << typed.toStdString();
-        if (expected != QValidator::Invalid) {
-            EXPECT_EQ(input, shown);
-        }
+    const struct {
+        const char* typed;
+        int cursor;
+        QValidator::State state;
+        const char* shown;
+        int shownCursor;
+    } cases[] = {
+        {"samba1", 6, QValidator::Acceptable, "SAMBA1", 6},
+        {"abcdefghijklmnop", 16, QValidator::Acceptable, "ABCDEFGHIJKLMNO", 15},
+        {"my-mac", 6, QValidator::Acceptable, "MY-MAC", 6},
+        {"my mac", 3, QValidator::Acceptable, "MYMAC", 2},
+        {"", 0, QValidator::Intermediate, "", 0},
     };
-    check(QStringLiteral("samba1"), QValidator::Acceptable, QStringLiteral("SAMBA1"));
-    check(QStringLiteral("abcdefghijklmno"), QValidator::Acceptable, QStringLiteral("ABCDEFGHIJKLMNO"));
-    check(QStringLiteral("abcdefghijklmnop"), QValidator::Invalid, QString());
-    check(QStringLiteral("my-mac"), QValidator::Invalid, QString());
-    check(QStringLiteral("my mac"), QValidator::Invalid, QString());
-    check(QString(), QValidator::Intermediate, QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString input = QString::fromUtf8(c.typed);
+        int pos = c.cursor;
+        EXPECT_EQ(mask->validate(input, pos), c.state);
+        EXPECT_EQ(input, QString::fromUtf8(c.shown));
+        EXPECT_EQ(pos, c.shownCursor);
+    }
 }
 
 TEST_F(MainWindowLayoutTest, KeyboardFocusFollowsTheTabOrder)

@@ -3,6 +3,7 @@
 // rule, and runs this test program as that account; a small script stands in for the dialog.
 #include "platform/authorization.h"
 #include "privileged_stream.h"
+#include "support/reachable_copy.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -83,6 +84,9 @@ TEST(AuthorizationThroughSudo, AsAnAccountWithASudoRule)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     }
 
+    // The account cannot reach a build under a mode-700 folder: it runs a copy of this test program.
+    const test_support::ReachableCopy program(QCoreApplication::applicationFilePath());
+    ASSERT_FALSE(program.path().isEmpty());
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(kChildFlag), prompts.path());
@@ -91,7 +95,7 @@ TEST(AuthorizationThroughSudo, AsAnAccountWithASudoRule)
     environment.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral("/usr/sbin/runuser"),
-                {QStringLiteral("-u"), name, QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                {QStringLiteral("-u"), name, QStringLiteral("--"), program.path(),
                  QStringLiteral("--gtest_filter=AuthorizationThroughSudo.Child")});
     child.waitForFinished(120000);
     const QString out = QString::fromUtf8(child.readAllStandardOutput());

@@ -144,25 +144,50 @@ TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     EXPECT_TRUE(recorder.commands[0].contains(" cp -fv "));
 }
 
-TEST(ConfigWriter, AValueTestparmRefusesLeavesSmbConfByteForByte)
+TEST(ConfigWriter, ARefusedValueLeavesSmbConfByteForByte)
 {
-    SambaHostRoot host;
-    const QByteArray original = SambaHostRoot::fixtureBytes("smb.conf");
-    host.writeSmbConf(original);
-    Window window;
-    window.load();
-    window.setServer("max log size", "a lot"); // a non-number in a number cell
+    const struct {
+        const char* name;
+        const char* parameter;
+        const char* value;
+        const char* why;    // in the message
+        int stopsAndStarts; // Samba is stopped only for a save that reaches testparm
+    } cases[] = {
+        // testparm would read these as 0 without a word: they never reach it.
+        {"a word in a number cell", "deadtime", "abc", "deadtime", 0},
+        {"a word in a size cell", "max log size", "a lot", "a lot", 0},
+        {"not one of the choices", "server min protocol", "SMB9", "SMB9", 0},
+        // Of its type, but a share to copy that does not exist: testparm refuses it.
+        {"refused by testparm", "copy", "nosuch", "testparm", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SambaHostRoot host;
+        const QByteArray original = SambaHostRoot::fixtureBytes("smb.conf");
+        host.writeSmbConf(original);
+        Window window;
+        window.load();
+        window.setServer(c.parameter, c.value);
+        SaveRequest request = window.request(host);
+        if (QString(c.parameter) == "copy") {
+            const platform::DictionaryRef share = platform::newDictionary();
+            share->setValue("COPIED/path", "/tmp");
+            share->setValue("COPIED/copy", c.value);
+            request.sources.shares.append(share);
+        }
 
-    RecordingHost recorder;
-    recorder.running = true;
-    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
-    EXPECT_FALSE(outcome.saved);
-    EXPECT_EQ(host.readSmbConf(), original);
-    EXPECT_TRUE(recorder.commands.isEmpty());
-    ASSERT_EQ(recorder.messages.size(), 1);
-    EXPECT_TRUE(recorder.messages[0].startsWith("There was an error saving your configuration file."));
-    EXPECT_TRUE(recorder.messages[0].contains("testparm")) << recorder.messages[0].toStdString();
-    EXPECT_EQ(recorder.starts, 1); // Samba runs again as before
+        RecordingHost recorder;
+        recorder.running = true;
+        const SaveOutcome outcome = saveConfiguration(recorder, request);
+        EXPECT_FALSE(outcome.saved);
+        EXPECT_EQ(host.readSmbConf(), original);
+        EXPECT_TRUE(recorder.commands.isEmpty());
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_TRUE(recorder.messages[0].startsWith("There was an error saving your configuration file."));
+        EXPECT_TRUE(recorder.messages[0].contains(c.why)) << recorder.messages[0].toStdString();
+        EXPECT_EQ(recorder.stops, c.stopsAndStarts);
+        EXPECT_EQ(recorder.starts, c.stopsAndStarts); // Samba runs again as before
+    }
 }
 
 TEST(ConfigWriter, RefusedRightsCopyNothingAndAStoppedSambaStaysStopped)

@@ -66,7 +66,7 @@ TEST_F(WindowReading, FillsTheModelsTheShareRowsAndBothParameterLists)
     EXPECT_EQ(shareOfRow(shares, 1)->text("MUSIC/fruit:metadata"), "stream");
     EXPECT_EQ(shareOfRow(shares, 1)->text("MUSIC/guest ok"), "yes"); // inherited from [global]
     EXPECT_EQ(main->ManageSharedHomesButton->text(), "Remove Shared Homes");
-    EXPECT_TRUE(main->isDocumentModified());
+    EXPECT_FALSE(main->isDocumentModified()); // showing what is loaded is no edit
 
     // The last share is the one being edited.
     EXPECT_EQ(shares.listIndex(), 2);

@@ -76,8 +76,9 @@ TEST_F(WindowSaving, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
 TEST_F(WindowSaving, NothingReachesSmbConfThatTestparmRefusesOrWithoutTheRights)
 {
     const QByteArray original = host.readSmbConf();
-    setValue(*main->advServerConfigList, "max log size", "a lot");
-    main->setDocumentModified(true);
+    main->shareList->setListIndex(1);
+    setValue(*main->advShareConfigList, "copy", "no such share"); // of its type, refused by testparm
+    main->UpdateShareRow();
     main->saveSambaConfig();
     EXPECT_EQ(host.readSmbConf(), original);
     ASSERT_EQ(messages.size(), 1);
@@ -87,7 +88,9 @@ TEST_F(WindowSaving, NothingReachesSmbConfThatTestparmRefusesOrWithoutTheRights)
     EXPECT_TRUE(backups().isEmpty());
 
     // The administrator's password request cancelled: the plain message, smb.conf untouched.
-    setValue(*main->advServerConfigList, "max log size", "1000");
+    main->shareList->setListIndex(1);
+    setValue(*main->advShareConfigList, "copy", "");
+    main->UpdateShareRow();
     setValue(*main->advServerConfigList, "server string", "Not Saved");
     main->myShell->Destructor();
     qputenv("VELMO_AUTH", "cancel");

@@ -19,8 +19,8 @@ TEST_F(WindowStartUp, SambaInTheProgramsLayoutIsReadWhileTheWindowOpens)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_TRUE(main->sambaPresent);
     EXPECT_TRUE(main->sambaInstalled());
-    EXPECT_FALSE(main->sambaProperly); // no job file
-    EXPECT_FALSE(main->sambaRunning);
+    EXPECT_TRUE(main->sambaProperly);
+    EXPECT_FALSE(main->sambaRunning); // not probed: no smbclient
     EXPECT_FALSE(main->thisUser.isEmpty());
     ASSERT_TRUE(main->thisConf);
     EXPECT_EQ(main->shareList->rowCount(), 3);
@@ -38,6 +38,7 @@ TEST_F(WindowStartUp, ProbeSetsOnlyTheFlagsItsStepsReach)
         QFile::link(QStringLiteral("/usr/bin/smbclient"), own.root() + "/opt/local/bin/smbclient");
         main->sambaProperly = false;
         main->sambaRunning = true; // no smbd of this host root runs
+        main->thisConf.reset();    // the probe reads a configuration only when none is loaded
         main->populateBaseData();
         EXPECT_TRUE(main->sambaPresent);
         EXPECT_TRUE(main->sambaInstalled());

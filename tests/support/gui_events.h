@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -54,6 +56,28 @@ inline void key(QWidget* widget, int key, const QString& text = {})
 {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &event);
+}
+
+// Types the text key by key, as the keyboard would.
+inline void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        key(widget, c.toUpper().unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown, QString(c));
+}
+
+// Types into the cell editor the view has open, replacing its text, and presses Return; the view
+// commits from its event loop. False when no editor is open.
+inline bool commitCellEdit(QAbstractItemView* view, const QString& text)
+{
+    QApplication::processEvents();
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    if (!editor)
+        return false;
+    editor->setText(text);
+    key(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
 }
 
 } // namespace testing_gui

@@ -110,6 +110,8 @@ protected:
         if (const QByteArray conf = initialSmbConf(); !conf.isEmpty())
             host.writeSmbConf(conf);
         host.addLocalUsers({QStringLiteral("alice"), QStringLiteral("bob")});
+        // The job file in place too, so the start-up finds everything installed and asks nothing.
+        host.writeSmbdJobFile();
         qputenv("VELMO_AUTH", "grant");
         // Nothing listens on port 1: the update check and the default road fail at once.
         qputenv("VELMO_SERVICE_URL", "http://127.0.0.1:1");
@@ -127,6 +129,10 @@ protected:
             explanations << shown.dialog.explanation;
             captions << shown.shownCaptions();
             messageParents << shown.parent;
+            // A window opened on a host root of a test's own, without the job file, is not sent to
+            // install Samba: start-up would ask again after each installation.
+            if (answers.empty() && shown.dialog.actionButton.caption == QStringLiteral("Install Samba for me"))
+                return platform::MessageDialog::Button::Cancel;
             if (answers.empty())
                 return defaultAnswer;
             const platform::MessageDialog::Button answer = answers.front();

@@ -1,5 +1,6 @@
 // Velmo_wrapper's command words run in a temporary host root against real programs and recorders.
 #include "tool_host.h"
+#include "support/reachable_copy.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,13 +218,16 @@ TEST(ToolSetuid, FailingSetuidWritesOneLineLogsOnlyTheCallAndExitsWith1)
     environment.insert(QStringLiteral("VELMO_LOG"), host.logFile());
     environment.insert(QStringLiteral("VELMO_ROOT"), host.root());
     process.setProcessEnvironment(environment);
+    // nobody cannot reach a build under a mode-700 folder: it runs a copy of the tool.
+    const test_support::ReachableCopy tool(ToolHost::tool());
+    ASSERT_FALSE(tool.path().isEmpty());
     process.start(QStringLiteral("/usr/bin/setpriv"),
                   {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
-                   ToolHost::tool(), QStringLiteral("rm"), QStringLiteral("/nonexistent")});
+                   tool.path(), QStringLiteral("rm"), QStringLiteral("/nonexistent")});
     ASSERT_TRUE(process.waitForFinished());
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(process.readAllStandardOutput(), QByteArray("ERROR-setuid failed.\n"));
-    EXPECT_EQ(host.logLines(), QStringList{QStringLiteral("1001 WRAPPER: ") + ToolHost::tool() + QStringLiteral(" rm /nonexistent")});
+    EXPECT_EQ(host.logLines(), QStringList{QStringLiteral("1001 WRAPPER: ") + tool.path() + QStringLiteral(" rm /nonexistent")});
 }
 
 } // namespace

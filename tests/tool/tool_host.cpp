@@ -1,6 +1,5 @@
 #include "tool_host.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -166,14 +165,4 @@ UnixAccount::~UnixAccount()
 {
     if (m_made)
         QProcess::execute(QStringLiteral("/usr/sbin/userdel"), {m_name});
-}
-
-QByteArray ntHash(const QString& password)
-{
-    QByteArray utf16;
-    for (QChar c : password) {
-        utf16.append(char(c.unicode() & 0xff));
-        utf16.append(char(c.unicode() >> 8));
-    }
-    return QCryptographicHash::hash(utf16, QCryptographicHash::Md4).toHex().toUpper();
 }

@@ -69,6 +69,3 @@ private:
     QString m_name;
     bool m_made = false;
 };
-
-// The NT hash that Samba stores for a password, as pdbedit -w prints it.
-QByteArray ntHash(const QString& password);

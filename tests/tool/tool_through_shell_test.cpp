@@ -3,6 +3,7 @@
 #include "tool_host.h"
 
 #include "service/run_authenticated.h"
+#include "support/samba_secrets.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 namespace {
+
+using samba_secrets::ntHash;
 
 QString shellPath(QString path)
 {

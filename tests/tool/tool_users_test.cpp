@@ -2,54 +2,19 @@
 // made for the test. The password travels on standard input only.
 #include "tool_host.h"
 
-#include <QDir>
+#include "support/samba_secrets.h"
+
 #include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
-// Scans every process's command line while it runs, looking for a text.
-class CommandLineWatch {
-public:
-    explicit CommandLineWatch(QByteArray secret)
-        : m_secret(std::move(secret)), m_thread([this] { watch(); })
-    {
-    }
-    ~CommandLineWatch() { stop(); }
-    bool stop()
-    {
-        m_running = false;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_seen;
-    }
-    int scans() const { return m_scans; }
-
-private:
-    void watch()
-    {
-        while (m_running) {
-            for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-                QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
-                if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(m_secret))
-                    m_seen = true;
-            }
-            ++m_scans;
-        }
-    }
-
-    QByteArray m_secret;
-    std::atomic<bool> m_running{true};
-    std::atomic<bool> m_seen{false};
-    std::atomic<int> m_scans{0};
-    std::thread m_thread;
-};
+using samba_secrets::CommandLineWatch;
+using samba_secrets::ntHash;
 
 QByteArray storedHash(const ToolHost& host, const QString& user)
 {
@@ -86,6 +51,13 @@ TEST(ToolUsers, AddListChangePasswordAndDeleteASambaUser)
     EXPECT_EQ(host.recordedRuns(QStringLiteral("smbpasswd")),
               (QList<QStringList>{{QStringLiteral("-s"), QStringLiteral("-a"), user}, {QStringLiteral("-e"), user}}));
 
+    // Adding a user Samba knows already changes nothing: smbpasswd -a would set the new password.
+    const ToolRun again = host.run({QStringLiteral("addUser"), user}, second.toUtf8() + '\n');
+    EXPECT_NE(again.status, 0);
+    EXPECT_TRUE(again.out.startsWith("ERROR -")) << again.out.constData();
+    EXPECT_EQ(storedHash(host, user), ntHash(first));
+    EXPECT_EQ(host.recordedRuns(QStringLiteral("smbpasswd")).size(), 2);
+
     const ToolRun list = host.run({QStringLiteral("LISTUSERS")});
     EXPECT_EQ(list.status, 0);
     EXPECT_TRUE(list.out.startsWith(user.toUtf8() + ':')) << list.out.constData();
@@ -101,11 +73,11 @@ TEST(ToolUsers, AddListChangePasswordAndDeleteASambaUser)
     EXPECT_FALSE(host.run({QStringLiteral("listusers")}).out.contains(user.toUtf8()));
 
     // Deleting again fails: only the error line, with the status of the last smbpasswd.
-    const ToolRun again = host.run({QStringLiteral("delUser"), user});
-    EXPECT_EQ(again.status, 1);
-    EXPECT_TRUE(again.out.startsWith("ERROR -1")) << again.out.constData();
-    EXPECT_TRUE(again.out.contains(" -d " + user.toUtf8() + ';'));
-    EXPECT_EQ(again.out.count('\n'), 1);
+    const ToolRun deleteAgain = host.run({QStringLiteral("delUser"), user});
+    EXPECT_EQ(deleteAgain.status, 1);
+    EXPECT_TRUE(deleteAgain.out.startsWith("ERROR -1")) << deleteAgain.out.constData();
+    EXPECT_TRUE(deleteAgain.out.contains(" -d " + user.toUtf8() + ';'));
+    EXPECT_EQ(deleteAgain.out.count('\n'), 1);
 
     const QString log = host.logLines().join(u'\n');
     EXPECT_FALSE(log.contains(QStringLiteral("Pw1-")));

@@ -1,0 +1,30 @@
+// The overlay over the share list: a dimmed cover with a rounded panel and one line of text (the
+// loading message at start-up, the drop hints while a folder is dragged over the list).
+#include "mainwindow/main_config.h"
+
+#include "platform/list_box.h"
+
+#include <cmath>
+
+void MainConfig::OverlayCanvas_Paint(platform::Graphics& g)
+{
+    const int listWidth = shareList->width();
+    const int listHeight = shareList->height();
+    g.setForeColor(QColor(0, 0, 0));
+    g.setTransparency(50);
+    g.fillRect(0, 0, g.width(), g.height());
+    g.setTransparency(40);
+    g.fillRoundRect(20, 10, listWidth - 40, listHeight - 20, 15, 15);
+
+    QFont font(QStringLiteral("Lucida Sans"));
+    font.setPointSizeF(18);
+    font.setBold(true);
+    g.font() = font;
+    g.setTransparency(30);
+    g.setForeColor(QColor(0xCC, 0xCC, 0xCC));
+    const int h = g.stringHeight(overlayMsg, listWidth - 44);
+    const int w = int(std::ceil(double(g.stringWidth(overlayMsg))));
+    const int x = (listWidth - w) / 2;
+    const int y = (listHeight - h) / 2 + g.textAscent();
+    g.drawString(overlayMsg, x, y, g.width() - 44, true);
+}

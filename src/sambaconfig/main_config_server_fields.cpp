@@ -1,0 +1,77 @@
+// The server fields of the main window: the NetBIOS name and the description, filled from the loaded
+// configuration and kept in step with the effective configuration and the server parameter list's
+// rows, which the save reads.
+#include "mainwindow/main_config.h"
+
+#include "mainwindow/forced_quit.h"
+#include "platform/message_dialog.h"
+#include "sambaconfig/netbios_name.h"
+#include "sambaconfig/parameter_list_box.h"
+#include "stores/ini_file.h"
+#include "toolbox/list_box_popup.h"
+#include "toolbox/translation_strings.h"
+
+#include <QLineEdit>
+
+namespace {
+
+const QString kGlobal = QStringLiteral("global");
+const QString kNetbiosName = QStringLiteral("netbios name");
+const QString kServerString = QStringLiteral("server string");
+
+// The field's text into the effective configuration and into the server list's row of the parameter.
+void keepInStep(MainConfig& window, const QString& parameter, const QString& text)
+{
+    if (window.thisConf)
+        window.thisConf->Put(kGlobal, parameter, text);
+    if (const int row = sambaconfig::parameterRow(*window.advServerConfigList, parameter); row >= 0)
+        window.advServerConfigList->setCell(row, sambaconfig::kValueColumn, text);
+}
+
+} // namespace
+
+void MainConfig::populateGlobals()
+{
+    if (!thisConf) {
+        platform::MessageDialog box;
+        box.message = translationStrings::ThereWasAnErrorLoadingTheDefaultConfiguration();
+        box.showModal();
+        mainwindow::forcedQuit();
+    }
+    QString name = thisConf->Get(kGlobal, kNetbiosName, QString()).trimmed();
+    if (name.isEmpty())
+        name = myHostname;
+    // Filling the fields shows what is loaded: it is no edit of the user's.
+    const bool modified = isDocumentModified();
+    netbiosNameF->setText(name);
+    descriptionF->setText(thisConf->Get(kGlobal, kServerString, QString()));
+    setDocumentModified(modified);
+}
+
+bool MainConfig::netbiosNameF_KeyDown(const QString& key)
+{
+    return sambaconfig::netbiosKeyRefused(key);
+}
+
+void MainConfig::netbiosNameF_TextChange()
+{
+    // The field's rule also holds for text set by the program; setting the ruled text raises this
+    // handler again, which keeps the final text in step.
+    const QString name = sambaconfig::netbiosName(netbiosNameF->text());
+    if (name != netbiosNameF->text()) {
+        netbiosNameF->setText(name);
+        return;
+    }
+    keepInStep(*this, kNetbiosName, name);
+}
+
+bool MainConfig::descriptionF_KeyDown(const QString& key)
+{
+    Q_UNUSED(key); // every key is taken; only a change of the text is an edit
+    return false;
+}
+
+void MainConfig::descriptionF_TextChange()
+{
+    keepInStep(*this, kServerString, descriptionF->text());
+}

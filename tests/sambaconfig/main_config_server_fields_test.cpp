@@ -1,0 +1,129 @@
+// The server fields through the real controls: the NetBIOS name's one rule for typed, pasted,
+// host-name and list-row text, the description kept whole, both mirrored into the effective
+// configuration and the server list, the mark for the user's edits only, and a save read back by the
+// real testparm.
+#include "support/gui_events.h"
+#include "support/main_window_fixture.h"
+#include "normal_form.h"
+
+#include "platform/page_panel.h"
+#include "toolbox/list_box_popup.h"
+
+#include <QLineEdit>
+
+using namespace window_test;
+
+namespace {
+
+class ServerFields : public SambaWindowTest {
+protected:
+    void SetUp() override
+    {
+        SambaWindowTest::SetUp();
+        main->unlockEverything();
+    }
+    QString rowValue(const QString& parameter) const
+    {
+        return main->advServerConfigList->cell(rowNamed(*main->advServerConfigList, parameter), 2);
+    }
+    QString stored(const QString& parameter) const { return main->thisConf->Get("global", parameter, QString()); }
+    void editRow(const QString& parameter, const QString& text)
+    {
+        const int row = rowNamed(*main->advServerConfigList, parameter);
+        ASSERT_GE(row, 0);
+        main->SharedDriveDetailsPane->setValue(3);
+        main->advServerConfigList->editCell(row, 2);
+        ASSERT_TRUE(testing_gui::commitCellEdit(main->advServerConfigList, text));
+    }
+};
+
+} // namespace
+
+TEST_F(ServerFields, StartUpShowsTheLoadedNamesWithoutMarkingTheWindow)
+{
+    EXPECT_EQ(main->netbiosNameF->text(), "FIXTUREHOST");
+    EXPECT_EQ(main->descriptionF->text(), "Fixture Server");
+    EXPECT_EQ(rowValue("netbios name"), "FIXTUREHOST");
+    EXPECT_FALSE(main->isDocumentModified());
+}
+
+TEST_F(ServerFields, TypedAndPastedTextFollowsEachFieldsRuleAndMarks)
+{
+    const struct {
+        const char* name;
+        bool netbios;
+        const char* typed;
+        const char* pasted;
+        const char* shown;
+    } cases[] = {
+        {"refused keys change nothing", true, "ab \\/:*?\";|+c", "", "ABC"},
+        {"twenty lower-case letters", true, "abcdefghijklmnopqrst", "", "ABCDEFGHIJKLMNO"},
+        {"a pasted text with blanks", true, "", "file server-2", "FILESERVER-2"},
+        {"a 23-character description", false, "A Description Of 23 Chr", "", "A Description Of 23 Chr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* field = c.netbios ? main->netbiosNameF : main->descriptionF;
+        const QString parameter = c.netbios ? "netbios name" : "server string";
+        field->setText(QString());
+        main->setDocumentModified(false);
+        field->setFocus();
+        testing_gui::type(field, QString::fromUtf8(c.typed));
+        field->insert(QString::fromUtf8(c.pasted));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(stored(parameter), QString::fromUtf8(c.shown));
+        EXPECT_EQ(rowValue(parameter), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(main->isDocumentModified());
+    }
+}
+
+TEST_F(ServerFields, CursorKeysAndTabNeverMark)
+{
+    main->setDocumentModified(false);
+    for (QLineEdit* field : {main->netbiosNameF, main->descriptionF}) {
+        for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
+            testing_gui::key(field, key);
+        testing_gui::key(field, Qt::Key_Tab, "\t");
+    }
+    EXPECT_FALSE(main->isDocumentModified());
+}
+
+TEST_F(ServerFields, HostNameWithHyphensShowsInCapitalsAndStaysEditable)
+{
+    main->thisConf->Remove("global", "netbios name");
+    main->myHostname = "file-server-01";
+    main->populateGlobals();
+    EXPECT_EQ(main->netbiosNameF->text(), "FILE-SERVER-01");
+    EXPECT_EQ(stored("netbios name"), "FILE-SERVER-01");
+
+    main->netbiosNameF->setFocus();
+    main->netbiosNameF->end(false);
+    testing_gui::type(main->netbiosNameF, "x");
+    EXPECT_EQ(main->netbiosNameF->text(), "FILE-SERVER-01X");
+    testing_gui::key(main->netbiosNameF, Qt::Key_Backspace, "\x08");
+    testing_gui::key(main->netbiosNameF, Qt::Key_Backspace, "\x08");
+    EXPECT_EQ(main->netbiosNameF->text(), "FILE-SERVER-0");
+}
+
+TEST_F(ServerFields, ListRowEditsComeBackThroughTheFieldsAndASaveWritesThem)
+{
+    main->setDocumentModified(false);
+    editRow("netbios name", "abcdefghijklmnopqrst");
+    EXPECT_EQ(main->netbiosNameF->text(), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(rowValue("netbios name"), "ABCDEFGHIJKLMNO");
+    EXPECT_TRUE(main->isDocumentModified());
+    // The ruled text equals the field's: the row still shows the field's text.
+    editRow("netbios name", "abcdefghijklmno!");
+    EXPECT_EQ(rowValue("netbios name"), "ABCDEFGHIJKLMNO");
+
+    editRow("server string", "Samba 4.17.12-Debian box");
+    EXPECT_EQ(main->descriptionF->text(), "Samba 4.17.12-Debian box");
+    EXPECT_EQ(rowValue("server string"), "Samba 4.17.12-Debian box");
+
+    main->saveSambaConfig();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(main->isDocumentModified());
+    const QString global = sections(normalForm(host.smbConf()))["[GLOBAL]"];
+    EXPECT_TRUE(global.contains("netbios name = ABCDEFGHIJKLMNO\n")) << global.toStdString();
+    EXPECT_TRUE(global.contains("server string = Samba 4.17.12-Debian box\n")) << global.toStdString();
+}
