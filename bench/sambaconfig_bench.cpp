@@ -89,6 +89,13 @@ double bareTestparmMs(const QStringList& arguments)
     return clock.nsecsElapsed() / 1e6;
 }
 
+// The three testparm runs one reading of the configuration makes: the catalogue, -s and -sv.
+double bareReadingMs()
+{
+    return bareTestparmMs({QStringLiteral("--show-all-parameters")}) + bareTestparmMs({QStringLiteral("-s"), host().smbConf})
+        + bareTestparmMs({QStringLiteral("-sv"), host().smbConf});
+}
+
 void report(benchmark::State& state, double roadMs, double bareMs)
 {
     const double n = double(state.iterations());
@@ -120,9 +127,7 @@ void ReadAndFillThousandShares(benchmark::State& state)
         if (window.shareList->rowCount() != 1000)
             state.SkipWithError("the share list does not hold 1,000 shares");
         state.PauseTiming();
-        bareMs += bareTestparmMs({QStringLiteral("--show-all-parameters")});
-        bareMs += bareTestparmMs({QStringLiteral("-s"), host().smbConf});
-        bareMs += bareTestparmMs({QStringLiteral("-sv"), host().smbConf});
+        bareMs += bareReadingMs();
         state.ResumeTiming();
     }
     report(state, roadMs, bareMs);
@@ -189,9 +194,7 @@ void StartUpThousandShares(benchmark::State& state)
         if (host().window->shareList->rowCount() != 1000 || host().window->advServerConfigList->rowCount() == 0)
             state.SkipWithError("the start-up did not fill the lists");
         state.PauseTiming();
-        bareMs += bareTestparmMs({QStringLiteral("--show-all-parameters")});
-        bareMs += bareTestparmMs({QStringLiteral("-s"), host().smbConf});
-        bareMs += bareTestparmMs({QStringLiteral("-sv"), host().smbConf});
+        bareMs += bareReadingMs();
         state.ResumeTiming();
     }
     report(state, roadMs, bareMs);
