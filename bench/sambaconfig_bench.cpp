@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,6 +89,13 @@ double bareTestparmMs(const QStringList& arguments)
     return clock.nsecsElapsed() / 1e6;
 }
 
+// The three testparm runs one reading of the configuration makes: the catalogue, -s and -sv.
+double bareReadingMs()
+{
+    return bareTestparmMs({QStringLiteral("--show-all-parameters")}) + bareTestparmMs({QStringLiteral("-s"), host().smbConf})
+        + bareTestparmMs({QStringLiteral("-sv"), host().smbConf});
+}
+
 void report(benchmark::State& state, double roadMs, double bareMs)
 {
     const double n = double(state.iterations());
@@ -119,9 +127,7 @@ void ReadAndFillThousandShares(benchmark::State& state)
         if (window.shareList->rowCount() != 1000)
             state.SkipWithError("the share list does not hold 1,000 shares");
         state.PauseTiming();
-        bareMs += bareTestparmMs({QStringLiteral("--show-all-parameters")});
-        bareMs += bareTestparmMs({QStringLiteral("-s"), host().smbConf});
-        bareMs += bareTestparmMs({QStringLiteral("-sv"), host().smbConf});
+        bareMs += bareReadingMs();
         state.ResumeTiming();
     }
     report(state, roadMs, bareMs);
@@ -169,5 +175,30 @@ void SaveThousandShares(benchmark::State& state)
     report(state, roadMs, bareMs);
 }
 BENCHMARK(SaveThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The window's whole start-up, from its creation to the lists filled (the instance accessor makes and
+// opens a new window), against the three bare testparm runs one reading of the configuration makes.
+void StartUpThousandShares(benchmark::State& state)
+{
+    double roadMs = 0;
+    double bareMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        delete static_cast<platform::Window*>(host().window); // no close road: the next one starts afresh
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        host().window = MainConfig::instance();
+        roadMs += clock.nsecsElapsed() / 1e6;
+        if (host().window->shareList->rowCount() != 1000 || host().window->advServerConfigList->rowCount() == 0)
+            state.SkipWithError("the start-up did not fill the lists");
+        state.PauseTiming();
+        bareMs += bareReadingMs();
+        state.ResumeTiming();
+    }
+    report(state, roadMs, bareMs);
+}
+BENCHMARK(StartUpThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/list_box.h"
 
+#include <algorithm>
 #include <cmath>
 
 void MainConfig::OverlayCanvas_Paint(platform::Graphics& g)
@@ -23,8 +24,11 @@ void MainConfig::OverlayCanvas_Paint(platform::Graphics& g)
     g.setTransparency(30);
     g.setForeColor(QColor(0xCC, 0xCC, 0xCC));
     const int h = g.stringHeight(overlayMsg, listWidth - 44);
-    const int w = int(std::ceil(double(g.stringWidth(overlayMsg))));
+    // A message wider than the room is shortened with an ellipsis, and centred as drawn: centring its
+    // full width would push its start off the canvas.
+    const int room = g.width() - 44;
+    const int w = std::min(int(std::ceil(double(g.stringWidth(overlayMsg)))), room);
     const int x = (listWidth - w) / 2;
     const int y = (listHeight - h) / 2 + g.textAscent();
-    g.drawString(overlayMsg, x, y, g.width() - 44, true);
+    g.drawString(overlayMsg, x, y, room, true);
 }
