@@ -65,13 +65,18 @@ signals:
 
 private:
     struct Transfer;
-    void drive();
+    // libcurl's requests: watch a socket (or stop watching it), and call back after a time-out.
+    static int onSocket(void* easy, int socket, int what, void* self, void* socketData);
+    static int onTimer(void* multi, long timeoutMs, void* self);
+    void watchSocket(int socket, int what);
+    // Lets libcurl act on a ready socket (or on its time-out), then reports what happened.
+    void drive(int socket, int events);
     void finish(int code, const QString& message);
     void failLater(int code, const QString& message);
 
     QList<QPair<QByteArray, QByteArray>> headers_;
     std::unique_ptr<Transfer> transfer_;
-    QTimer* driver_ = nullptr;
+    QTimer* timeout_ = nullptr;
     bool driving_ = false;
 };
 
