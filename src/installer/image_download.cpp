@@ -18,11 +18,10 @@ ImageDownload::ImageDownload(QObject* parent) : QObject(parent)
 void ImageDownload::makeSocket()
 {
     m_socket = new platform::HttpSocket(this);
+    // The digest grows with the download, so the image is not read again to be checked.
+    m_socket->setBlockHandler([this](QByteArrayView block) { m_hash.addData(block); });
     connect(m_socket, &platform::HttpSocket::receiveProgress, this,
-            [this](qint64 received, qint64 total, const QByteArray& block) {
-                m_hash.addData(block);
-                emit progress(received, total);
-            });
+            [this](qint64 received, qint64 total) { emit progress(received, total); });
     connect(m_socket, &platform::HttpSocket::downloadComplete, this,
             [this](const QString&, int status, const QString&) { onComplete(status); });
     connect(m_socket, &platform::HttpSocket::error, this, [this] { onError(); });

@@ -113,7 +113,10 @@ struct HttpSocket::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QString url;
     QFile file;
-    QList<QByteArray> blocks; // received and written, not yet reported
+    // Received and written since the last report, unless the owner takes each block as it comes.
+    QByteArray pending;
+    std::function<void(QByteArrayView)> blockHandler;
+    qint64 arrived = 0;
     bool writeFailed = false;
     qint64 received = 0;
     std::map<int, SocketWatch> watches;
@@ -142,7 +145,11 @@ struct HttpSocket::Transfer {
             t->writeFailed = true;
             return 0; // makes libcurl end the transfer with CURLE_WRITE_ERROR
         }
-        t->blocks.append(QByteArray(data, length));
+        t->arrived += length;
+        if (t->blockHandler)
+            t->blockHandler(QByteArrayView(data, length));
+        else
+            t->pending.append(data, length);
         return size * count;
     }
 };
@@ -156,6 +163,11 @@ HttpSocket::HttpSocket(QObject* parent) : QObject(parent)
 }
 
 HttpSocket::~HttpSocket() = default;
+
+void HttpSocket::setBlockHandler(std::function<void(QByteArrayView)> handler)
+{
+    blockHandler_ = std::move(handler);
+}
 
 void HttpSocket::setRequestHeader(const QString& name, const QString& value)
 {
@@ -233,9 +245,12 @@ bool HttpSocket::getToFile(const QString& url, const QString& filePath)
         return false;
     }
     transfer->headers = buildHeaderList(headers_);
+    transfer->blockHandler = blockHandler_;
     setCommonOptions(transfer->easy, url.toUtf8(), transfer->headers, transfer->errorBuffer);
     curl_easy_setopt(transfer->easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(transfer->easy, CURLOPT_WRITEDATA, transfer.get());
+    // Larger reads than libcurl's 16 KiB: fewer steps for a large file.
+    curl_easy_setopt(transfer->easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     // The transfer moves when its socket is ready, not on a clock: libcurl says which sockets to
     // watch and when to call back if none becomes ready.
     curl_multi_setopt(transfer->multi, CURLMOPT_SOCKETFUNCTION, &HttpSocket::onSocket);
@@ -308,7 +323,6 @@ void HttpSocket::drive(int socket, int events)
     curl_off_t announced = -1;
     curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     const qint64 total = std::max<qint64>(0, announced);
-    const QList<QByteArray> blocks = std::exchange(transfer->blocks, {});
 
     CURLcode result = CURLE_OK;
     bool done = false;
@@ -320,16 +334,15 @@ void HttpSocket::drive(int socket, int events)
         }
     }
 
-    // Still marked as driving while the blocks are reported, so that a handler that processes
-    // events cannot report newer blocks before older ones.
+    // Still marked as driving while what arrived is reported, so that a handler that processes
+    // events cannot report newer data before older.
     QPointer<HttpSocket> self(this);
-    for (const QByteArray& block : blocks) {
-        transfer->received += block.size();
-        emit receiveProgress(transfer->received, total, block);
+    if (transfer->arrived > transfer->received) {
+        transfer->received = transfer->arrived;
+        const QByteArray data = std::exchange(transfer->pending, {});
+        emit receiveProgress(transfer->received, total, data);
         if (!self)
             return;
-        if (transfer_.get() != transfer)
-            break;
     }
     driving_ = false;
     if (!done || transfer_.get() != transfer)
