@@ -5,6 +5,7 @@
 #include "app/web_service.h"
 #include "installer/image_download.h"
 #include "installer/installer_texts.h"
+#include "installer/service_requests.h"
 #include "mainwindow/main_config.h"
 #include "platform/async_shell.h"
 #include "platform/cooperative_thread.h"
@@ -17,23 +18,12 @@
 #include "platform/show_url.h"
 #include "platform/timer.h"
 #include "service/authorization_shell.h"
-#include "toolbox/utils_module.h"
 
 #include <QPushButton>
 
 namespace {
 
 QPointer<DownloadAndInstall> g_sheet;
-
-// An introduction page: a complete 2xx answer with a body; empty otherwise.
-QString fetchPage(platform::HttpSocket& client, const QString& which)
-{
-    const platform::HttpResponse answer = client.get(
-        webService::url(QStringLiteral("/Velmo/api.php?get=") + which + QStringLiteral("&lang=") +
-                        UtilsModule::currentAppLanguage()),
-        40);
-    return answer.succeeded() ? answer.text() : QString();
-}
 
 void tellPageError(int page)
 {
@@ -85,7 +75,7 @@ void DownloadAndInstall::installPanels_Open()
     for (int page = 1; page <= 2; ++page) {
         QString& screen = page == 1 ? screen1 : screen2;
         if (screen.isEmpty())
-            screen = fetchPage(client, QStringLiteral("getPage%1").arg(page));
+            screen = installer::askService(client, QStringLiteral("getPage%1").arg(page));
         if (screen.isEmpty()) {
             // Without its pages the sheet has nothing to show: it closes at once.
             tellPageError(page);

@@ -6,6 +6,7 @@
 #include "installer/download_checks.h"
 #include "installer/image_download.h"
 #include "installer/installer_texts.h"
+#include "installer/service_requests.h"
 #include "platform/cooperative_thread.h"
 #include "platform/http_socket.h"
 #include "platform/label.h"
@@ -13,20 +14,10 @@
 #include "platform/special_folder.h"
 #include "platform/timer.h"
 #include "toolbox/translation_strings.h"
-#include "toolbox/utils_module.h"
 
 #include <QDir>
 
 namespace {
-
-QString ask(platform::HttpSocket& client, const QString& what)
-{
-    const platform::HttpResponse answer = client.get(
-        webService::url(QStringLiteral("/Velmo/api.php?get=") + what + QStringLiteral("&lang=") +
-                        UtilsModule::currentAppLanguage()),
-        40);
-    return answer.succeeded() ? answer.text() : QString();
-}
 
 // The installer cache: "Velmo" in the user's application-data folder, made when missing.
 QString installerCacheFolder()
@@ -49,8 +40,8 @@ void DownloadAndInstall::StartDownload()
 
     platform::HttpSocket client;
     client.setRequestHeader(QStringLiteral("User-Agent"), webService::userAgent(true));
-    const QString address = ask(client, QStringLiteral("installURL"));
-    const QString digestAnswer = ask(client, QStringLiteral("installerMD5"));
+    const QString address = installer::askService(client, QStringLiteral("installURL"));
+    const QString digestAnswer = installer::askService(client, QStringLiteral("installerMD5"));
 
     const std::optional<QString> name = installer::imageNameFromAddress(address);
     if (!installer::isUsableAddress(address) || !name) {
