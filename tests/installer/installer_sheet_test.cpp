@@ -145,6 +145,27 @@ TEST_F(InstallerSheetTest, AnUncheckedImageIsNeitherKeptNorAttachedNorInstalled)
     }
 }
 
+TEST_F(InstallerSheetTest, CheckedImageThatCannotBeAttachedStopsTheInstallerBar)
+{
+    // Served with its own digest, so it passes the download's checks, but it is no disk image.
+    const QString image = images.filePath(kImage);
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a disk image");
+    file.close();
+    start({QStringLiteral("--image"), image});
+    DownloadAndInstall* sheet = toProgressPage();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(settles(sheet));
+    EXPECT_EQ(sheet->threadState, QStringLiteral("failed"));
+    EXPECT_EQ(sheet->InstallInfoLabel->text(), QStringLiteral("The installer disk image could not be opened."));
+    EXPECT_FALSE(sheet->InstallProgress->isBusy());
+    EXPECT_TRUE(sheet->PushButton24->isEnabled());
+    EXPECT_FALSE(sheet->OK2b->isEnabled());
+    EXPECT_TRUE(QDir(host.at("/Volumes")).isEmpty());
+    EXPECT_FALSE(flagsSet());
+}
+
 TEST_F(InstallerSheetTest, DownloadBarMovesForwardWhileTheImageTrickles)
 {
     // Sixteen blocks or so, one every 200 ms.
