@@ -103,6 +103,7 @@ public:
     bool continueShell = false;  // the running queued command has ended
     QStringList cmds;            // the queue
     int installLine = -1;        // the queue's package installation
+    int jobFilesAfter = -1;      // the queue's line after which the job files are put in place
     QString screen1;
     QString screen2;
     QString installerVol;        // the attached image's mount point
@@ -131,6 +132,9 @@ public:
     void installSoftware();
     void DownThread_Run();
     bool RunAuthenticated(const QString& commandLine);
+    // On the worker: starts one line and waits, sleeping, until its output has ended. False when it
+    // could not be started.
+    bool runQueuedLine(const QString& commandLine);
     void tmPoller_Action();
     void myShell_DataAvailable();
     void myShell_Completed();
@@ -157,6 +161,9 @@ private:
     void failInstall(const QString& text);
     void showSetUpSteps();
     void ejectInstallerVolume();
+    // On the worker: both launchd job files fetched, checked and put in place. False when one of
+    // its commands could not be started.
+    bool installJobFiles();
     // Waits, without burning a core, until the shell's program has ended.
     void waitForShell();
     // Return and Escape press the shown page's default and cancel buttons.

@@ -14,10 +14,3 @@ struct SambaFlags {
 SambaFlags probeSambaFlags();
 
 } // namespace installer
-
-namespace installer {
-
-// Whether smbd runs now (a root process of the layout's smbd).
-bool sambaRunsNow();
-
-} // namespace installer

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kTool = QStringLiteral("/app/My\\ Velmo.app/Contents/Resources/Velmo_wrapper/Velmo_wrapper");
+const QString kTool = QStringLiteral("/app/My Velmo.app/Contents/Resources/Velmo_wrapper/Velmo_wrapper");
 const QString kRoot = QStringLiteral("/tmp/host root");
 
 class InstallQueueTest : public ::testing::Test {
@@ -30,12 +30,10 @@ protected:
 TEST_F(InstallQueueTest, QueueTakesEachStepInOrderWithSystemPathsUnderTheHostRoot)
 {
     installer::QueueInputs in;
-    in.tool = kTool;
+    in.toolPath = kTool;
     in.packagePath = QStringLiteral("/tmp/host root/Volumes/Samba3 1/samba3 $(touch x).mpkg");
     in.takeSambaDown = true;
     in.systemJobProbed = {true, false, true};
-    in.jobFileFetchLines = {QStringLiteral("FETCH")};
-    in.jobFileSetUpLines = {QStringLiteral("SETUP")};
     const installer::InstallQueue queue = installer::buildInstallQueue(in);
 
     const QString tool = QStringLiteral("/app/My Velmo.app/Contents/Resources/Velmo_wrapper/Velmo_wrapper|");
@@ -58,27 +56,24 @@ TEST_F(InstallQueueTest, QueueTakesEachStepInOrderWithSystemPathsUnderTheHostRoo
         tool + "unload|-w|/System/Library/LaunchDaemons/com.apple.smbd.preferences.plist",
         tool + "remove|com.apple.smbd.preferences",
         echo + "Velmo:GETPLISTS:---Getting|PLISTs---",
-        "FETCH",
         echo + "Velmo:CONFIGPLISTS:---Configuring|PLISTs---",
-        "SETUP",
         echo + "Velmo:INSTALLDONE:---Installation|Complete---",
         echo + "Velmo:STARTSAMBA:---Starting|Samba|Services---",
     };
     EXPECT_EQ(started(queue.lines), expected);
     EXPECT_EQ(queue.installLine, 7);
+    EXPECT_EQ(queue.jobFilesAfter, 16) << "the job files come right after the GETPLISTS marker";
 }
 
 TEST_F(InstallQueueTest, WithoutRunningSambaOrProbesTheQueueBeginsWithTheInstallMarker)
 {
     installer::QueueInputs in;
-    in.tool = kTool;
+    in.toolPath = kTool;
     in.packagePath = QStringLiteral("/v/p.mpkg");
     const installer::InstallQueue queue = installer::buildInstallQueue(in);
     EXPECT_EQ(queue.lines.size(), 8);
     EXPECT_EQ(queue.installLine, 1);
     EXPECT_TRUE(queue.lines.first().endsWith(QStringLiteral("/bin/echo Velmo:INSTALL:---Starting---")));
-    EXPECT_EQ(started({installer::systemJobProbeLine(QStringLiteral("com.apple.netbiosd"))}),
-              QStringList{kRoot + QStringLiteral("/bin/launchctl|list|com.apple.netbiosd")});
 }
 
 TEST_F(InstallQueueTest, PackagePathsWithQuotesOrControlCharactersCannotTravel)

@@ -72,6 +72,11 @@ TEST_F(InstallerSheetTest, WholeRoadFromAnEmptyCacheInstallsSambaAndSetsUpItsJob
         ASSERT_TRUE(QFile::exists(file)) << label;
         EXPECT_EQ(QFileInfo(file).ownerId(), 0u);
         EXPECT_EQ(groupOf(file), QStringLiteral("wheel"));
+        const QFile::Permissions mode = QFileInfo(file).permissions() &
+                                        (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                         QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                         QFile::ExeOther);
+        EXPECT_EQ(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther) << "mode 644";
     }
     for (const char* label : {"com.apple.smbd", "com.apple.netbiosd", "com.apple.smbd.preferences"})
         EXPECT_FALSE(systemJobLoaded(QString::fromLatin1(label))) << label;
@@ -164,6 +169,24 @@ TEST_F(InstallerSheetTest, CheckedImageThatCannotBeAttachedStopsTheInstallerBar)
     EXPECT_FALSE(sheet->OK2b->isEnabled());
     EXPECT_TRUE(QDir(host.at("/Volumes")).isEmpty());
     EXPECT_FALSE(flagsSet());
+}
+
+TEST_F(InstallerSheetTest, ErrorPageNeverReplacesAJobFile)
+{
+    const QString smbd = host.at(QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist"));
+    QFile earlier(smbd);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier job file");
+    earlier.close();
+    start({QStringLiteral("--error-page=smbd.plist")});
+    DownloadAndInstall* sheet = toProgressPage();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(settles(sheet));
+    EXPECT_EQ(sheet->threadState, QStringLiteral("done"));
+    QFile kept(smbd);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier job file"));
+    EXPECT_TRUE(QFile::exists(host.at(QStringLiteral("/Library/LaunchDaemons/org.samba.nmbd.plist"))));
 }
 
 TEST_F(InstallerSheetTest, DownloadBarMovesForwardWhileTheImageTrickles)
