@@ -45,10 +45,15 @@ protected:
         qputenv("VELMO_AUTH", auth);
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         platform::setExecutableFileForTesting(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/Velmo"));
-        platform::Window::setModalShownHook([](platform::Window& shown) { shown.close(); });
+        platform::Window::setModalShownHook([this](platform::Window& shown) {
+            if (modalHook)
+                modalHook(shown);
+            if (!shown.isClosed())
+                shown.close();
+        });
         platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
             messages << shown.dialog.message;
-            return platform::MessageDialog::Button::None;
+            return answers.isEmpty() ? platform::MessageDialog::Button::None : answers.takeFirst();
         });
         app = startVelmo();
         main = MainConfig::instance();
@@ -149,6 +154,9 @@ protected:
     Velmo* app = nullptr;
     MainConfig* main = nullptr;
     QStringList messages;
+    // The answers to the next message boxes, in turn (then none), and what a modal window meets.
+    QList<platform::MessageDialog::Button> answers;
+    std::function<void(platform::Window&)> modalHook;
 };
 
 } // namespace installer_test

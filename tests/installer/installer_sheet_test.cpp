@@ -86,6 +86,30 @@ TEST_F(InstallerSheetTest, WholeRoadFromAnEmptyCacheInstallsSambaAndSetsUpItsJob
     EXPECT_TRUE(sheet->isClosed());
 }
 
+TEST_F(InstallerSheetTest, StartUpWithoutSambaInstallsItThroughTheSheet)
+{
+    // "Install Samba for me" at the start-up question; the sheet is walked to its end.
+    answers = {platform::MessageDialog::Button::Action};
+    QString sheetTitle;
+    modalHook = [&](platform::Window& shown) {
+        auto* sheet = qobject_cast<DownloadAndInstall*>(&shown);
+        if (!sheet)
+            return;
+        sheetTitle = sheet->title();
+        sheet->OK0b->click();
+        sheet->OK1b->click();
+        if (settles(sheet) && sheet->OK2b->isEnabled())
+            sheet->OK2b->click();
+    };
+    start();
+    EXPECT_EQ(sheetTitle, QStringLiteral("Samba3 for Mac OS X Lion"));
+    EXPECT_TRUE(main->sambaPresent);
+    EXPECT_TRUE(main->sambaInstalled());
+    EXPECT_TRUE(main->sambaProperly);
+    EXPECT_NE(main->thisConf, nullptr) << "the configuration is read once Samba is there";
+    EXPECT_EQ(DownloadAndInstall::existingInstance(), nullptr);
+}
+
 TEST_F(InstallerSheetTest, CachedImageIsReusedWhenItsDigestMatchesAndReplacedWhenDamaged)
 {
     start();
