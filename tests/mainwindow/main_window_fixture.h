@@ -71,6 +71,9 @@ protected:
                 shown.close();
         });
         platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
+            // The start-up's installation question (no Samba here) is the service tests' concern.
+            if (shown.dialog.actionButton.caption == QStringLiteral("Install Samba for me"))
+                return platform::MessageDialog::Button::Cancel;
             questions << shown.dialog.message;
             captions << shown.shownCaptions();
             questionParents << shown.parent;

@@ -69,6 +69,10 @@ protected:
         platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
             messages << shown.dialog.message;
             explanations << shown.dialog.explanation;
+            // A window opened on a host root of a test's own, without the job file, is not sent to
+            // install Samba: start-up would ask again after each installation.
+            if (shown.dialog.actionButton.caption == QStringLiteral("Install Samba for me"))
+                return platform::MessageDialog::Button::Cancel;
             return platform::MessageDialog::Button::Action;
         });
 
