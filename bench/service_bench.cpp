@@ -24,6 +24,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <functional>
+#include <utility>
+
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -97,69 +100,64 @@ double milliseconds(const QElapsedTimer& clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+// Times the window's operation and the bare commands in every iteration, each after `prepare`, and
+// reports both means and their ratio.
+void comparePair(benchmark::State& state, const char* name, const std::function<void()>& prepare,
+                 const std::function<void()>& windowRun, const std::function<void()>& bareRun)
+{
+    double window = 0, bare = 0;
+    for (auto _ : state) {
+        for (const auto& [run, total] : {std::pair{&windowRun, &window}, std::pair{&bareRun, &bare}}) {
+            prepare();
+            QElapsedTimer clock;
+            clock.start();
+            (*run)();
+            *total += milliseconds(clock);
+        }
+    }
+    state.counters[std::string(name) + "_ms"] = window / state.iterations();
+    state.counters["bare_ms"] = bare / state.iterations();
+    state.counters["ratio"] = window / bare;
+    bench().host.stopJobs();
+}
+
 void ServiceStartAgainstBareLines(benchmark::State& state)
 {
     ServiceBench& b = bench();
-    double window = 0, bare = 0;
-    for (auto _ : state) {
-        b.host.stopJobs();
-        QElapsedTimer clock;
-        clock.start();
-        b.window->startSamba();
-        b.waitForPort();
-        window += milliseconds(clock);
-        b.host.stopJobs();
-        clock.restart();
-        b.bareStart();
-        b.waitForPort();
-        bare += milliseconds(clock);
-    }
-    state.counters["startSamba_ms"] = window / state.iterations();
-    state.counters["bare_ms"] = bare / state.iterations();
-    state.counters["ratio"] = window / bare;
-    b.host.stopJobs();
+    comparePair(
+        state, "startSamba", [&] { b.host.stopJobs(); },
+        [&] {
+            b.window->startSamba();
+            b.waitForPort();
+        },
+        [&] {
+            b.bareStart();
+            b.waitForPort();
+        });
 }
 
 void ServiceStopAgainstBareLines(benchmark::State& state)
 {
     ServiceBench& b = bench();
-    double window = 0, bare = 0;
-    for (auto _ : state) {
-        b.bareStart();
-        b.waitForPort();
-        QElapsedTimer clock;
-        clock.start();
-        b.window->stopSamba();
-        window += milliseconds(clock);
-        b.bareStart();
-        b.waitForPort();
-        clock.restart();
-        b.bareStop();
-        platform::runProgram(QStringLiteral("/bin/ps"), {QStringLiteral("-e")});
-        bare += milliseconds(clock);
-    }
-    state.counters["stopSamba_ms"] = window / state.iterations();
-    state.counters["bare_ms"] = bare / state.iterations();
-    state.counters["ratio"] = window / bare;
-    b.host.stopJobs();
+    comparePair(
+        state, "stopSamba",
+        [&] {
+            b.bareStart();
+            b.waitForPort();
+        },
+        [&] { b.window->stopSamba(); },
+        [&] {
+            b.bareStop();
+            platform::runProgram(QStringLiteral("/bin/ps"), {QStringLiteral("-e")});
+        });
 }
 
 void StatusCheckAgainstBarePs(benchmark::State& state)
 {
     ServiceBench& b = bench();
-    double window = 0, bare = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        b.window->CheckSambaStatus();
-        window += milliseconds(clock);
-        clock.restart();
-        platform::runProgram(QStringLiteral("/bin/ps"), {QStringLiteral("-e")});
-        bare += milliseconds(clock);
-    }
-    state.counters["CheckSambaStatus_ms"] = window / state.iterations();
-    state.counters["bare_ms"] = bare / state.iterations();
-    state.counters["ratio"] = window / bare;
+    comparePair(
+        state, "CheckSambaStatus", [] {}, [&] { b.window->CheckSambaStatus(); },
+        [] { platform::runProgram(QStringLiteral("/bin/ps"), {QStringLiteral("-e")}); });
 }
 
 double processorSeconds(int who)

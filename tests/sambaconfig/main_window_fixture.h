@@ -16,6 +16,7 @@
 #include "platform/preferences_domain.h"
 #include "platform/special_folder.h"
 #include "stores/ini_file.h"
+#include "support/velmo_session.h"
 #include "toolbox/list_box_popup.h"
 
 #include <gtest/gtest.h>
@@ -76,11 +77,7 @@ protected:
             return platform::MessageDialog::Button::Action;
         });
 
-        app = startVelmo();
-        app->raiseOpen();
-        // The local user list comes from the start-up thread.
-        while (app->userListThread() && app->userListThread()->isRunning())
-            platform::yieldToOthers();
+        app = openVelmo();
         window = MainConfig::instance();
     }
 
@@ -88,12 +85,7 @@ protected:
     {
         platform::setMessageDialogResponder({});
         mainwindow::setExitHookForTesting(previousExitHook);
-        if (Velmo* a = App()) {
-            for (platform::Window* w : a->windows())
-                delete w;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete App();
+        closeVelmo();
         platform::setExecutableFileForTesting(QString());
         qunsetenv("VELMO_AUTH");
         qunsetenv("VELMO_SERVICE_URL");
