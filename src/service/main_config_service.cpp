@@ -34,7 +34,7 @@ namespace {
 constexpr qint64 kCommandLimitMs = 60 * 1000;
 // How long the start check waits for smbd, and how often it looks.
 constexpr int kStartCheckTicks = 600;
-constexpr int kStartCheckProbeTicks = 30;
+constexpr int kStartCheckProbeTicks = 60;
 // The pause of a waiting loop's pass, after the event loop had its turn: waits never spin.
 constexpr int kWaitPassMs = 5;
 
@@ -144,7 +144,7 @@ bool MainConfig::startSamba()
     }
     CheckSambaStatus();
 
-    // The running check looks for smbd itself every half second rather than waiting for the
+    // The running check looks for smbd itself every second rather than waiting for the
     // 5-second status poll.
     const std::int32_t t1 = platform::ticks();
     std::int32_t lastProbe = t1;
