@@ -1,11 +1,12 @@
 // The window's menu handlers and its three command controls. Every menu handler answers
-// True. The user window and the uninstaller sheet come with their own issues; until then their
-// commands do nothing (showUserWindow, showUninstaller below).
+// True. The user window comes with its own issue; until then its commands do nothing (showUserWindow
+// below).
 #include "mainwindow/main_config.h"
 
 #include "app/donate_plea_window.h"
 #include "app/donation.h"
 #include "platform/show_url.h"
+#include "uninstaller/uninstallw.h"
 
 namespace {
 
@@ -15,10 +16,10 @@ void showUserWindow(MainConfig* window)
     Q_UNUSED(window);
 }
 
-// the uninstaller, shown as a sheet over the main window. Not built yet: nothing is shown.
+// the uninstaller, shown as a sheet over the main window.
 void showUninstaller(MainConfig* window)
 {
-    Q_UNUSED(window);
+    uninstallw::instance()->showModalWithin(window);
 }
 
 } // namespace
