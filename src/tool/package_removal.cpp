@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tool {
@@ -63,25 +62,25 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-bool isRealFolder(const std::string& path)
+// An entry is taken for a file first: unlink refuses a real folder (EISDIR), which is then removed
+// as a folder when empty. A link is removed as a file even when it points at a folder.
+void removeEntry(const std::string& root, const std::string& entry, BatchedLines& out)
 {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-void removeEntry(const std::string& entry, BatchedLines& out)
-{
-    const std::string target = hostRoot() + '/' + entry;
-    if (isRealFolder(target)) {
-        out.add("DIR:/" + entry);
-        // A folder that still holds something (not the package's, or not removed) stays.
-        if (::rmdir(target.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
-            out.add(hostPath("/bin/rmdir") + ": failed to remove '" + target + "': " + std::strerror(errno));
+    const std::string target = root + '/' + entry;
+    if (::unlink(target.c_str()) == 0) {
+        out.add("FILE:/" + entry);
         return;
     }
-    out.add("FILE:/" + entry);
-    if (::unlink(target.c_str()) != 0)
-        out.add(hostPath("/bin/rm") + ": cannot remove '" + target + "': " + std::strerror(errno));
+    if (errno != EISDIR) {
+        const int failure = errno;
+        out.add("FILE:/" + entry);
+        out.add(hostPath("/bin/rm") + ": cannot remove '" + target + "': " + std::strerror(failure));
+        return;
+    }
+    out.add("DIR:/" + entry);
+    // A folder that still holds something (not the package's, or not removed) stays.
+    if (::rmdir(target.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
+        out.add(hostPath("/bin/rmdir") + ": failed to remove '" + target + "': " + std::strerror(errno));
 }
 
 } // namespace
@@ -100,8 +99,9 @@ int removePackage(const CommandPlan& plan, OutputRelay& relay)
         BatchedLines out(relay);
         out.add("LINES:" + std::to_string(entries.size()));
         out.flush();
+        const std::string root = hostRoot();
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
-            removeEntry(*entry, out);
+            removeEntry(root, *entry, out);
     }
     return runInTurn({plan.commands[1]}, [&relay](const char* data, size_t size) { relay.add(data, size); });
 }

@@ -237,13 +237,11 @@ void uninstallw::PushButton1_Action()
     const uninstaller::ClosingMessage closing = uninstaller::closingMessageOf(uninstallChecked());
 
     if (closing.quits) {
-        // What stays installed is found again rather than assumed gone.
         main->setSambaInstalled(false);
         main->sambaRunning = false;
         main->sambaPresent = false;
         main->sambaProperly = false;
         main->sambaWasRunning = false;
-        main->populateBaseData();
     } else if (stoppedSamba) {
         main->startSamba();
     }
@@ -253,8 +251,12 @@ void uninstallw::PushButton1_Action()
     told.explanation = closing.explanation;
     told.showModalWithin(this);
 
-    if (closing.quits)
+    if (closing.quits) {
+        // What stays installed is found again rather than assumed gone; the user need not wait for
+        // the probe to read the message.
+        main->populateBaseData();
         mainwindow::forcedQuit();
+    }
     PushButton2->setEnabled(true);
     PushButton1->setEnabled(true);
 }
@@ -383,7 +385,7 @@ uninstallw::PrivilegedRun uninstallw::runTool(const QString& words)
             break;
         platform::yieldToOthers();
         if (shellresults.size() == before)
-            QThread::msleep(1);
+            QThread::msleep(5);
     }
     continueShell = false;
     return run;
