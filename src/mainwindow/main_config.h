@@ -267,6 +267,14 @@ public:
     void testEnvironment();                                                         // 0.7
     void installSamba();                                                            // 0.7
     bool RunAuthenticated(const QString& commandLine);                              // 0.7
+    // Runs one privileged command line after the one still live has ended, and waits for its end;
+    // False when it did not start or did not end in time. `output` receives what it printed.
+    bool runCommandAndWait(const QString& commandLine, QString* output = nullptr);
+    // installSamba's step to the installer sheet; returns when the sheet has closed.
+    void showInstallerSheet();
+    // Tests put their own step in place of the sheet; returns the previous one.
+    using InstallerSheetStep = std::function<void(MainConfig&)>;
+    static InstallerSheetStep setInstallerSheetStepForTesting(InstallerSheetStep step);
     void stopSamba();                                                               // 0.7
     bool startSamba();                                                              // 0.7
     platform::DictionaryRef addShare(const platform::FolderItem& folder, const QString& name); // 5.104

@@ -54,6 +54,9 @@ public:
     // True from a successful start until Poll has seen the end of the program's output.
     bool IsLive() const { return m_live; }
 
+    // The process id of the last program started; -1 before the first start.
+    pid_t processId() const { return m_process.pid; }
+
     // Writes to the live program's standard input (the password of a user command, for instance).
     // False when no program is live or it no longer reads.
     bool Write(const QByteArray& data);

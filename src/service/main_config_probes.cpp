@@ -1,31 +1,21 @@
 // The environment probe of the main window: who the user is, whether testparm sits in the program's
-// own layout under /opt/local (then the configuration is read), whether the launchd job file of smbd
-// is in place and whether smbd runs. A flag whose probe does not run keeps its value.
+// own layout under /opt/local (then the configuration is read, unless one is loaded already: the
+// start-up probes again after its questions, and a configuration reset to the defaults there is
+// kept), whether the launchd job file of smbd is in place and whether smbd runs. A flag whose probe
+// does not run keeps its value.
 #include "mainwindow/main_config.h"
 
 #include "platform/host_root.h"
 #include "platform/shell.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "service/samba_status.h"
 
 namespace {
 
 QString trimmedOutput(const QString& program, const QStringList& arguments)
 {
     return platform::text::trim(platform::runProgram(platform::hostPath(program), arguments).output);
-}
-
-// Root's processes whose command line names the program. Counted here rather than with "grep -c",
-// which would count its own process too.
-int rootProcessesRunning(const QString& program)
-{
-    const QString list = platform::runProgram(platform::hostPath(QStringLiteral("/bin/ps")),
-                                              {QStringLiteral("-f"), QStringLiteral("-uroot")})
-                             .output;
-    int count = 0;
-    for (const QString& line : list.split(u'\n'))
-        count += line.contains(program) ? 1 : 0;
-    return count;
 }
 
 } // namespace
@@ -46,9 +36,11 @@ void MainConfig::populateBaseData()
     sambaPresent = !found.isEmpty();
     if (sambaPresent) {
         if (platform::text::equals(found, testparm)) {
-            testConfigs();
-            if (isClosed())
-                return;
+            if (!thisConf) {
+                testConfigs();
+                if (isClosed())
+                    return;
+            }
             setSambaInstalled(true);
         } else {
             setSambaInstalled(false);
@@ -61,7 +53,7 @@ void MainConfig::populateBaseData()
                 && !trimmedOutput(QStringLiteral("/usr/bin/which"),
                                   {platform::hostPath(QStringLiteral("/opt/local/bin/smbclient"))})
                         .isEmpty())
-                sambaRunning = rootProcessesRunning(platform::hostPath(QStringLiteral("/opt/local/sbin/smbd"))) > 0;
+                sambaRunning = service::runningSambaDaemons() > 0;
         }
     }
     funcTimer = platform::ticksBetween(t0, platform::ticks());

@@ -19,8 +19,8 @@ TEST_F(WindowStartUp, SambaInTheProgramsLayoutIsReadWhileTheWindowOpens)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_TRUE(window->sambaPresent);
     EXPECT_TRUE(window->sambaInstalled());
-    EXPECT_FALSE(window->sambaProperly); // no job file
-    EXPECT_FALSE(window->sambaRunning);
+    EXPECT_TRUE(window->sambaProperly);
+    EXPECT_FALSE(window->sambaRunning); // not probed: no smbclient
     EXPECT_FALSE(window->thisUser.isEmpty());
     ASSERT_TRUE(window->thisConf);
     EXPECT_EQ(window->shareList->rowCount(), 3);
@@ -38,6 +38,7 @@ TEST_F(WindowStartUp, ProbeSetsOnlyTheFlagsItsStepsReach)
         QFile::link(QStringLiteral("/usr/bin/smbclient"), own.root() + "/opt/local/bin/smbclient");
         window->sambaProperly = false;
         window->sambaRunning = true; // no smbd of this host root runs
+        window->thisConf.reset();    // the probe reads a configuration only when none is loaded
         window->populateBaseData();
         EXPECT_TRUE(window->sambaPresent);
         EXPECT_TRUE(window->sambaInstalled());

@@ -62,6 +62,8 @@ protected:
         if (const QByteArray conf = initialSmbConf(); !conf.isEmpty())
             host.writeSmbConf(conf);
         host.addLocalUsers({QStringLiteral("alice"), QStringLiteral("bob")});
+        // The job file in place too, so the start-up finds everything installed and asks nothing.
+        host.writeSmbdJobFile();
         platform::setExecutableFileForTesting(kBundle + QStringLiteral("/Contents/MacOS/Velmo"));
         previousExitHook = mainwindow::setExitHookForTesting([](int) { throw ForcedQuit {}; });
         platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {

@@ -41,7 +41,7 @@ TEST_P(AuthorizationShellOutput, OnePollAfterTheEndGivesCompletedThenAllData)
     ShellRecorder recorder(shell);
     ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/sh"), writesBytes(GetParam().bytes)));
     EXPECT_TRUE(shell.IsLive());
-    waitForAChildToEnd();
+    waitForTheProgramToEnd(shell);
     shell.Poll();
 
     EXPECT_FALSE(shell.IsLive());
@@ -233,7 +233,7 @@ TEST(AuthorizationShell, ResultKeepsAndReadAllTakes)
     ScriptedAnswer grant("grant");
     AuthorizationShell shell;
     ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/echo"), {QStringLiteral("héllo")}));
-    waitForAChildToEnd();
+    waitForTheProgramToEnd(shell);
     shell.Poll(); // no handler takes the text
     EXPECT_EQ(shell.Result(), QByteArray("h\xc3\xa9llo\n"));
     EXPECT_EQ(shell.Result(), QByteArray("h\xc3\xa9llo\n"));
@@ -246,7 +246,7 @@ TEST(AuthorizationShell, HeldOutputIsDeliveredWithTheNextStartsData)
     ScriptedAnswer grant("grant");
     AuthorizationShell shell;
     ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/echo"), {QStringLiteral("one")}));
-    waitForAChildToEnd();
+    waitForTheProgramToEnd(shell);
     shell.Poll();
     ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/echo"), {QStringLiteral("two")}));
     ShellRecorder recorder(shell);

@@ -90,7 +90,7 @@ TEST(RunAuthenticated, UninstallerDropsTheHeldOutputAfterTheStart)
     ScriptedAnswer grant("grant");
     AuthorizationShell shell;
     ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/echo"), {QStringLiteral("old")}));
-    waitForAChildToEnd();
+    waitForTheProgramToEnd(shell);
     shell.Poll();
     ASSERT_FALSE(shell.Result().isEmpty());
     EXPECT_TRUE(service::runAuthenticated(RunAuthenticatedOwner::Uninstaller, shell, QStringLiteral("/bin/echo new"), {}));

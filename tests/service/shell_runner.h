@@ -63,11 +63,12 @@ private:
     service::AuthorizationShell& m_shell;
 };
 
-// Blocks until some child of this process has ended, without reaping it.
-inline void waitForAChildToEnd()
+// Blocks until the program the shell started last has ended, without reaping it. Only that program
+// is waited for: any other child of the test process (another test's) is left alone.
+inline void waitForTheProgramToEnd(const service::AuthorizationShell& shell)
 {
     siginfo_t info{};
-    ::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT);
+    ::waitid(P_PID, static_cast<id_t>(shell.processId()), &info, WEXITED | WNOWAIT);
 }
 
 // Sets VELMO_AUTH for the life of the object and restores it after.

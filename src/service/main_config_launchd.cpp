@@ -1,0 +1,65 @@
+// The launchd jobs of the main window: the program's own job files put in place (fetched and checked
+// by job_file_install), and the reset that switches the system's SMB jobs off and takes the program's
+// own jobs down. Every line waits for the one before.
+#include "mainwindow/main_config.h"
+
+#include "app/velmo.h"
+#include "platform/cooperative_thread.h"
+#include "platform/host_root.h"
+#include "platform/timer.h"
+#include "service/job_file_install.h"
+#include "service/launchd_jobs.h"
+#include "service/service_commands.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class WindowCommands : public service::PrivilegedCommands {
+public:
+    explicit WindowCommands(MainConfig& window) : m_window(window) {}
+    bool runAndWait(const QString& commandLine, QString* output) override
+    {
+        const bool ended = m_window.runCommandAndWait(commandLine, output);
+        platform::yieldToOthers();
+        return ended;
+    }
+
+private:
+    MainConfig& m_window;
+};
+
+QString toolPath()
+{
+    const Velmo* app = App();
+    return app ? app->wrapf().path() : QString();
+}
+
+} // namespace
+
+void MainConfig::installLaunchScripts()
+{
+    // A folder of this user's own (mode 700) receives the fetched files until they are checked.
+    QTemporaryDir folder(platform::hostPath(QStringLiteral("/private/tmp/com.example.velmo.jobs.XXXXXX")));
+    if (!folder.isValid())
+        return;
+    WindowCommands commands(*this);
+    for (const service::OwnJob* job : {&service::nmbdJob(), &service::smbdJob()})
+        service::installJobFile(commands, *job, service::jobFileAddress(*job), folder.path());
+    // The start-up probes again and asks again while the job files are missing.
+}
+
+void MainConfig::resetServices()
+{
+    WindowCommands commands(*this);
+    const QString tool = toolPath();
+    for (const QString& label : service::systemSmbJobLabels()) {
+        QString listing;
+        if (!commands.runAndWait(service::jobProbeLine(label), &listing) || !listing.contains(label))
+            continue;
+        for (const QString& line : service::systemJobOffLines(tool, label))
+            commands.runAndWait(line, nullptr);
+    }
+    for (const QString& line : service::ownJobsDownLines(tool))
+        commands.runAndWait(line, nullptr);
+}
