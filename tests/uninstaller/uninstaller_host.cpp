@@ -49,6 +49,48 @@ QByteArray jobFile(const QString& label)
 
 } // namespace
 
+void SheetApplication::startApplication()
+{
+    static QTemporaryDir preferences;
+    qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
+    qputenv("VELMO_AUTH", "grant");
+    platform::setAppValue(QStringLiteral("donated"), true);
+    platform::appSynchronize();
+    platform::setExecutableFileForTesting(kBundle + QStringLiteral("/Contents/MacOS/Velmo"));
+    mainwindow::setExitHookForTesting([](int) { throw ForcedQuit {}; });
+    // Start-up's installation question (a host without Samba) is cancelled, so the window opens.
+    platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
+        if (m_starting)
+            return platform::MessageDialog::Button::Cancel;
+        messages << shown.dialog.message;
+        explanations << shown.dialog.explanation;
+        return platform::MessageDialog::Button::Action;
+    });
+    platform::Window::setModalShownHook([](platform::Window& shown) { shown.close(); });
+    uninstallw::setShiftStateForTesting([] { return false; });
+
+    app = startVelmo();
+    app->raiseOpen();
+    window = MainConfig::instance();
+    m_starting = false;
+}
+
+void SheetApplication::stopApplication()
+{
+    uninstallw::setShiftStateForTesting({});
+    platform::Window::setModalShownHook({});
+    platform::setMessageDialogResponder({});
+    mainwindow::setExitHookForTesting({});
+    if (Velmo* a = App()) {
+        for (platform::Window* w : a->windows())
+            delete w;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete App();
+    platform::setExecutableFileForTesting(QString());
+    qunsetenv("VELMO_AUTH");
+}
+
 void UninstallerTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -64,11 +106,8 @@ void UninstallerTest::SetUp()
     ASSERT_TRUE(QFile::exists(at(QStringLiteral("/bin/launchctl"))));
     qputenv("VELMO_ROOT", m_root.toUtf8());
     qputenv("VELMO_LOG", m_dir.filePath(QStringLiteral("velmo.log")).toUtf8());
-    qputenv("VELMO_AUTH", "grant");
     qputenv("VELMO_SERVICE_URL", "http://127.0.0.1:9");
     qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
-    static QTemporaryDir preferences;
-    qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
 
     if (installsSamba()) {
         const QByteArray attached = run(at(QStringLiteral("/usr/bin/hdiutil")),
@@ -89,40 +128,14 @@ void UninstallerTest::SetUp()
         writeFile(cacheFolder() + u'/' + name, "image");
     QDir().mkpath(cacheFolder() + QStringLiteral("/samba3-dir.dmg"));
 
-    platform::setAppValue(QStringLiteral("donated"), true);
-    platform::appSynchronize();
-    platform::setExecutableFileForTesting(kBundle + QStringLiteral("/Contents/MacOS/Velmo"));
-    mainwindow::setExitHookForTesting([](int) { throw ForcedQuit {}; });
-    platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
-        messages << shown.dialog.message;
-        explanations << shown.dialog.explanation;
-        return platform::MessageDialog::Button::Action;
-    });
-    platform::Window::setModalShownHook([](platform::Window& shown) { shown.close(); });
-    uninstallw::setShiftStateForTesting([] { return false; });
-
-    app = startVelmo();
-    app->raiseOpen();
-    window = MainConfig::instance();
-    messages.clear();
-    explanations.clear();
+    startApplication();
 }
 
 void UninstallerTest::TearDown()
 {
-    uninstallw::setShiftStateForTesting({});
-    platform::Window::setModalShownHook({});
-    platform::setMessageDialogResponder({});
-    mainwindow::setExitHookForTesting({});
-    if (Velmo* a = App()) {
-        for (platform::Window* w : a->windows())
-            delete w;
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete App();
-    platform::setExecutableFileForTesting(QString());
+    stopApplication();
     run(QStringLiteral("bash"), {kBuild + QStringLiteral("/standins/stop-host-root.sh"), m_root});
-    for (const char* name : {"VELMO_ROOT", "VELMO_LOG", "VELMO_AUTH", "VELMO_SERVICE_URL", "XDG_DATA_HOME"})
+    for (const char* name : {"VELMO_ROOT", "VELMO_LOG", "VELMO_SERVICE_URL", "XDG_DATA_HOME"})
         qunsetenv(name);
 }
 
@@ -175,12 +188,7 @@ void UninstallerTest::replaceProgram(const QString& macPath, const QByteArray& s
                                       | QFile::ExeOther | QFile::ReadGroup | QFile::ReadOther);
 }
 
-uninstallw* UninstallerTest::openSheet()
-{
-    return uninstallw::instance();
-}
-
-bool UninstallerTest::uninstall(uninstallw* sheet)
+bool SheetApplication::uninstall(uninstallw* sheet)
 {
     try {
         sheet->PushButton1_Action();

@@ -30,7 +30,22 @@ inline const QStringList kReceipts = {
     QStringLiteral("org.macports.gettext"),  QStringLiteral("org.macports.expat"),
     QStringLiteral("org.macports.ncurses")};
 
-class UninstallerTest : public ::testing::Test {
+// The application on the real bundle over whatever host root VELMO_ROOT names.
+class SheetApplication {
+protected:
+    void startApplication();
+    void stopApplication();
+    // Presses Uninstall/Remove; true when the application quit.
+    bool uninstall(uninstallw* sheet);
+
+    Velmo* app = nullptr;
+    QPointer<MainConfig> window;
+    QStringList messages;
+    QStringList explanations;
+    bool m_starting = true;
+};
+
+class UninstallerTest : public ::testing::Test, protected SheetApplication {
 protected:
     // MacPorts' list of installed ports ("zlib @1.2.5_0 (active)" a line); empty: no port program.
     virtual QByteArray macPortsList() const { return {}; }
@@ -54,17 +69,11 @@ protected:
     // Replaces a program of the root with a shell script.
     void replaceProgram(const QString& macPath, const QByteArray& script) const;
 
-    // The sheet, opened as the menu command opens it (the modal sheet handed back at once).
-    uninstallw* openSheet();
-    // Presses Uninstall/Remove; true when the application quit.
-    bool uninstall(uninstallw* sheet);
+    // The sheet, through its accessor.
+    uninstallw* openSheet() { return uninstallw::instance(); }
 
     QTemporaryDir m_dir;
     QString m_root;
-    Velmo* app = nullptr;
-    QPointer<MainConfig> window;
-    QStringList messages;
-    QStringList explanations;
 };
 
 } // namespace uninstaller_test
