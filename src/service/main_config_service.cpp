@@ -34,7 +34,7 @@ namespace {
 constexpr qint64 kCommandLimitMs = 60 * 1000;
 // How long the start check waits for smbd, and how often it looks.
 constexpr int kStartCheckTicks = 600;
-constexpr int kStartCheckProbeTicks = 30;
+constexpr int kStartCheckProbeTicks = 60;
 // The pause of a waiting loop's pass, after the event loop had its turn: waits never spin.
 constexpr int kWaitPassMs = 5;
 
@@ -55,12 +55,6 @@ bool waitForShell(service::AuthorizationShell& shell)
         platform::sleepCurrentThread(kWaitPassMs);
     }
     return true;
-}
-
-QString toolPath()
-{
-    const Velmo* app = App();
-    return app ? app->wrapf().path() : QString();
 }
 
 } // namespace
@@ -126,7 +120,7 @@ void MainConfig::sambaInstalledSet(bool value)
 void MainConfig::stopSamba()
 {
     statusWheel->setVisible(true);
-    for (const QString& line : service::stopLines(toolPath())) {
+    for (const QString& line : service::stopLines(service::privilegedToolPath())) {
         if (!runCommandAndWait(line))
             break;
         platform::yieldToOthers();
@@ -137,14 +131,14 @@ void MainConfig::stopSamba()
 bool MainConfig::startSamba()
 {
     statusWheel->setVisible(true);
-    for (const QString& line : service::startLines(toolPath())) {
+    for (const QString& line : service::startLines(service::privilegedToolPath())) {
         if (!runCommandAndWait(line))
             break;
         platform::yieldToOthers();
     }
     CheckSambaStatus();
 
-    // The running check looks for smbd itself every half second rather than waiting for the
+    // The running check looks for smbd itself every second rather than waiting for the
     // 5-second status poll.
     const std::int32_t t1 = platform::ticks();
     std::int32_t lastProbe = t1;

@@ -51,7 +51,8 @@ TEST_F(WindowSaving, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     ASSERT_TRUE(main->isDocumentModified());
 
     main->saveSambaConfig();
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    // Samba is started again after the save; this host root has none, so the start asks what to do.
+    EXPECT_EQ(messages, QStringList{"Error starting the service"});
     EXPECT_FALSE(main->isDocumentModified());
     EXPECT_TRUE(main->sambaWasRunning);
     // Everything else survives: parametric options, share parameters set in [global], the homes.

@@ -22,6 +22,7 @@
 #include "service/status_display.h"
 #include "support/qt_printers.h"
 #include "support/url_recorder.h"
+#include "support/velmo_session.h"
 
 #include <gtest/gtest.h>
 
@@ -91,12 +92,7 @@ protected:
         platform::Window::setModalShownHook(nullptr);
         MainConfig::setInstallerSheetStepForTesting(previousInstallerStep);
         mainwindow::setExitHookForTesting(previousExitHook);
-        if (Velmo* a = App()) {
-            for (platform::Window* w : a->windows())
-                delete w;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete App();
+        closeVelmo();
         platform::setExecutableFileForTesting(QString());
         qunsetenv("VELMO_AUTH");
         if (host)
@@ -106,10 +102,7 @@ protected:
     // The application and its window, opened: the start-up sequence runs.
     void open()
     {
-        app = startVelmo();
-        app->raiseOpen();
-        while (app->userListThread() && app->userListThread()->isRunning())
-            platform::yieldToOthers();
+        app = openVelmo();
         window = MainConfig::instance();
     }
 
