@@ -1,12 +1,12 @@
 // The window's menu handlers and its three command controls. Every menu handler answers
-// True. The uninstaller sheet comes with its own issue; until then its command does nothing
-// (showUninstaller below).
+// True.
 #include "mainwindow/main_config.h"
 
 #include "app/donate_plea_window.h"
 #include "app/donation.h"
 #include "platform/show_url.h"
 #include "users/user_window.h"
+#include "uninstaller/uninstallw.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ void showUserWindow()
     UserWindow::instance()->showModal();
 }
 
-// the uninstaller, shown as a sheet over the main window. Not built yet: nothing is shown.
+// the uninstaller, shown as a sheet over the main window.
 void showUninstaller(MainConfig* window)
 {
-    Q_UNUSED(window);
+    uninstallw::instance()->showModalWithin(window);
 }
 
 } // namespace

@@ -15,26 +15,6 @@ const char* const kGroupCountScript = R"SH("$1/usr/bin/id" -Gn -- "$2" | "$1/usr
 const char* const kUnknownSambaUserScript =
     R"SH(if "$1/opt/local/bin/pdbedit" -u "$2" >/dev/null 2>&1; then echo "$2 has a Samba account already"; exit 1; fi)SH";
 
-// $1 host root (may be empty), $2 receipt identifier. Prints "LINES:" and the number of entries, then
-// walks the file list from its last line to its first, so that what a folder holds goes before the
-// folder: "DIR:/entry" (removed when empty) or "FILE:/entry" (removed), and last forgets the receipt.
-// A link is removed as a file even when it points at a folder.
-const char* const kRemovalScript = R"SH(root=$1
-pkg=$2
-count=$("$root/usr/sbin/pkgutil" --files "$pkg" | "$root/usr/bin/wc" -l | "$root/usr/bin/tr" -d " ")
-printf 'LINES:%s\n' "$count"
-"$root/usr/sbin/pkgutil" --files "$pkg" | "$root/usr/bin/sed" -e '1!G;h;$!d' | while IFS= read -r file; do
-  target="$root/$file"
-  if [ -d "$target" ] && [ ! -L "$target" ]; then
-    printf 'DIR:/%s\n' "$file"
-    if [ -z "$("$root/bin/ls" -A -- "$target")" ]; then "$root/bin/rmdir" -- "$target"; fi
-  else
-    printf 'FILE:/%s\n' "$file"
-    "$root/bin/rm" -- "$target"
-  fi
-done
-"$root/usr/sbin/pkgutil" --forget "$pkg")SH";
-
 namespace {
 
 bool sameWord(const std::string& a, const char* b)
@@ -202,7 +182,10 @@ CommandPlan planCommand(const std::vector<std::string>& args)
         if (!isAcceptableReceiptIdentifier(args[2]))
             return refused("pkgDelete refuses the receipt identifier \"" + args[2]
                            + "\": use letters, digits, \".\", \"_\", \"+\" and \"-\", not beginning with \"-\"");
-        CommandPlan plan = single(RunMode::Asynchronous, script(kRemovalScript, "pkgDelete", {args[2]}));
+        CommandPlan plan;
+        plan.mode = RunMode::PackageRemoval;
+        plan.commands = {program("/usr/sbin/pkgutil", {"--files", args[2]}),
+                         program("/usr/sbin/pkgutil", {"--forget", args[2]})};
         plan.display = "package removal of " + args[2];
         return plan;
     }

@@ -14,6 +14,7 @@ enum class RunMode {
     Asynchronous, // output relayed piece by piece while the command runs
     Synchronous,  // output relayed once the command has ended; a failure gives the "ERROR -" line
     Interactive,  // the test console
+    PackageRemoval, // pkgDelete: the tool walks the receipt's list itself (package_removal.h)
     Refused,      // nothing runs: a missing or unacceptable argument
 };
 
@@ -39,8 +40,7 @@ void supplyPassword(CommandPlan& plan, const std::string& password);
 // The argument list as the log shows it: joined with blanks, a password argument masked.
 std::string argumentsForLog(const std::vector<std::string>& args);
 
-// The shell text that walks a receipt's file list; exposed for the documentation test.
-extern const char* const kRemovalScript;
+// The shell text that counts a user's groups.
 extern const char* const kGroupCountScript;
 extern const char* const kUnknownSambaUserScript;
 

@@ -6,6 +6,7 @@
 #include "command_words.h"
 #include "interactive_mode.h"
 #include "output_relay.h"
+#include "package_removal.h"
 #include "password_input.h"
 #include "tool_log.h"
 
@@ -59,6 +60,11 @@ int run(const std::vector<std::string>& args)
         logLine("WRAPPER-EXEC:" + plan.display);
 
     OutputRelay relay;
+    if (plan.mode == RunMode::PackageRemoval) {
+        const int status = removePackage(plan, relay);
+        relay.finish();
+        return status;
+    }
     if (plan.mode == RunMode::Asynchronous) {
         const int status = runInTurn(plan.commands, [&relay](const char* data, size_t size) { relay.add(data, size); });
         relay.finish();

@@ -36,8 +36,11 @@ int main(int argc, char** argv)
         auto receipt = standins::readReceipt(root, id);
         if (!receipt)
             return noReceipt(id);
+        // One write: a receipt may list many thousands of entries.
+        std::string listing;
         for (const std::string& file : receipt->files)
-            std::cout << file << '\n';
+            listing.append(file).append(1, '\n');
+        std::fwrite(listing.data(), 1, listing.size(), stdout);
         return 0;
     }
     if (command == "--forget") {
