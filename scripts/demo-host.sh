@@ -2,11 +2,17 @@
 # Lays out the demo host root and starts the maker's web service for it on loopback (replacing the
 # one an earlier run started); the service ends with the process that runs this script (run.sh,
 # which becomes Velmo). Prints the variables to export, for eval:
-#   eval "$(bash scripts/demo-host.sh ROOT)"
+#   eval "$(bash scripts/demo-host.sh [--without-samba] ROOT)"
+# --without-samba leaves Samba out, for Velmo's own installer to bring it.
 # Stop what the demo left running with: bash standins/stop-host-root.sh ROOT
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="${1:?usage: demo-host.sh ROOT}"
+with_samba=yes
+if [ "${1:-}" = "--without-samba" ]; then
+  with_samba=no
+  shift
+fi
+root="${1:?usage: demo-host.sh [--without-samba] ROOT}"
 standins="${VELMO_STANDINS_DIR:-$PWD/build/standins}"
 
 # Every local account with a home under /home gets its /Users home in the host root.
@@ -18,8 +24,8 @@ bash standins/make-host-root.sh --standins "$standins" "${user_args[@]}" "$root"
 root="$(cd "$root" && pwd)"
 
 # Samba from the installer image, installed once with the stand-ins, so that the window has a Samba
-# to read and edit: the program's own installer sheet does not exist yet.
-if [ ! -x "$root/opt/local/bin/testparm" ]; then
+# to read and edit at once (--without-samba leaves that to the program's own installer sheet).
+if [ "$with_samba" = yes ] && [ ! -x "$root/opt/local/bin/testparm" ]; then
   volume="$(VELMO_ROOT="$root" "$root/usr/bin/hdiutil" attach -plist "$standins/samba3-3.6.25.dmg" |
             sed -n 's|.*<string>\(.*/Volumes/[^<]*\)</string>.*|\1|p' | head -n1)"
   [ -n "$volume" ] || { echo "demo-host.sh: the installer image did not attach" >&2; exit 1; }

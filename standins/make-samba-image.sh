@@ -4,11 +4,23 @@
 # the components the uninstaller knows, each in the installer stand-in's package format.
 # The samba3 component is Samba 3 in the MacPorts layout made of Debian's Samba: links to the real
 # daemons and wrappers around the real tools that read /opt/local/etc/samba3/smb.conf.
-# Usage: make-samba-image.sh OUTPUT.dmg [VERSION]
+# Usage: make-samba-image.sh OUTPUT.dmg [VERSION] [VOLUME-NAME] [PADDING-BYTES]
+#   VOLUME-NAME (default Samba3) is the name the image attaches under; tests give names with blanks
+#   or shell syntax. PADDING-BYTES adds a file of that many zero bytes to the volume, so that a large
+#   image can be made for download measurements.
 set -euo pipefail
 
-out="${1:?usage: make-samba-image.sh OUTPUT.dmg [VERSION]}"
+usage="usage: make-samba-image.sh OUTPUT.dmg [VERSION] [VOLUME-NAME] [PADDING-BYTES]"
+out="${1:?$usage}"
 version="${2:-3.6.25}"
+volume_name="${3:-Samba3}"
+padding="${4:-0}"
+case "$volume_name" in
+  ""|.|..|*/*) echo "make-samba-image.sh: unusable volume name '$volume_name'" >&2; exit 2 ;;
+esac
+case "$padding" in
+  ""|*[!0-9]*) echo "$usage" >&2; exit 2 ;;
+esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -118,9 +130,14 @@ wrapper smbclient 'exec /usr/bin/smbclient --configfile="$conf" "$@"'
 } > "$mpkg/Contents/Info.plist"
 
 printf 'Samba %s for this machine. Open samba3-%s.mpkg to install.\n' "$version" "$version" > "$volume/ReadMe.txt"
-printf 'VolumeName=Samba3\n' > "$volume/.velmo-image"
+printf 'VolumeName=%s\n' "$volume_name" > "$volume/.velmo-image"
+members=(.velmo-image ReadMe.txt "samba3-$version.mpkg")
+if [ "$padding" -gt 0 ]; then
+  head -c "$padding" /dev/zero > "$volume/Padding.bin"
+  members+=(Padding.bin)
+fi
 
 mkdir -p "$(dirname "$out")"
 tar --format=ustar --sort=name --owner=0 --group=0 --numeric-owner --mtime='2012-01-01 00:00:00Z' \
-    -cf "$out.tmp" -C "$volume" .velmo-image ReadMe.txt "samba3-$version.mpkg"
+    -cf "$out.tmp" -C "$volume" "${members[@]}"
 mv "$out.tmp" "$out"

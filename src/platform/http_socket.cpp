@@ -1,21 +1,20 @@
 #include "platform/http_socket.h"
 
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 namespace platform {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How often the event loop drives an asynchronous transfer.
-constexpr int kDriveIntervalMs = 10;
 
 void ensureCurlInitialized()
 {
@@ -86,6 +85,27 @@ struct SyncTransfer {
 
 } // namespace
 
+// The notifiers of one socket that libcurl asked to watch. They belong to the HttpSocket and are
+// released with deleteLater, since libcurl may drop a socket from inside a notifier's own signal.
+struct SocketWatch {
+    QSocketNotifier* read = nullptr;
+    QSocketNotifier* write = nullptr;
+
+    static void release(QSocketNotifier*& notifier)
+    {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+            notifier = nullptr;
+        }
+    }
+    ~SocketWatch()
+    {
+        release(read);
+        release(write);
+    }
+};
+
 struct HttpSocket::Transfer {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
@@ -93,12 +113,21 @@ struct HttpSocket::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QString url;
     QFile file;
-    QList<QByteArray> blocks; // received and written, not yet reported
+    // Received and written since the last report, unless the owner takes each block as it comes.
+    QByteArray pending;
+    std::function<void(QByteArrayView)> blockHandler;
+    qint64 arrived = 0;
     bool writeFailed = false;
     qint64 received = 0;
+    std::map<int, SocketWatch> watches;
 
     ~Transfer()
     {
+        if (multi) {
+            // Nothing is reported back while the transfer is taken apart.
+            curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+            curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, nullptr);
+        }
         if (multi && easy)
             curl_multi_remove_handle(multi, easy);
         if (easy)
@@ -116,7 +145,11 @@ struct HttpSocket::Transfer {
             t->writeFailed = true;
             return 0; // makes libcurl end the transfer with CURLE_WRITE_ERROR
         }
-        t->blocks.append(QByteArray(data, length));
+        t->arrived += length;
+        if (t->blockHandler)
+            t->blockHandler(QByteArrayView(data, length));
+        else
+            t->pending.append(data, length);
         return size * count;
     }
 };
@@ -124,12 +157,17 @@ struct HttpSocket::Transfer {
 HttpSocket::HttpSocket(QObject* parent) : QObject(parent)
 {
     ensureCurlInitialized();
-    driver_ = new QTimer(this);
-    driver_->setInterval(kDriveIntervalMs);
-    connect(driver_, &QTimer::timeout, this, &HttpSocket::drive);
+    timeout_ = new QTimer(this);
+    timeout_->setSingleShot(true);
+    connect(timeout_, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
 }
 
 HttpSocket::~HttpSocket() = default;
+
+void HttpSocket::setBlockHandler(std::function<void(QByteArrayView)> handler)
+{
+    blockHandler_ = std::move(handler);
+}
 
 void HttpSocket::setRequestHeader(const QString& name, const QString& value)
 {
@@ -207,29 +245,84 @@ bool HttpSocket::getToFile(const QString& url, const QString& filePath)
         return false;
     }
     transfer->headers = buildHeaderList(headers_);
+    transfer->blockHandler = blockHandler_;
     setCommonOptions(transfer->easy, url.toUtf8(), transfer->headers, transfer->errorBuffer);
     curl_easy_setopt(transfer->easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(transfer->easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_multi_add_handle(transfer->multi, transfer->easy);
+    // Larger reads than libcurl's 16 KiB: fewer steps for a large file.
+    curl_easy_setopt(transfer->easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+    // The transfer moves when its socket is ready, not on a clock: libcurl says which sockets to
+    // watch and when to call back if none becomes ready.
+    curl_multi_setopt(transfer->multi, CURLMOPT_SOCKETFUNCTION, &HttpSocket::onSocket);
+    curl_multi_setopt(transfer->multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(transfer->multi, CURLMOPT_TIMERFUNCTION, &HttpSocket::onTimer);
+    curl_multi_setopt(transfer->multi, CURLMOPT_TIMERDATA, this);
+    Transfer* started = transfer.get();
     transfer_ = std::move(transfer);
-    driver_->start();
+    curl_multi_add_handle(started->multi, started->easy);
     return true;
+}
+
+int HttpSocket::onSocket(void*, int socket, int what, void* self, void*)
+{
+    static_cast<HttpSocket*>(self)->watchSocket(socket, what);
+    return 0;
+}
+
+int HttpSocket::onTimer(void*, long timeoutMs, void* self)
+{
+    auto* socket = static_cast<HttpSocket*>(self);
+    if (timeoutMs < 0)
+        socket->timeout_->stop();
+    else
+        socket->timeout_->start(int(std::min<long>(timeoutMs, 1000000)));
+    return 0;
+}
+
+void HttpSocket::watchSocket(int socket, int what)
+{
+    if (!transfer_)
+        return;
+    if (what == CURL_POLL_REMOVE) {
+        transfer_->watches.erase(socket);
+        return;
+    }
+    SocketWatch& watch = transfer_->watches[socket];
+    const auto follow = [this, socket](QSocketNotifier*& notifier, QSocketNotifier::Type type, bool wanted,
+                                       int event) {
+        if (!wanted) {
+            SocketWatch::release(notifier);
+            return;
+        }
+        if (!notifier) {
+            notifier = new QSocketNotifier(socket, type, this);
+            connect(notifier, &QSocketNotifier::activated, this, [this, socket, event] { drive(socket, event); });
+        }
+        notifier->setEnabled(true);
+    };
+    follow(watch.read, QSocketNotifier::Read, what & CURL_POLL_IN, CURL_CSELECT_IN);
+    follow(watch.write, QSocketNotifier::Write, what & CURL_POLL_OUT, CURL_CSELECT_OUT);
 }
 
 // Lets libcurl move the transfer on, then reports what happened. Events are emitted only after
 // libcurl has returned, so a handler may do anything, deleting the socket included.
-void HttpSocket::drive()
+void HttpSocket::drive(int socket, int events)
 {
     Transfer* transfer = transfer_.get();
-    if (!transfer || driving_)
+    if (!transfer)
         return;
+    if (driving_) {
+        // A handler of an earlier report runs the event loop: come back once it has returned, so
+        // that this readiness is not lost.
+        timeout_->start(0);
+        return;
+    }
     driving_ = true;
     int running = 0;
-    curl_multi_perform(transfer->multi, &running);
+    curl_multi_socket_action(transfer->multi, socket, events, &running);
     curl_off_t announced = -1;
     curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     const qint64 total = std::max<qint64>(0, announced);
-    const QList<QByteArray> blocks = std::exchange(transfer->blocks, {});
 
     CURLcode result = CURLE_OK;
     bool done = false;
@@ -241,16 +334,15 @@ void HttpSocket::drive()
         }
     }
 
-    // Still marked as driving while the blocks are reported, so that a handler that processes
-    // events cannot report newer blocks before older ones.
+    // Still marked as driving while what arrived is reported, so that a handler that processes
+    // events cannot report newer data before older.
     QPointer<HttpSocket> self(this);
-    for (const QByteArray& block : blocks) {
-        transfer->received += block.size();
-        emit receiveProgress(transfer->received, total, block);
+    if (transfer->arrived > transfer->received) {
+        transfer->received = transfer->arrived;
+        const QByteArray data = std::exchange(transfer->pending, {});
+        emit receiveProgress(transfer->received, total, data);
         if (!self)
             return;
-        if (transfer_.get() != transfer)
-            break;
     }
     driving_ = false;
     if (!done || transfer_.get() != transfer)
@@ -271,7 +363,7 @@ void HttpSocket::finish(int code, const QString& message)
     const QString path = transfer_->file.fileName();
     transfer_->file.close();
     transfer_.reset();
-    driver_->stop();
+    timeout_->stop();
     if (code == CURLE_OK)
         emit downloadComplete(url, static_cast<int>(status), path);
     else

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -34,6 +35,11 @@ public:
     // A download still under way is abandoned; its file keeps what had arrived.
     ~HttpSocket() override;
 
+    // For later downloads: each block is handed to `handler` as it is written, inside the transfer
+    // (the handler must not touch the socket), instead of being kept for receiveProgress, whose data
+    // is then empty. A large download then costs no copy in memory.
+    void setBlockHandler(std::function<void(QByteArrayView)> handler);
+
     // Sent with every later request of this socket (replacing an earlier value of the same name).
     void setRequestHeader(const QString& name, const QString& value);
 
@@ -46,7 +52,7 @@ public:
     // Starts an asynchronous GET of `url` into `filePath`: the file is created (emptied when it
     // exists) and opened before this returns, and each block is written into that open file as it
     // arrives, so the file may be renamed within its volume while the download runs. Events:
-    // receiveProgress for each block, then downloadComplete, or error. False when a download is
+    // receiveProgress for what arrived in each step, then downloadComplete, or error. False when a download is
     // already under way (which goes on unchanged), or when the file cannot be created or the
     // transfer cannot start (error() is then emitted from the event loop).
     bool getToFile(const QString& url, const QString& filePath);
@@ -55,7 +61,7 @@ public:
 
 signals:
     // `bytesReceived` so far, `totalBytes` as announced by Content-Length (0 when not announced),
-    // and the block just received.
+    // and the data received since the last report (empty with a block handler).
     void receiveProgress(qint64 bytesReceived, qint64 totalBytes, const QByteArray& newData);
     // The download failed: a libcurl code (23 when the file could not be written) and why.
     void error(int code, const QString& message);
@@ -65,13 +71,19 @@ signals:
 
 private:
     struct Transfer;
-    void drive();
+    // libcurl's requests: watch a socket (or stop watching it), and call back after a time-out.
+    static int onSocket(void* easy, int socket, int what, void* self, void* socketData);
+    static int onTimer(void* multi, long timeoutMs, void* self);
+    void watchSocket(int socket, int what);
+    // Lets libcurl act on a ready socket (or on its time-out), then reports what happened.
+    void drive(int socket, int events);
     void finish(int code, const QString& message);
     void failLater(int code, const QString& message);
 
     QList<QPair<QByteArray, QByteArray>> headers_;
+    std::function<void(QByteArrayView)> blockHandler_;
     std::unique_ptr<Transfer> transfer_;
-    QTimer* driver_ = nullptr;
+    QTimer* timeout_ = nullptr;
     bool driving_ = false;
 };
 

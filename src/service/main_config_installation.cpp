@@ -3,6 +3,7 @@
 // its keep-or-reset question, the reinstall button, and the download-only road.
 #include "mainwindow/main_config.h"
 
+#include "installer/download_and_install.h"
 #include "mainwindow/forced_quit.h"
 #include "platform/message_dialog.h"
 #include "platform/show_url.h"
@@ -72,7 +73,7 @@ void MainConfig::showInstallerSheet()
         step(*this);
         return;
     }
-    // The installer sheet is not part of the program yet: nothing is installed here.
+    DownloadAndInstall::instance()->showModalWithin(this);
 }
 
 MainConfig::InstallerSheetStep MainConfig::setInstallerSheetStepForTesting(InstallerSheetStep step)

@@ -228,7 +228,9 @@ int main(int argc, char** argv)
         if (what == "defaultConfig")
             response.set_content(host.baseUrl + "/Velmo/smb.conf", "text/plain");
         else if (what == "installURL")
-            response.set_content(host.baseUrl + "/Velmo/" + imageName, "text/plain");
+            response.set_content(settings.current().installUrl.empty() ? host.baseUrl + "/Velmo/" + imageName
+                                                                         : settings.current().installUrl,
+                                 "text/plain");
         else if (what == "installerMD5")
             response.set_content(settings.current().wrongDigest ? std::string(32, '0') : imageDigest,
                                  "text/plain");
@@ -276,14 +278,19 @@ int main(int argc, char** argv)
         }
         auto file = std::make_shared<std::ifstream>(options.image, std::ios::binary);
         const int pause = settings.current().chunkDelayMs;
+        // A cut image announces its whole length, then the connection ends early.
+        const long long cut = settings.current().cutImageAt;
+        const size_t sendable = cut < 0 ? static_cast<size_t>(size) : std::min<size_t>(size, cut);
         response.set_content_provider(
             static_cast<size_t>(size), "application/octet-stream",
-            [file, pause](size_t offset, size_t length, httplib::DataSink& sink) {
+            [file, pause, sendable](size_t offset, size_t length, httplib::DataSink& sink) {
                 if (offset > 0 && pause > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                if (offset >= sendable)
+                    return false;
                 char buffer[16384];
                 file->seekg(static_cast<std::streamoff>(offset));
-                const auto want = static_cast<std::streamsize>(std::min(length, sizeof buffer));
+                const auto want = static_cast<std::streamsize>(std::min({length, sizeof buffer, sendable - offset}));
                 file->read(buffer, want);
                 const auto got = file->gcount();
                 if (got <= 0)

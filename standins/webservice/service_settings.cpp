@@ -70,6 +70,24 @@ bool ServiceSettings::set(const std::string& key, const std::string& value, std:
         (key == "delay-ms" ? switches_.delayMs : switches_.chunkDelayMs) = milliseconds;
         return true;
     }
+    if (key == "install-url") {
+        switches_.installUrl = value;
+        return true;
+    }
+    if (key == "cut-image") {
+        long long bytes = -1;
+        try {
+            bytes = std::stoll(value);
+        } catch (...) {
+            bytes = -2;
+        }
+        if (bytes < -1) {
+            error = "cut-image needs a number of bytes (-1: whole)";
+            return false;
+        }
+        switches_.cutImageAt = bytes;
+        return true;
+    }
     if (key == "wrong-md5") {
         switches_.wrongDigest = value.empty() || value == "1" || value == "yes" || value == "true";
         return true;
@@ -97,7 +115,8 @@ std::string ServiceSettings::describe() const
     return "version=" + s.version + "\nnot-found=" + join(s.notFound) + "\nerror-page=" + join(s.errorPage)
            + "\nslow=" + join(s.slow) + "\ndelay-ms=" + std::to_string(s.delayMs)
            + "\nchunk-delay-ms=" + std::to_string(s.chunkDelayMs)
-           + "\nwrong-md5=" + (s.wrongDigest ? "1" : "0") + "\n";
+           + "\nwrong-md5=" + (s.wrongDigest ? "1" : "0") + "\ninstall-url=" + s.installUrl
+           + "\ncut-image=" + std::to_string(s.cutImageAt) + "\n";
 }
 
 }  // namespace standins

@@ -19,6 +19,9 @@ struct ServiceSwitches {
     int delayMs = 0;
     int chunkDelayMs = 0;                // pause after each block of the image, so a download shows progress
     bool wrongDigest = false;            // installerMD5 announces a digest the image does not have
+    std::string installUrl;              // installURL announces this address instead of the image's
+    long long cutImageAt = -1;           // the image is cut off after this many bytes (its full
+                                         // length still announced); -1 sends it whole
 
     bool applies(const std::set<std::string>& targets, const std::string& target) const
     {

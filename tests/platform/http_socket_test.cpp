@@ -264,6 +264,28 @@ TEST_F(HttpSocketTest, DownloadWritesEveryBlockIntoTheFileItOpenedAtTheStart)
     EXPECT_EQ(userAgentSeen(), "downloader");
 }
 
+TEST_F(HttpSocketTest, BlockHandlerTakesEveryBlockAsItIsWrittenAndTheReportsCarryOnlyCounts)
+{
+    QTemporaryDir dir;
+    HttpSocket socket;
+    QByteArray handed;
+    QByteArray reportedData;
+    qint64 lastReceived = 0;
+    bool completed = false;
+    socket.setBlockHandler([&](QByteArrayView block) { handed.append(block); });
+    QObject::connect(&socket, &HttpSocket::receiveProgress, [&](qint64 received, qint64, const QByteArray& data) {
+        reportedData += data;
+        EXPECT_EQ(received, handed.size()) << "a report follows the blocks it counts";
+        lastReceived = received;
+    });
+    QObject::connect(&socket, &HttpSocket::downloadComplete, [&] { completed = true; });
+    ASSERT_TRUE(socket.getToFile(url("/big"), dir.filePath("image.dmg")));
+    ASSERT_TRUE(runEventLoopUntil([&] { return completed; }));
+    EXPECT_EQ(handed, big);
+    EXPECT_TRUE(reportedData.isEmpty());
+    EXPECT_EQ(lastReceived, big.size());
+}
+
 TEST_F(HttpSocketTest, DownloadFailuresAreReportedAsErrors)
 {
     QTemporaryDir dir;

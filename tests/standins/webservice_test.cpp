@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -190,6 +191,12 @@ TEST_F(WebService, SwitchesProvokeTheFailuresTestsNeed)
     ASSERT_TRUE(host.download(address, image));
     EXPECT_EQ(md5OfFile(image), md5OfFile(HostRoot::standinsDir() + "/samba3-3.6.25.dmg"))
         << "a trickled image arrives whole";
+
+    host.fetch("/_control?reset=1&install-url=http://127.0.0.1:1/Velmo/other.dmg&cut-image=1000", &code);
+    ASSERT_EQ(code, 200);
+    EXPECT_EQ(api("get=installURL&lang=eng"), "http://127.0.0.1:1/Velmo/other.dmg");
+    EXPECT_FALSE(host.download(address, image)) << "a cut image ends before its announced length";
+    EXPECT_EQ(QFileInfo(image).size(), 1000);
 
     host.fetch("/_control?not-found=nothing", &code);
     EXPECT_EQ(code, 400);

@@ -1,0 +1,16 @@
+#pragma once
+// The installer's questions to the maker's web service: "/Velmo/api.php?get=WHAT&lang=LANGUAGE".
+
+#include <QString>
+
+namespace platform {
+class HttpSocket;
+}
+
+namespace installer {
+
+// The answer's body when it came whole with a 2xx status within 40 seconds of silence; otherwise
+// empty, so that an error page never passes for an answer.
+QString askService(platform::HttpSocket& client, const QString& what);
+
+} // namespace installer
