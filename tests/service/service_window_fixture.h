@@ -22,6 +22,7 @@
 #include "service/status_display.h"
 #include "support/qt_printers.h"
 #include "support/url_recorder.h"
+#include "support/velmo_application.h"
 
 #include <gtest/gtest.h>
 
@@ -91,13 +92,7 @@ protected:
         platform::Window::setModalShownHook(nullptr);
         MainConfig::setInstallerSheetStepForTesting(previousInstallerStep);
         mainwindow::setExitHookForTesting(previousExitHook);
-        if (Velmo* a = App()) {
-            for (platform::Window* w : a->windows())
-                delete w;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete App();
-        platform::setExecutableFileForTesting(QString());
+        endVelmoForTesting();
         qunsetenv("VELMO_AUTH");
         if (host)
             host->stopJobs();
