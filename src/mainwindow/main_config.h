@@ -259,15 +259,15 @@ public:
     bool ActionsDonate_Action();
 
     // 6. Methods.
-    void populateShares();                                                          // 5.104
-    bool loadConfigs(bool useDefaults);                                             // 5.101
-    void populateGlobals();                                                         // 5.102
-    void populateBaseData();                                                        // 0.7
-    void SendDownloadAndQuit();                                                     // 0.7
-    void testEnvironment();                                                         // 0.7
-    void installSamba();                                                            // 0.7
+    void populateShares();
+    bool loadConfigs(bool useDefaults);
+    void populateGlobals();
+    void populateBaseData();
+    void SendDownloadAndQuit();
+    void testEnvironment();
+    void installSamba();
     // standardInput is written to the started command's input (the password of a user command).
-    bool RunAuthenticated(const QString& commandLine, const QByteArray& standardInput = {}); // 0.7
+    bool RunAuthenticated(const QString& commandLine, const QByteArray& standardInput = {});
     // Runs one privileged command line after the one still live has ended, and waits for its end;
     // False when it did not start or did not end in time. `output` receives what it printed.
     bool runCommandAndWait(const QString& commandLine, QString* output = nullptr);
@@ -276,26 +276,26 @@ public:
     // Tests put their own step in place of the sheet; returns the previous one.
     using InstallerSheetStep = std::function<void(MainConfig&)>;
     static InstallerSheetStep setInstallerSheetStepForTesting(InstallerSheetStep step);
-    void stopSamba();                                                               // 0.7
-    bool startSamba();                                                              // 0.7
-    platform::DictionaryRef addShare(const platform::FolderItem& folder, const QString& name); // 5.104
-    void addShareRow(const platform::FolderItem& folder);                           // 5.104
-    void buildFileMenuPath(const QString& path);                                    // 5.105
-    void getHostname();                                                             // 5.101
-    void testConfigs();                                                             // 5.101
-    void addShareRow(const platform::DictionaryRef& share, bool update);            // 5.104
-    void populateShareDetails();                                                    // 5.106
-    void UpdateShareRow();                                                          // 5.104
-    void parseAdvancedShare(int row);                                               // 5.104
-    void populateServerDetails();                                                   // 5.107
-    void saveSambaConfig();                                                         // 5.103
-    void CheckSambaStatus();                                                        // 0.7
-    void installLaunchScripts();                                                    // 0.7
-    void openMethod();                                                              // 4.104
-    void lockEverything();                                                          // 4.104
-    void unlockEverything();                                                        // 4.104
-    void checkUpdates();                                                            // 4.106
-    void resetServices();                                                           // 0.7
+    void stopSamba();
+    bool startSamba();
+    platform::DictionaryRef addShare(const platform::FolderItem& folder, const QString& name);
+    void addShareRow(const platform::FolderItem& folder);
+    void buildFileMenuPath(const QString& path);
+    void getHostname();
+    void testConfigs();
+    void addShareRow(const platform::DictionaryRef& share, bool update);
+    void populateShareDetails();
+    void UpdateShareRow();
+    void parseAdvancedShare(int row);
+    void populateServerDetails();
+    void saveSambaConfig();
+    void CheckSambaStatus();
+    void installLaunchScripts();
+    void openMethod();
+    void lockEverything();
+    void unlockEverything();
+    void checkUpdates();
+    void resetServices();
 
     // The window's Left, Top, Width and Height as the preferences record them: the position of the
     // window's client area (menu bar included) on the screen and the size of its content area.
@@ -316,11 +316,11 @@ protected:
 
 private:
     // 7. Private methods.
-    void HandleCancel();                                       // 5.114
-    void HandleChoose(const QList<platform::FolderItem>& items); // 5.114
-    void saveStateToPrefs();                                   // 4.103
-    bool sambaInstalledGet() const;                            // 0.7
-    void sambaInstalledSet(bool value);                        // 0.7
+    void HandleCancel();
+    void HandleChoose(const QList<platform::FolderItem>& items);
+    void saveStateToPrefs();
+    bool sambaInstalledGet() const;
+    void sambaInstalledSet(bool value);
 
     // Layout helpers (main_config_layout.cpp).
     void applyTabOrder();

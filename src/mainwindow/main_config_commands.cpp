@@ -5,8 +5,8 @@
 #include "app/donate_plea_window.h"
 #include "app/donation.h"
 #include "platform/show_url.h"
-#include "uninstaller/uninstallw.h"
 #include "users/user_window.h"
+#include "uninstaller/uninstallw.h"
 
 namespace {
 

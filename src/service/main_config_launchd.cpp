@@ -3,7 +3,6 @@
 // own jobs down. Every line waits for the one before.
 #include "mainwindow/main_config.h"
 
-#include "app/velmo.h"
 #include "platform/cooperative_thread.h"
 #include "platform/host_root.h"
 #include "platform/timer.h"
@@ -29,12 +28,6 @@ private:
     MainConfig& m_window;
 };
 
-QString toolPath()
-{
-    const Velmo* app = App();
-    return app ? app->wrapf().path() : QString();
-}
-
 } // namespace
 
 void MainConfig::installLaunchScripts()
@@ -52,7 +45,7 @@ void MainConfig::installLaunchScripts()
 void MainConfig::resetServices()
 {
     WindowCommands commands(*this);
-    const QString tool = toolPath();
+    const QString tool = service::privilegedToolPath();
     for (const QString& label : service::systemSmbJobLabels()) {
         QString listing;
         if (!commands.runAndWait(service::jobProbeLine(label), &listing) || !listing.contains(label))

@@ -57,12 +57,6 @@ bool waitForShell(service::AuthorizationShell& shell)
     return true;
 }
 
-QString toolPath()
-{
-    const Velmo* app = App();
-    return app ? app->wrapf().path() : QString();
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -126,7 +120,7 @@ void MainConfig::sambaInstalledSet(bool value)
 void MainConfig::stopSamba()
 {
     statusWheel->setVisible(true);
-    for (const QString& line : service::stopLines(toolPath())) {
+    for (const QString& line : service::stopLines(service::privilegedToolPath())) {
         if (!runCommandAndWait(line))
             break;
         platform::yieldToOthers();
@@ -137,7 +131,7 @@ void MainConfig::stopSamba()
 bool MainConfig::startSamba()
 {
     statusWheel->setVisible(true);
-    for (const QString& line : service::startLines(toolPath())) {
+    for (const QString& line : service::startLines(service::privilegedToolPath())) {
         if (!runCommandAndWait(line))
             break;
         platform::yieldToOthers();

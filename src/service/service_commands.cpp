@@ -1,5 +1,6 @@
 #include "service/service_commands.h"
 
+#include "app/velmo.h"
 #include "platform/host_root.h"
 #include "service/job_file_install.h"
 #include "service/launchd_jobs.h"
@@ -16,6 +17,12 @@ QString toolLine(const QString& toolPath, const QString& words)
 }
 
 } // namespace
+
+QString privilegedToolPath()
+{
+    const Velmo* app = App();
+    return app ? app->wrapf().path() : QString();
+}
 
 QStringList stopLines(const QString& toolPath)
 {

@@ -8,6 +8,9 @@
 
 namespace service {
 
+// The privileged tool inside the bundle (Velmo.wrapf); empty before the application exists.
+QString privilegedToolPath();
+
 // " stop org.samba.smbd", " stop org.samba.nmbd" after the tool's path.
 QStringList stopLines(const QString& toolPath);
 // Load both job files (clearing their disabled mark), then start smbd and nmbd.

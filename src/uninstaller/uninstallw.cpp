@@ -3,6 +3,7 @@
 #include "app/velmo.h"
 #include "mainwindow/forced_quit.h"
 #include "mainwindow/main_config.h"
+#include "mainwindow/main_config_fonts.h"
 #include "platform/anchor_layout.h"
 #include "platform/cooperative_thread.h"
 #include "platform/host_root.h"
@@ -52,13 +53,6 @@ bool shiftHeld()
 QString shellPath(const QString& path)
 {
     return platform::FolderItem(path).shellPath();
-}
-
-QFont smallSystemFont()
-{
-    QFont font;
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
 }
 
 } // namespace
@@ -142,7 +136,7 @@ void uninstallw::createControls()
 
     removeLabel = new QLabel(QStringLiteral("\u2026"), content);
     removeLabel->setObjectName(QStringLiteral("removeLabel"));
-    removeLabel->setFont(smallSystemFont());
+    removeLabel->setFont(mainwindow::fonts::smallSystem());
     removeLabel->setAlignment(Qt::AlignCenter);
     place(removeLabel, content, QRect(20, 244, 275, 20), LT);
 
@@ -290,11 +284,12 @@ void uninstallw::removeJobFiles(uninstaller::RemovalReport& report)
     for (const QString& label : kJobLabels) {
         const QString jobFile = kJobFolder + label + QStringLiteral(".plist");
         // launchctl takes the job file's system path; a job that is not loaded is no failure.
-        if (runTool(QStringLiteral(" unload -w ") + jobFile).cancelled) {
+        const PrivilegedRun run = runTool(QStringLiteral(" unload -w ") + jobFile);
+        if (run.cancelled) {
             report.cancelled = true;
             return;
         }
-        report.startedAny = true;
+        report.startedAny = report.startedAny || run.started;
         files << platform::hostPath(jobFile);
     }
     removeFiles(files, report);

@@ -14,16 +14,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using platform::AnchorBottom;
-using platform::AnchorLeft;
-using platform::AnchorRight;
-using platform::AnchorTop;
-
 namespace {
 
-constexpr platform::Anchors LT = AnchorLeft | AnchorTop;
-constexpr platform::Anchors LTR = AnchorLeft | AnchorTop | AnchorRight;
-constexpr platform::Anchors LTRB = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom;
+using namespace platform; // the anchor edges
+
+constexpr Anchors LT = AnchorLeft | AnchorTop;
+constexpr Anchors LTR = LT | AnchorRight;
 
 template <class W>
 W* named(W* widget, const char* name)
@@ -95,11 +91,11 @@ void UserWindow::CreateControls0()
     connect(ShowPasswordCheck, &QCheckBox::toggled, this, [this] { ShowPasswordCheck_Action(); });
 
     SambaUsersGroupbox = named(new QGroupBox(w), "SambaUsersGroupbox");
-    place(SambaUsersGroupbox, 20, 150, 273, 120, LTRB);
+    place(SambaUsersGroupbox, 20, 150, 273, 120, LTR | AnchorBottom);
     QWidget* lower = SambaUsersGroupbox;
 
     SambaUsersList = named(new platform::ListBox(lower), "SambaUsersList");
-    place(SambaUsersList, 29, 161, 251, 64, LTRB);
+    place(SambaUsersList, 29, 161, 251, 64, LTR | AnchorBottom);
     SambaUsersList->setColumnCount(1);
     SambaUsersList->setHasHeading(false);
     SambaUsersList->setMultipleSelection(false);

@@ -93,7 +93,6 @@ protected:
         MainConfig::setInstallerSheetStepForTesting(previousInstallerStep);
         mainwindow::setExitHookForTesting(previousExitHook);
         closeVelmo();
-        platform::setExecutableFileForTesting(QString());
         qunsetenv("VELMO_AUTH");
         if (host)
             host->stopJobs();

@@ -133,10 +133,13 @@ TEST_F(ServiceWindow, AStartThatFailsAsksWhatToDo)
         Button answer;
         bool result;
         bool reset;
+        QStringList questions;
     } cases[] = {
-        {Button::Action, false, true},     // Reset
-        {Button::Alternate, true, false},  // Review Configuration
-        {Button::None, true, false},
+        {Button::Action, false, true, {"Error starting the service"}},     // Reset
+        {Button::Alternate, true, false, {"Error starting the service"}},  // Review Configuration
+        {Button::None, true, false, {"Error starting the service"}},
+        // Quit Application: the close question about the stopped service comes, and is cancelled.
+        {Button::Cancel, true, false, {"Error starting the service", "Samba is not running"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
@@ -147,7 +150,8 @@ TEST_F(ServiceWindow, AStartThatFailsAsksWhatToDo)
             TicksRunningOut ticks;
             EXPECT_EQ(window->startSamba(), c.result);
         }
-        EXPECT_EQ(questions, QStringList{"Error starting the service"});
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_FALSE(window->isClosed());
         EXPECT_FALSE(window->statusWheel->isVisible());
         EXPECT_EQ(light(), service::StatusLight::Red);
         const QStringList commands = toolCommands();

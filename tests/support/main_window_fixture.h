@@ -20,6 +20,7 @@
 #include "support/qt_printers.h"
 #include "support/samba_host_root.h"
 #include "support/url_recorder.h"
+#include "support/velmo_session.h"
 
 #include "app/menu_bar1.h"
 #include "app/startup.h"
@@ -146,13 +147,7 @@ protected:
         platform::setMessageDialogResponder(nullptr);
         platform::Window::setModalShownHook(nullptr);
         mainwindow::setExitHookForTesting(previousExitHook);
-        if (Velmo* a = App()) {
-            for (platform::Window* w : a->windows())
-                delete w;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete App();
-        platform::setExecutableFileForTesting(QString());
+        closeVelmo();
         platform::setTicksForTesting(std::nullopt);
         qunsetenv("VELMO_SERVICE_URL");
         qunsetenv("VELMO_AUTH");

@@ -1,12 +1,13 @@
 #pragma once
 // The application's run as a test sees it: started with its main window opened (the start-up
 // sequence has run and the local user list is in), and ended with every window and the application
-// object gone.
+// object gone and the bundle's executable forgotten.
 
 #include "app/startup.h"
 #include "app/velmo.h"
 #include "mainwindow/main_config.h"
 #include "platform/cooperative_thread.h"
+#include "platform/special_folder.h"
 #include "platform/window.h"
 
 #include <QCoreApplication>
@@ -28,4 +29,5 @@ inline void closeVelmo()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete App();
+    platform::setExecutableFileForTesting(QString());
 }

@@ -6,6 +6,7 @@
 #include "users_host.h"
 
 #include "support/qt_printers.h"
+#include "support/velmo_session.h"
 
 #include "app/startup.h"
 #include "app/velmo.h"
@@ -68,13 +69,7 @@ protected:
             return;
         platform::setMessageDialogResponder({});
         mainwindow::setExitHookForTesting(previousExitHook);
-        if (Velmo* a = App()) {
-            for (platform::Window* w : a->windows())
-                delete w;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete App();
-        platform::setExecutableFileForTesting(QString());
+        closeVelmo();
         qunsetenv("VELMO_AUTH");
         qunsetenv("VELMO_SERVICE_URL");
         host.reset();
