@@ -18,6 +18,7 @@
 #include "service/service_commands.h"
 #include "service/status_display.h"
 #include "toolbox/exception_helpers.h"
+#include "toolbox/mac_lock_button.h"
 #include "toolbox/translation_strings.h"
 #include "toolbox/utils_module.h"
 
@@ -182,8 +183,12 @@ void MainConfig::CheckSambaStatus()
         statusWheel->setVisible(false);
         contentArea()->repaint();
     }
+    // The switch needs a configuration to start Samba with. A first save writes one after the poll
+    // that found none, so the switch comes back with it while the window is unlocked.
     if (!QFile::exists(platform::hostPath(QString::fromLatin1(service::kSmbConf))))
         sambaMasterSwitch->setEnabled(false);
+    else if (!MacLockButton1->Locked())
+        sambaMasterSwitch->setEnabled(true);
 }
 
 void MainConfig::StatusLEDTimer_Action()
