@@ -3,6 +3,7 @@
 // list and the server parameter list; and saving it (the model built, normalised by testparm, backed
 // up and copied into place by the real privileged tool, VELMO_AUTH=grant, as root). Each benchmark
 // also times, in the same run, the bare testparm runs its road makes, and reports both and their ratio.
+#include "bare_testparm.h"
 #include "thousand_shares.h"
 
 #include "app/startup.h"
@@ -80,20 +81,9 @@ Host& host()
     return h;
 }
 
-double bareTestparmMs(const QStringList& arguments)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const platform::ShellResult r = platform::runProgram(QStringLiteral("/usr/bin/testparm"), arguments);
-    benchmark::DoNotOptimize(r.output.size());
-    return clock.nsecsElapsed() / 1e6;
-}
-
-// The three testparm runs one reading of the configuration makes: the catalogue, -s and -sv.
 double bareReadingMs()
 {
-    return bareTestparmMs({QStringLiteral("--show-all-parameters")}) + bareTestparmMs({QStringLiteral("-s"), host().smbConf})
-        + bareTestparmMs({QStringLiteral("-sv"), host().smbConf});
+    return ::bareReadingMs(host().smbConf);
 }
 
 void report(benchmark::State& state, double roadMs, double bareMs)
