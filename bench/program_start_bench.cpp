@@ -4,6 +4,7 @@
 // (bench/start_probe). Against it, in the same iteration, the three bare testparm runs one reading
 // makes. peak_MB is the started program's peak resident size. Goals: ratio under 1.3, peak under 80 MB.
 #include "bare_testparm.h"
+#include "host_files.h"
 #include "thousand_shares.h"
 
 #include <benchmark/benchmark.h>
@@ -23,17 +24,6 @@ extern char** environ;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFile::ExeOwner);
-}
-
 // A host root where the start-up finds everything in place and asks nothing: Samba's testparm in its
 // layout (the real one, on the 1,000-share smb.conf), the smbd job file, the few system tools the
 // start-up runs; preferences with the donation reminder not due; no web service.
@@ -51,10 +41,7 @@ struct StartHost {
             QFile::link(QString::fromLatin1(tool), r + tool);
         }
         QDir().mkpath(r + "/private/tmp");
-        writeFile(r + "/opt/local/bin/testparm",
-                  "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -*) ;; *) exec /usr/bin/testparm \"$@\";; esac; done\n"
-                  "exec /usr/bin/testparm \"$@\" '" + smbConf.toUtf8() + "'\n",
-                  true);
+        writeTestparm(r, smbConf);
         writeFile(smbConf, thousandShares(true));
         writeFile(r + "/Library/LaunchDaemons/org.samba.smbd.plist",
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Label</key>"

@@ -4,6 +4,7 @@
 // up and copied into place by the real privileged tool, VELMO_AUTH=grant, as root). Each benchmark
 // also times, in the same run, the bare testparm runs its road makes, and reports both and their ratio.
 #include "bare_testparm.h"
+#include "host_files.h"
 #include "thousand_shares.h"
 
 #include "app/startup.h"
@@ -30,17 +31,6 @@
 namespace {
 
 
-void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFile::ExeOwner);
-}
-
 // A host root with the tools the roads name, the testparm wrapper of the Samba layout and the
 // 1,000-share smb.conf; the application and its main window opened on the real bundle.
 struct Host {
@@ -57,10 +47,7 @@ struct Host {
             QFile::link(QString::fromLatin1(tool), r + tool);
         }
         QDir().mkpath(r + "/private/tmp");
-        writeFile(r + "/opt/local/bin/testparm",
-                  "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -*) ;; *) exec /usr/bin/testparm \"$@\";; esac; done\n"
-                  "exec /usr/bin/testparm \"$@\" '" + smbConf.toUtf8() + "'\n",
-                  true);
+        writeTestparm(r, smbConf);
         writeFile(smbConf, thousandShares(true));
         qputenv("VELMO_ROOT", r.toUtf8());
         qputenv("VELMO_AUTH", "grant");
