@@ -47,14 +47,10 @@ void MainConfig::saveAllButton_Action()
     saveSambaConfig();
 }
 
+// The same steps as the reinstall button.
 bool MainConfig::installSambaMenu_Action()
 {
-    sambaWasRunning = sambaRunning;
-    if (sambaRunning)
-        stopSamba();
-    installSamba();
-    if (sambaWasRunning && !sambaRunning)
-        startSamba();
+    ReInstallButton_Action();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // test's own, the application and its main window made as at start-up, and the message boxes
 // answered at once and recorded. Everything it started ends with it.
 
+#include "support/velmo_session.h"
 #include "app/startup.h"
 #include "app/velmo.h"
 #include "installer/download_and_install.h"
@@ -80,13 +81,7 @@ protected:
             sheet->close();
         platform::setMessageDialogResponder(nullptr);
         platform::Window::setModalShownHook(nullptr);
-        if (Velmo* velmo = App()) {
-            for (platform::Window* w : velmo->windows())
-                delete w;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete App();
-        platform::setExecutableFileForTesting(QString());
+        closeVelmo();
         for (const char* name : {"VELMO_ROOT", "VELMO_SERVICE_URL", "VELMO_AUTH", "XDG_DATA_HOME"})
             qunsetenv(name);
     }

@@ -203,7 +203,10 @@ TEST_F(EmptyHost, ProgressEndsAtTheLastReceiptsCount)
     EXPECT_EQ(alive->ProgressBar1->maximum(), 3);
     EXPECT_EQ(alive->ProgressBar1->value(), 3);
     EXPECT_EQ(alive->removeLabel->text(), "zlib - 3/~3");
-    EXPECT_FALSE(QFileInfo::exists(at("/opt")));
+    EXPECT_FALSE(QFileInfo::exists(at("/opt/a")));
+    EXPECT_FALSE(QFileInfo::exists(at("/opt/b")));
+    // The folder holds the host's testparm too, so it stays.
+    EXPECT_TRUE(QFileInfo::exists(at("/opt/local/bin/testparm")));
     EXPECT_EQ(messages, QStringList{kAllGone});
 }
 

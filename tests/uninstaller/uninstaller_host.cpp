@@ -1,6 +1,7 @@
 #include "uninstaller_host.h"
 
 #include "app/startup.h"
+#include "support/velmo_session.h"
 #include "app/velmo.h"
 #include "mainwindow/forced_quit.h"
 #include "mainwindow/main_config.h"
@@ -81,13 +82,7 @@ void SheetApplication::stopApplication()
     platform::Window::setModalShownHook({});
     platform::setMessageDialogResponder({});
     mainwindow::setExitHookForTesting({});
-    if (Velmo* a = App()) {
-        for (platform::Window* w : a->windows())
-            delete w;
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete App();
-    platform::setExecutableFileForTesting(QString());
+    closeVelmo();
     qunsetenv("VELMO_AUTH");
 }
 
@@ -122,6 +117,16 @@ void UninstallerTest::SetUp()
             runTool({QStringLiteral("load"), QStringLiteral("-w"), job});
             ASSERT_TRUE(jobLoaded(label));
         }
+    } else {
+        // No package receipts, but a Samba the window can read: without one the start-up would end
+        // the program before any sheet could open.
+        writeFile(at(QStringLiteral("/opt/local/bin/testparm")),
+                  "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -*) ;; *) exec /usr/bin/testparm \"$@\";; esac; done\n"
+                  "exec /usr/bin/testparm \"$@\" '" + at(QStringLiteral("/opt/local/etc/samba3/smb.conf")).toUtf8() + "'\n");
+        QFile::setPermissions(at(QStringLiteral("/opt/local/bin/testparm")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        writeFile(at(QStringLiteral("/opt/local/etc/samba3/smb.conf")), "[global]\n\tworkgroup = VELMO\n");
+        writeFile(at(QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist")), jobFile(QStringLiteral("org.samba.smbd")));
     }
     for (const QString& name : {QStringLiteral("samba3-3.6.25.dmg"), QStringLiteral("samba3-old.dmg"),
                                QStringLiteral("other.dmg"), QStringLiteral(".samba3-x.dmg")})
