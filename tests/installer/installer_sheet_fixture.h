@@ -5,6 +5,8 @@
 // answered at once and recorded. Everything it started ends with it.
 
 #include "support/velmo_session.h"
+#include "mainwindow/forced_quit.h"
+#include "stores/ini_file.h"
 #include "app/startup.h"
 #include "app/velmo.h"
 #include "installer/download_and_install.h"
@@ -34,6 +36,10 @@ namespace installer_test {
 
 class InstallerSheetTest : public ::testing::Test {
 protected:
+    // What the start-up's quit throws in place of ending the process.
+    struct StartUpEnded {};
+    mainwindow::ExitHook previousExitHook;
+
     // Switches of the web service for the whole test; the authorization's scripted answer.
     void start(const QStringList& switches = {}, const QByteArray& auth = "grant")
     {
@@ -58,7 +64,17 @@ protected:
         });
         app = startVelmo();
         main = MainConfig::instance();
-        app->raiseOpen();
+        // Without Samba and without "Install Samba for me" the start-up would end the program, as
+        // it finds no configuration to show; the sheet is opened here from a window that shows an
+        // empty one. Should the start-up end all the same, that fails the test instead of ending
+        // the process.
+        main->thisConf = std::make_shared<stores::classINI_FILE>(data.filePath(QStringLiteral("empty.conf")), false);
+        previousExitHook = mainwindow::setExitHookForTesting([](int) { throw StartUpEnded {}; });
+        try {
+            app->raiseOpen();
+        } catch (const StartUpEnded&) {
+            ADD_FAILURE() << "the start-up ended the program";
+        }
         QCoreApplication::processEvents();
         messages.clear();
     }
@@ -81,6 +97,7 @@ protected:
             sheet->close();
         platform::setMessageDialogResponder(nullptr);
         platform::Window::setModalShownHook(nullptr);
+        mainwindow::setExitHookForTesting(previousExitHook);
         closeVelmo();
         for (const char* name : {"VELMO_ROOT", "VELMO_SERVICE_URL", "VELMO_AUTH", "XDG_DATA_HOME"})
             qunsetenv(name);
