@@ -202,4 +202,5 @@ void DownloadAndInstall::tempShell_DataAvailable()
     tempResults += tempShell->readAll();
 }
 
+// The eject run in this shell reports nothing that the sheet would act on.
 void DownloadAndInstall::tempShell_Completed() {}
