@@ -6,13 +6,11 @@
 // myShell. They are public data members, so a member's name is its own accessor; the layout
 // (main_config_layout.cpp) makes them in their creation order and binds each control event to the handler named after the member and the event.
 //
-// The class's operations are defined in three places, one file a concern:
-//   src/mainwindow/main_config_*.cpp   the frame: layout, life cycle, start-up sequence, menu commands,
-//                                      update check;
-//   src/sambaconfig/main_config_*.cpp  the configuration: reading, saving, shares, server fields,
-//                                      details pages, parameter lists, share list, path popup;
-//   src/service/main_config_*.cpp      the service control: lock, start-up questions, start, stop,
-//                                      status, launchd jobs.
+// The class's operations are defined here, in src/mainwindow/, one file a concern (main_config_*.cpp):
+// the frame (layout, life cycle, start-up, menu commands, update check), the configuration (reading,
+// saving, shares, server fields, details pages, parameter lists, share list, path popup) and the
+// service control (lock, start-up questions, start, stop, status, launchd jobs). What they decide lives
+// in the window-free classes of sambaconfig/, service/ and the sheets' folders.
 //
 // Naming: handlers are named after their member and event, or after their menu item
 // (FileSaveConfig_Action, CreateControls0), without a leading underscore, since C++ reserves names that
