@@ -1,5 +1,6 @@
 #include "platform/list_box.h"
 
+#include "platform/key_text.h"
 #include "platform/text.h"
 
 #include <QApplication>
@@ -642,11 +643,7 @@ void ListBox::mousePressEvent(QMouseEvent* event)
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
-    QString key = event->text();
-    if (event->key() == Qt::Key_Backspace)
-        key = QStringLiteral("\x08");
-    else if (event->key() == Qt::Key_Delete)
-        key = QStringLiteral("\x7f");
+    const QString key = keyText(*event);
     if (!key.isEmpty() && keyDown(key)) {
         event->accept();
         return;
