@@ -3,8 +3,10 @@
 //
 // One instance per run, reached through MainConfig::instance(). The window holds 48 members: 44
 // controls, the three timers StatusLEDTimer, tmPoller and KeepAuthAliveTimer, and the privileged shell
-// myShell. They are public data members, so a member's name is its own accessor; the layout
-// (main_config_layout.cpp) makes them in their creation order and binds each control event to the handler named after the member and the event.
+// myShell, each with its type, name and creation order in one table (main_config_members.h). They are
+// public data members, so a member's name is its own accessor; the layout (main_config_layout.cpp)
+// builds them container by container and binds each control event to the handler named after the
+// member and the event.
 //
 // The class's operations are defined here, in src/mainwindow/, one file a concern (main_config_*.cpp):
 // the frame (layout, life cycle, start-up, menu commands, update check), the configuration (reading,
@@ -13,10 +15,11 @@
 // in the window-free classes of sambaconfig/, service/ and the sheets' folders.
 //
 // Naming: handlers are named after their member and event, or after their menu item
-// (FileSaveConfig_Action, CreateControls0), without a leading underscore, since C++ reserves names that
+// (FileSaveConfig_Action, CreateControls), without a leading underscore, since C++ reserves names that
 // begin with an underscore and a capital. A handler does not receive the member
 // that raised its event: each handler is bound to exactly one member.
 
+#include "mainwindow/main_config_members.h"
 #include "platform/dictionary.h"
 #include "platform/drag_item.h"
 #include "platform/folder_item.h"
@@ -68,55 +71,10 @@ public:
     static MainConfig* existingInstance();
 
     // ------------------------------------------------------------------------------------------------
-    // Members, in creation order.
-    platform::ListBox* shareList = nullptr;                   //  1
-    QGroupBox* serverDetailsBox = nullptr;                    //  2
-    MacLockButton* MacLockButton1 = nullptr;                  //  3
-    platform::ProgressWheel* statusWheel = nullptr;           //  4
-    QPushButton* saveAllButton = nullptr;                     //  5
-    QPushButton* sambaMasterSwitch = nullptr;                 //  6
-    platform::Canvas* StatusNSImage = nullptr;                //  7
-    platform::Label* Label4 = nullptr;                        //  8
-    platform::Label* Label1 = nullptr;                        //  9
-    platform::Label* Label2 = nullptr;                        // 10
-    QLineEdit* netbiosNameF = nullptr;                        // 11
-    QLineEdit* descriptionF = nullptr;                        // 12
-    QGroupBox* sharedDriveDetailsBox = nullptr;               // 13
-    platform::PagePanel* SharedDriveDetailsPane = nullptr;    // 14
-    platform::Label* Label5 = nullptr;                        // 15
-    QPushButton* shareDetailsButton = nullptr;                // 16
-    QPushButton* shareDetailsCancelButton = nullptr;          // 17
-    QPushButton* shareDetailsButton1 = nullptr;               // 18
-    ListBoxPopup* advShareConfigList = nullptr;               // 19
-    QPushButton* shareDetailsCancelButton1 = nullptr;         // 20
-    ListBoxPopup* advServerConfigList = nullptr;              // 21
-    QPushButton* shareDetailsButton11 = nullptr;              // 22
-    platform::Canvas* DetailsCanvas = nullptr;                // 23
-    QLineEdit* ShareDescriptionField = nullptr;               // 24
-    QCheckBox* shareReadOnlyCheckbox = nullptr;               // 25
-    QCheckBox* shareGuestCheckbox = nullptr;                  // 26
-    platform::Label* Label7 = nullptr;                        // 27
-    QLineEdit* ShareNameField = nullptr;                      // 28
-    platform::Label* Label6 = nullptr;                        // 29
-    QComboBox* selectPathMenu = nullptr;                      // 30
-    platform::Label* Label8 = nullptr;                        // 31
-    QGroupBox* advancedSettingsBox = nullptr;                 // 32
-    platform::PagePanel* AdvancedPanel = nullptr;             // 33
-    QPushButton* ReInstallButton = nullptr;                   // 34
-    QPushButton* AdvancedSettingsButton = nullptr;            // 35
-    QPushButton* AdvancedSharedDetailsButton = nullptr;       // 36
-    QPushButton* AddNewSharedDriveButton = nullptr;           // 37
-    QPushButton* ManageUsersButton = nullptr;                 // 38
-    QPushButton* ManageSharedHomesButton = nullptr;           // 39
-    platform::Timer* StatusLEDTimer = nullptr;                // 40
-    service::AuthorizationShell* myShell = nullptr;           // 41
-    platform::Timer* tmPoller = nullptr;                      // 42
-    platform::Canvas* OverlayCanvas = nullptr;                // 43
-    platform::ProgressWheel* shareListWheel = nullptr;        // 44
-    platform::WindowSplitter* WindowSplitter1 = nullptr;      // 45
-    platform::Label* donateLabel = nullptr;                   // 46
-    platform::Timer* KeepAuthAliveTimer = nullptr;            // 47
-    LinkingStaticText* updateLabel = nullptr;                 // 48
+    // Members, in creation order: one public `Type* name` for each row of the table.
+#define MAIN_CONFIG_DECLARE_MEMBER(Type, name) Type* name = nullptr;
+    MAIN_CONFIG_MEMBERS(MAIN_CONFIG_DECLARE_MEMBER)
+#undef MAIN_CONFIG_DECLARE_MEMBER
 
     // The members' names in creation order (the window also finds each by name, findChild).
     static const QStringList& memberNames();
@@ -158,8 +116,6 @@ public:
     // 1. Layout hooks.
     void Layout();
     void CreateControls();
-    void CreateControls0(); // members 1 to 28
-    void CreateControls1(); // members 29 to 48
 
     // 3. Member event handlers.
     // shareList
@@ -320,9 +276,22 @@ private:
     bool sambaInstalledGet() const;
     void sambaInstalledSet(bool value);
 
-    // Layout helpers (main_config_layout.cpp).
+    // Layout helpers (main_config_layout.cpp): one a container, called in this order.
+    void createShareList();
+    void createServerBox();
+    void createDetailsPages();
+    void createShareFields();
+    void createAdvancedBox();
+    void createTimersAndShell();
+    void createOverlay();
+    void createSplitter();
+    void createTopRightLabels();
+    void nameMembers();
     void applyTabOrder();
     void restoreSavedBounds();
+
+    // Lays the overlay over the share list, at its place and size (main_config_overlay.cpp).
+    void placeOverlayOverShareList();
 
     bool msambaInstalled = false;
     bool m_splitterOpened = false;

@@ -1,11 +1,15 @@
-// The main window's layout: the window's settings and its 48 members, each with its
-// place in window coordinates, its locks, texts, font and initial state, and its events bound to the
-// window's handlers. See docs/mainwindow.md for the font mapping and the decisions taken.
+// The main window's layout: the window's settings and its 48 members, each with its place in window
+// coordinates, its locks, texts, font and initial state, and its events bound to the window's
+// handlers. One function a container (the share list, the server box, the details pages, the share
+// fields, the advanced box, the timers and shell, the overlay, the splitter, the top right labels);
+// the members' names come from their table (main_config_members.h). See docs/mainwindow.md for the
+// font mapping and the decisions taken.
 #include "mainwindow/main_config.h"
 
 #include "mainwindow/main_config_fonts.h"
 #include "platform/anchor_layout.h"
 #include "platform/canvas.h"
+#include "platform/key_text.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/page_panel.h"
@@ -31,6 +35,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -65,16 +70,7 @@ protected:
         Q_UNUSED(watched);
         if (event->type() != QEvent::KeyPress || !m_handler)
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        QString text = key->text();
-        if (key->key() == Qt::Key_Backspace)
-            text = QStringLiteral("\x08");
-        else if (key->key() == Qt::Key_Delete)
-            text = QStringLiteral("\x7f");
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            text = QStringLiteral("\r");
-        else if (key->key() == Qt::Key_Tab)
-            text = QStringLiteral("\t");
+        const QString text = platform::keyText(*static_cast<QKeyEvent*>(event));
         if (text.isEmpty())
             return false;
         return m_handler(text);
@@ -185,21 +181,32 @@ void MainConfig::Layout()
     setVisibleWhenCreated(true);
 }
 
+// The members, container by container. Within a container they are made in the members' table
+// order, which sets their stacking: the later one lies on top where two overlap.
 void MainConfig::CreateControls()
 {
-    CreateControls0();
-    CreateControls1();
+    createShareList();
+    createServerBox();
+    createDetailsPages();
+    createShareFields();
+    createAdvancedBox();
+    createTimersAndShell();
+    createOverlay();
+    createSplitter();
+    createTopRightLabels();
+    nameMembers();
     applyTabOrder();
 }
 
-namespace {
-
-template <class W>
-W* named(W* widget, const char* name)
+// Each member's object name is its name in the table: member() and findChild find it by it.
+void MainConfig::nameMembers()
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
+#define MAIN_CONFIG_NAME_MEMBER(Type, name) name->setObjectName(QStringLiteral(#name));
+    MAIN_CONFIG_MEMBERS(MAIN_CONFIG_NAME_MEMBER)
+#undef MAIN_CONFIG_NAME_MEMBER
 }
+
+namespace {
 
 void place(QWidget* control, QWidget* window, int left, int top, int width, int height, platform::Anchors locks)
 {
@@ -267,16 +274,25 @@ void setUpParameterList(ListBoxPopup* list, const QFont& font)
     list->setDragEnabled(false);
 }
 
+// The share and the server parameter list take the same four events, each to its own handler.
+void bindParameterList(ListBoxPopup* list, MainConfig* window, void (MainConfig::*open)(),
+                       bool (MainConfig::*cellBackgroundPaint)(platform::Graphics&, int, int),
+                       void (MainConfig::*cellAction)(int, int),
+                       void (MainConfig::*menuAction)(int, int, const platform::PopupMenu::Item*))
+{
+    list->onOpen = std::bind_front(open, window);
+    list->onCellBackgroundPaint = std::bind_front(cellBackgroundPaint, window);
+    list->onCellAction = std::bind_front(cellAction, window);
+    list->onMenuAction = std::bind_front(menuAction, window);
+}
+
 } // namespace
 
-void MainConfig::CreateControls0()
+// The share list, which takes dropped folders once Samba is installed.
+void MainConfig::createShareList()
 {
     QWidget* w = contentArea();
-    const QFont system = mainwindow::fonts::system();
-    const QFont small = mainwindow::fonts::smallSystem();
-
-    // 1 shareList
-    shareList = named(new platform::ListBox(w), "shareList");
+    shareList = new platform::ListBox(w);
     place(shareList, w, 20, 90, 560, 120, LTRB);
     shareList->setFont(mainwindow::fonts::system(10));
     shareList->setColumnCount(4);
@@ -305,15 +321,19 @@ void MainConfig::CreateControls0()
         shareList->installEventFilter(drag);
         shareList->viewport()->installEventFilter(drag);
     }
+}
 
-    // 2 serverDetailsBox
-    serverDetailsBox = named(new QGroupBox(translationStrings::ServerDetails(), w), "serverDetailsBox");
+// The server box: the lock, the service's status and switch, the server's name and description.
+void MainConfig::createServerBox()
+{
+    QWidget* w = contentArea();
+    const QFont small = mainwindow::fonts::smallSystem();
+    serverDetailsBox = new QGroupBox(translationStrings::ServerDetails(), w);
     place(serverDetailsBox, w, 20, 14, 560, 64, LT);
-    serverDetailsBox->setFont(system);
+    serverDetailsBox->setFont(mainwindow::fonts::system());
     QWidget* box = serverDetailsBox;
 
-    // 3 MacLockButton1
-    MacLockButton1 = named(new MacLockButton(box), "MacLockButton1");
+    MacLockButton1 = new MacLockButton(box);
     place(MacLockButton1, w, 27, 38, 33, 33, LT);
     MacLockButton1->setFocusPolicy(Qt::NoFocus);
     eraseToContainer(MacLockButton1);
@@ -321,47 +341,39 @@ void MainConfig::CreateControls0()
     MacLockButton1->onAction = [this] { MacLockButton1_Action(); };
     MacLockButton1->onOpen = [this] { MacLockButton1_Open(); };
 
-    // 4 statusWheel
-    statusWheel = named(new platform::ProgressWheel(box), "statusWheel");
+    statusWheel = new platform::ProgressWheel(box);
     place(statusWheel, w, 77, 55, 16, 16, T);
     statusWheel->setVisible(false);
 
-    // 5 saveAllButton
-    saveAllButton = named(new QPushButton(translationStrings::SaveAll(), box), "saveAllButton");
+    saveAllButton = new QPushButton(translationStrings::SaveAll(), box);
     place(saveAllButton, w, 462, 55, 100, 18, T);
     setUpPushButton(saveAllButton, small);
     connect(saveAllButton, &QPushButton::clicked, this, [this] { saveAllButton_Action(); });
 
-    // 6 sambaMasterSwitch
-    sambaMasterSwitch = named(new QPushButton(translationStrings::Install(), box), "sambaMasterSwitch");
+    sambaMasterSwitch = new QPushButton(translationStrings::Install(), box);
     place(sambaMasterSwitch, w, 100, 55, 68, 18, T);
     setUpPushButton(sambaMasterSwitch, small);
     sambaMasterSwitch->setEnabled(false);
     connect(sambaMasterSwitch, &QPushButton::clicked, this, [this] { sambaMasterSwitch_Action(); });
 
-    // 7 StatusNSImage
-    StatusNSImage = named(new platform::Canvas(box), "StatusNSImage");
+    StatusNSImage = new platform::Canvas(box);
     place(StatusNSImage, w, 77, 55, 16, 16, T);
     setUpCanvas(StatusNSImage);
     eraseToContainer(StatusNSImage);
 
-    // 8 Label4
-    Label4 = named(new platform::Label(translationStrings::SambaActiveQ(), box), "Label4");
+    Label4 = new platform::Label(translationStrings::SambaActiveQ(), box);
     place(Label4, w, 78, 37, 80, 16, T);
     setUpLabel(Label4, small, Qt::AlignRight, QColor(0, 0, 0));
 
-    // 9 Label1
-    Label1 = named(new platform::Label(translationStrings::Name(), box), "Label1");
+    Label1 = new platform::Label(translationStrings::Name(), box);
     place(Label1, w, 178, 37, 80, 16, T);
     setUpLabel(Label1, small, Qt::AlignLeft, QColor(0, 0, 0));
 
-    // 10 Label2
-    Label2 = named(new platform::Label(translationStrings::Description(), box), "Label2");
+    Label2 = new platform::Label(translationStrings::Description(), box);
     place(Label2, w, 299, 39, 80, 16, T);
     setUpLabel(Label2, small, Qt::AlignLeft, QColor(0, 0, 0));
 
-    // 11 netbiosNameF
-    netbiosNameF = named(new QLineEdit(box), "netbiosNameF");
+    netbiosNameF = new QLineEdit(box);
     place(netbiosNameF, w, 178, 55, 109, 18, T);
     setUpTextField(netbiosNameF, small);
     netbiosNameF->setValidator(new NetbiosNameValidator(netbiosNameF));
@@ -371,8 +383,7 @@ void MainConfig::CreateControls0()
     connect(netbiosNameF, &QLineEdit::textChanged, this, [this] { netbiosNameF_TextChange(); });
     markUserEdits(this, netbiosNameF);
 
-    // 12 descriptionF
-    descriptionF = named(new QLineEdit(box), "descriptionF");
+    descriptionF = new QLineEdit(box);
     place(descriptionF, w, 299, 55, 151, 18, T);
     setUpTextField(descriptionF, small);
     descriptionF->setEnabled(false);
@@ -380,16 +391,21 @@ void MainConfig::CreateControls0()
         new KeyDownFilter(descriptionF, [this](const QString& key) { return descriptionF_KeyDown(key); }));
     connect(descriptionF, &QLineEdit::textChanged, this, [this] { descriptionF_TextChange(); });
     markUserEdits(this, descriptionF);
+}
 
-    // 13 sharedDriveDetailsBox
-    sharedDriveDetailsBox = named(new QGroupBox(QStringLiteral("   "), w), "sharedDriveDetailsBox");
+// The details box and its five pages: 0 the help text, 1 the basic share fields with Update and
+// Cancel, 2 the share's parameters, 3 the server's parameters, 4 empty.
+void MainConfig::createDetailsPages()
+{
+    QWidget* w = contentArea();
+    const QFont small = mainwindow::fonts::smallSystem();
+    sharedDriveDetailsBox = new QGroupBox(QStringLiteral("   "), w);
     place(sharedDriveDetailsBox, w, 20, 222, 309, 179, LRB);
     sharedDriveDetailsBox->setFont(small);
     sharedDriveDetailsBox->installEventFilter(new KeyDownFilter(
         sharedDriveDetailsBox, [this](const QString& key) { return sharedDriveDetailsBox_KeyDown(key); }));
 
-    // 14 SharedDriveDetailsPane
-    SharedDriveDetailsPane = named(new platform::PagePanel(5, sharedDriveDetailsBox), "SharedDriveDetailsPane");
+    SharedDriveDetailsPane = new platform::PagePanel(5, sharedDriveDetailsBox);
     place(SharedDriveDetailsPane, w, 20, 237, 309, 164, LTRB);
     SharedDriveDetailsPane->onChange = [this] { SharedDriveDetailsPane_Change(); };
     QWidget* page0 = SharedDriveDetailsPane->page(0);
@@ -397,152 +413,124 @@ void MainConfig::CreateControls0()
     QWidget* page2 = SharedDriveDetailsPane->page(2);
     QWidget* page3 = SharedDriveDetailsPane->page(3);
 
-    // 15 Label5
-    Label5 = named(new platform::Label(translationStrings::BasicInfoHelp(), page0), "Label5");
+    Label5 = new platform::Label(translationStrings::BasicInfoHelp(), page0);
     place(Label5, w, 27, 244, 299, 136, LTRB);
     setUpLabel(Label5, small, Qt::AlignHCenter, QColor(0, 0, 0));
     Label5->setWordWrap(true);
 
-    // 16 shareDetailsButton
-    shareDetailsButton = named(new QPushButton(translationStrings::UpdatePrompt(), page1), "shareDetailsButton");
+    shareDetailsButton = new QPushButton(translationStrings::UpdatePrompt(), page1);
     place(shareDetailsButton, w, 239, 376, 80, 18, RB);
     setUpPushButton(shareDetailsButton, small);
     connect(shareDetailsButton, &QPushButton::clicked, this, [this] { shareDetailsButton_Action(); });
 
-    // 17 shareDetailsCancelButton
-    shareDetailsCancelButton =
-        named(new QPushButton(translationStrings::cancelPrompt(), page1), "shareDetailsCancelButton");
+    shareDetailsCancelButton = new QPushButton(translationStrings::cancelPrompt(), page1);
     place(shareDetailsCancelButton, w, 37, 376, 80, 18, LB);
     setUpPushButton(shareDetailsCancelButton, small);
     connect(shareDetailsCancelButton, &QPushButton::clicked, this, [this] { shareDetailsCancelButton_Action(); });
 
-    // 18 shareDetailsButton1
-    shareDetailsButton1 = named(new QPushButton(translationStrings::UpdatePrompt(), page2), "shareDetailsButton1");
+    shareDetailsButton1 = new QPushButton(translationStrings::UpdatePrompt(), page2);
     place(shareDetailsButton1, w, 239, 376, 80, 18, RB);
     setUpPushButton(shareDetailsButton1, small);
     connect(shareDetailsButton1, &QPushButton::clicked, this, [this] { shareDetailsButton1_Action(); });
 
-    // 19 advShareConfigList
-    advShareConfigList = named(new ListBoxPopup(page2), "advShareConfigList");
+    advShareConfigList = new ListBoxPopup(page2);
     place(advShareConfigList, w, 27, 243, 292, 121, LTRB);
     setUpParameterList(advShareConfigList, small);
-    advShareConfigList->onOpen = [this] { advShareConfigList_Open(); };
-    advShareConfigList->onCellBackgroundPaint = [this](platform::Graphics& g, int row, int column) {
-        return advShareConfigList_CellBackgroundPaint(g, row, column);
-    };
-    advShareConfigList->onCellAction = [this](int row, int column) { advShareConfigList_CellAction(row, column); };
-    advShareConfigList->onMenuAction = [this](int row, int column, const platform::PopupMenu::Item* item) {
-        advShareConfigList_MenuAction(row, column, item);
-    };
+    bindParameterList(advShareConfigList, this, &MainConfig::advShareConfigList_Open,
+                      &MainConfig::advShareConfigList_CellBackgroundPaint, &MainConfig::advShareConfigList_CellAction,
+                      &MainConfig::advShareConfigList_MenuAction);
 
-    // 20 shareDetailsCancelButton1
-    shareDetailsCancelButton1 =
-        named(new QPushButton(translationStrings::BasicConfig(), page2), "shareDetailsCancelButton1");
+    shareDetailsCancelButton1 = new QPushButton(translationStrings::BasicConfig(), page2);
     place(shareDetailsCancelButton1, w, 37, 376, 127, 18, LB);
     setUpPushButton(shareDetailsCancelButton1, small);
     connect(shareDetailsCancelButton1, &QPushButton::clicked, this, [this] { shareDetailsCancelButton1_Action(); });
 
-    // 21 advServerConfigList
-    advServerConfigList = named(new ListBoxPopup(page3), "advServerConfigList");
+    advServerConfigList = new ListBoxPopup(page3);
     place(advServerConfigList, w, 27, 243, 292, 121, LTRB);
     setUpParameterList(advServerConfigList, small);
-    advServerConfigList->onOpen = [this] { advServerConfigList_Open(); };
-    advServerConfigList->onCellBackgroundPaint = [this](platform::Graphics& g, int row, int column) {
-        return advServerConfigList_CellBackgroundPaint(g, row, column);
-    };
-    advServerConfigList->onCellAction = [this](int row, int column) { advServerConfigList_CellAction(row, column); };
-    advServerConfigList->onMenuAction = [this](int row, int column, const platform::PopupMenu::Item* item) {
-        advServerConfigList_MenuAction(row, column, item);
-    };
+    bindParameterList(advServerConfigList, this, &MainConfig::advServerConfigList_Open,
+                      &MainConfig::advServerConfigList_CellBackgroundPaint,
+                      &MainConfig::advServerConfigList_CellAction, &MainConfig::advServerConfigList_MenuAction);
 
-    // 22 shareDetailsButton11
-    shareDetailsButton11 =
-        named(new QPushButton(translationStrings::UpdatePrompt(), page3), "shareDetailsButton11");
+    shareDetailsButton11 = new QPushButton(translationStrings::UpdatePrompt(), page3);
     place(shareDetailsButton11, w, 239, 376, 80, 18, RB);
     setUpPushButton(shareDetailsButton11, small);
     connect(shareDetailsButton11, &QPushButton::clicked, this, [this] { shareDetailsButton11_Action(); });
+}
 
-    // 23 DetailsCanvas
-    DetailsCanvas = named(new platform::Canvas(page1), "DetailsCanvas");
+// The basic share fields: the share's name, description, folder, guest access and read-only, on a
+// canvas of the details box's page 1.
+void MainConfig::createShareFields()
+{
+    QWidget* w = contentArea();
+    const QFont small = mainwindow::fonts::smallSystem();
+    DetailsCanvas = new platform::Canvas(SharedDriveDetailsPane->page(1));
     place(DetailsCanvas, w, 20, 237, 309, 114, LT);
     setUpCanvas(DetailsCanvas);
     eraseToContainer(DetailsCanvas);
     QWidget* details = DetailsCanvas;
 
-    // 24 ShareDescriptionField
-    ShareDescriptionField = named(new QLineEdit(details), "ShareDescriptionField");
+    ShareDescriptionField = new QLineEdit(details);
     place(ShareDescriptionField, w, 140, 286, 180, 18, LT);
     setUpTextField(ShareDescriptionField, small);
     connect(ShareDescriptionField, &QLineEdit::textChanged, this, [this] { ShareDescriptionField_TextChange(); });
     markUserEdits(this, ShareDescriptionField);
 
-    // 25 shareReadOnlyCheckbox
-    shareReadOnlyCheckbox = named(new QCheckBox(translationStrings::ReadOnlyRO(), details), "shareReadOnlyCheckbox");
+    shareReadOnlyCheckbox = new QCheckBox(translationStrings::ReadOnlyRO(), details);
     place(shareReadOnlyCheckbox, w, 138, 326, 182, 18, LT);
     shareReadOnlyCheckbox->setFont(small);
     shareReadOnlyCheckbox->setChecked(false);
     connect(shareReadOnlyCheckbox, &QCheckBox::toggled, this, [this] { shareReadOnlyCheckbox_Action(); });
 
-    // 26 shareGuestCheckbox
-    shareGuestCheckbox = named(new QCheckBox(translationStrings::AllowGuest(), details), "shareGuestCheckbox");
+    shareGuestCheckbox = new QCheckBox(translationStrings::AllowGuest(), details);
     place(shareGuestCheckbox, w, 138, 307, 182, 18, LT);
     shareGuestCheckbox->setFont(small);
     shareGuestCheckbox->setChecked(false);
     connect(shareGuestCheckbox, &QCheckBox::toggled, this, [this] { shareGuestCheckbox_Action(); });
 
-    // 27 Label7
-    Label7 = named(new platform::Label(translationStrings::ShareDescription(), details), "Label7");
+    Label7 = new platform::Label(translationStrings::ShareDescription(), details);
     place(Label7, w, 22, 284, 111, 20, LT);
     setUpLabel(Label7, small, Qt::AlignRight, QColor(0, 0, 0));
 
-    // 28 ShareNameField
-    ShareNameField = named(new QLineEdit(details), "ShareNameField");
+    ShareNameField = new QLineEdit(details);
     place(ShareNameField, w, 140, 264, 180, 18, LT);
     setUpTextField(ShareNameField, small);
     connect(ShareNameField, &QLineEdit::textChanged, this, [this] { ShareNameField_TextChange(); });
-}
 
-void MainConfig::CreateControls1()
-{
-    QWidget* w = contentArea();
-    const QFont small = mainwindow::fonts::smallSystem();
-    QWidget* details = DetailsCanvas;
-
-    // 29 Label6
-    Label6 = named(new platform::Label(translationStrings::ShareName(), details), "Label6");
+    Label6 = new platform::Label(translationStrings::ShareName(), details);
     place(Label6, w, 20, 262, 111, 20, LT);
     setUpLabel(Label6, small, Qt::AlignRight, QColor(0, 0, 0));
 
-    // 30 selectPathMenu
-    selectPathMenu = named(new QComboBox(details), "selectPathMenu");
+    selectPathMenu = new QComboBox(details);
     place(selectPathMenu, w, 140, 243, 180, 18, LT);
     selectPathMenu->setFont(small);
     selectPathMenu->setEditable(false);
     connect(selectPathMenu, &QComboBox::currentIndexChanged, this, [this] { selectPathMenu_Change(); });
 
-    // 31 Label8
-    Label8 = named(new platform::Label(translationStrings::SelectDirectory(), details), "Label8");
+    Label8 = new platform::Label(translationStrings::SelectDirectory(), details);
     place(Label8, w, 20, 242, 111, 20, LT);
     setUpLabel(Label8, small, Qt::AlignRight, QColor(0, 0, 0));
+}
 
-    // 32 advancedSettingsBox
-    advancedSettingsBox = named(new QGroupBox(translationStrings::AdvancedSettings(), w), "advancedSettingsBox");
+// The advanced box: one page of buttons (its second page is empty).
+void MainConfig::createAdvancedBox()
+{
+    QWidget* w = contentArea();
+    const QFont small = mainwindow::fonts::smallSystem();
+    advancedSettingsBox = new QGroupBox(translationStrings::AdvancedSettings(), w);
     place(advancedSettingsBox, w, 338, 222, 242, 179, RB);
     advancedSettingsBox->setFont(small);
 
-    // 33 AdvancedPanel
-    AdvancedPanel = named(new platform::PagePanel(2, advancedSettingsBox), "AdvancedPanel");
+    AdvancedPanel = new platform::PagePanel(2, advancedSettingsBox);
     place(AdvancedPanel, w, 338, 237, 242, 164, LTB);
     QWidget* adv = AdvancedPanel->page(0);
 
-    auto advancedButton = [&](QPushButton*& member, const char* name, const QString& caption, int top,
-                              platform::Anchors locks) {
-        member = named(new QPushButton(caption, adv), name);
+    auto advancedButton = [&](QPushButton*& member, const QString& caption, int top, platform::Anchors locks) {
+        member = new QPushButton(caption, adv);
         place(member, w, 357, top, 205, 18, locks);
         setUpPushButton(member, small);
     };
-    // 34 to 39
-    advancedButton(ReInstallButton, "ReInstallButton", translationStrings::InstallorReInstallSamba(), 376, LRB);
+    advancedButton(ReInstallButton, translationStrings::InstallorReInstallSamba(), 376, LRB);
     {
         QFont italic = small;
         italic.setItalic(true);
@@ -550,61 +538,78 @@ void MainConfig::CreateControls1()
     }
     ReInstallButton->setEnabled(false);
     connect(ReInstallButton, &QPushButton::clicked, this, [this] { ReInstallButton_Action(); });
-    advancedButton(AdvancedSettingsButton, "AdvancedSettingsButton",
-                   translationStrings::AdvancedServerConfiguration(), 291, LTR);
+    advancedButton(AdvancedSettingsButton, translationStrings::AdvancedServerConfiguration(), 291, LTR);
     AdvancedSettingsButton->setEnabled(false);
     connect(AdvancedSettingsButton, &QPushButton::clicked, this, [this] { AdvancedSettingsButton_Action(); });
-    advancedButton(AdvancedSharedDetailsButton, "AdvancedSharedDetailsButton",
-                   translationStrings::AdvancedSharedDiskSettings(), 267, LTR);
+    advancedButton(AdvancedSharedDetailsButton, translationStrings::AdvancedSharedDiskSettings(), 267, LTR);
     AdvancedSharedDetailsButton->setEnabled(false);
     connect(AdvancedSharedDetailsButton, &QPushButton::clicked, this,
             [this] { AdvancedSharedDetailsButton_Action(); });
-    advancedButton(AddNewSharedDriveButton, "AddNewSharedDriveButton", translationStrings::AddNewSharedDrive(),
-                   243, LTR);
+    advancedButton(AddNewSharedDriveButton, translationStrings::AddNewSharedDrive(), 243, LTR);
     connect(AddNewSharedDriveButton, &QPushButton::clicked, this, [this] { AddNewSharedDriveButton_Action(); });
-    advancedButton(ManageUsersButton, "ManageUsersButton", translationStrings::ManageUsers(), 315, LTR);
+    advancedButton(ManageUsersButton, translationStrings::ManageUsers(), 315, LTR);
     connect(ManageUsersButton, &QPushButton::clicked, this, [this] { ManageUsersButton_Action(); });
-    advancedButton(ManageSharedHomesButton, "ManageSharedHomesButton", translationStrings::CreateSharedHomes(), 339,
-                   LTR);
+    advancedButton(ManageSharedHomesButton, translationStrings::CreateSharedHomes(), 339, LTR);
     connect(ManageSharedHomesButton, &QPushButton::clicked, this, [this] { ManageSharedHomesButton_Action(); });
+}
 
-    // 40 StatusLEDTimer
-    StatusLEDTimer = named(new platform::Timer(this), "StatusLEDTimer");
+// The window's members that are not controls: the status timer, the privileged shell, the start-up
+// poller and the timer that keeps the authorization alive.
+void MainConfig::createTimersAndShell()
+{
+    StatusLEDTimer = new platform::Timer(this);
     StatusLEDTimer->setPeriod(5000);
     StatusLEDTimer->setMode(platform::Timer::ModeOff);
     StatusLEDTimer->onAction = [this] { StatusLEDTimer_Action(); };
 
-    // 41 myShell
-    myShell = named(new service::AuthorizationShell(this), "myShell");
+    myShell = new service::AuthorizationShell(this);
     connect(myShell, &service::AuthorizationShell::DataAvailable, this, [this] { myShell_DataAvailable(); });
     connect(myShell, &service::AuthorizationShell::Completed, this, [this] { myShell_Completed(); });
 
-    // 42 tmPoller: runs from the window's creation.
-    tmPoller = named(new platform::Timer(this), "tmPoller");
+    // tmPoller: runs from the window's creation.
+    tmPoller = new platform::Timer(this);
     tmPoller->setPeriod(10);
     tmPoller->onAction = [this] { tmPoller_Action(); };
     tmPoller->setMode(platform::Timer::ModeMultiple);
 
-    // 43 OverlayCanvas: shown, but wholly outside the content area until the start-up places it.
-    OverlayCanvas = named(new platform::Canvas(w), "OverlayCanvas");
+    KeepAuthAliveTimer = new platform::Timer(this);
+    KeepAuthAliveTimer->setPeriod(270000);
+    KeepAuthAliveTimer->setMode(platform::Timer::ModeOff);
+    KeepAuthAliveTimer->onAction = [this] { KeepAuthAliveTimer_Action(); };
+}
+
+// The overlay over the share list, and the share list's busy sign.
+void MainConfig::createOverlay()
+{
+    QWidget* w = contentArea();
+    // OverlayCanvas: shown, but wholly outside the content area until the start-up places it.
+    OverlayCanvas = new platform::Canvas(w);
     place(OverlayCanvas, w, 742, -19, 50, 50, LT);
     setUpCanvas(OverlayCanvas);
     OverlayCanvas->onPaint = [this](platform::Graphics& g) { OverlayCanvas_Paint(g); };
 
-    // 44 shareListWheel
-    shareListWheel = named(new platform::ProgressWheel(w), "shareListWheel");
+    shareListWheel = new platform::ProgressWheel(w);
     place(shareListWheel, w, -44, 90, 16, 16, T);
     shareListWheel->setVisible(false);
+}
 
-    // 45 WindowSplitter1
-    WindowSplitter1 = named(new platform::WindowSplitter(w), "WindowSplitter1");
+// The splitter between the share list and the two boxes below it.
+void MainConfig::createSplitter()
+{
+    QWidget* w = contentArea();
+    WindowSplitter1 = new platform::WindowSplitter(w);
     place(WindowSplitter1, w, 20, 213, 560, 5, LRB);
     WindowSplitter1->setMinBeforeArea(60);
     WindowSplitter1->setMinAfterArea(80);
     WindowSplitter1->installEventFilter(this); // its Open event: the first Show
+}
 
-    // 46 donateLabel
-    donateLabel = named(new platform::Label(translationStrings::Donate(), w), "donateLabel");
+// The top right corner: the donation link, and the update notice that covers it once shown.
+void MainConfig::createTopRightLabels()
+{
+    QWidget* w = contentArea();
+    const QFont small = mainwindow::fonts::smallSystem();
+    donateLabel = new platform::Label(translationStrings::Donate(), w);
     place(donateLabel, w, 357, 4, 223, 20, LT);
     setUpLabel(donateLabel, small, Qt::AlignRight, QColor(0x33, 0x00, 0xFF));
     donateLabel->setBold(true);
@@ -612,14 +617,8 @@ void MainConfig::CreateControls1()
     donateLabel->setCursor(Qt::PointingHandCursor);
     donateLabel->onMouseDown = [this](int x, int y) { return donateLabel_MouseDown(x, y); };
 
-    // 47 KeepAuthAliveTimer
-    KeepAuthAliveTimer = named(new platform::Timer(this), "KeepAuthAliveTimer");
-    KeepAuthAliveTimer->setPeriod(270000);
-    KeepAuthAliveTimer->setMode(platform::Timer::ModeOff);
-    KeepAuthAliveTimer->onAction = [this] { KeepAuthAliveTimer_Action(); };
-
-    // 48 updateLabel: hidden until an update is announced.
-    updateLabel = named(new LinkingStaticText(translationStrings::updateLabelText(), w), "updateLabel");
+    // updateLabel: hidden until an update is announced.
+    updateLabel = new LinkingStaticText(translationStrings::updateLabelText(), w);
     place(updateLabel, w, 356, 4, 223, 20, LT);
     setUpLabel(updateLabel, small, Qt::AlignRight, QColor(0x99, 0x00, 0x00));
     updateLabel->setBold(true);

@@ -93,11 +93,8 @@ void MainConfig::WindowSplitter1_Open()
 
 void MainConfig::Event_Resizing()
 {
-    const QRect list = shareList->geometry();
-    // Width, Height, Top, Left, in this order; the overlay's visibility is left as it is.
-    platform::anchors::setGeometry(OverlayCanvas, QRect(OverlayCanvas->x(), OverlayCanvas->y(), list.width(),
-                                                        list.height()));
-    platform::anchors::setGeometry(OverlayCanvas, QRect(list.left(), list.top(), list.width(), list.height()));
+    // The overlay's visibility is left as it is.
+    placeOverlayOverShareList();
 }
 
 void MainConfig::Event_Resized()

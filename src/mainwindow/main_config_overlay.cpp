@@ -2,10 +2,21 @@
 // loading message at start-up, the drop hints while a folder is dragged over the list).
 #include "mainwindow/main_config.h"
 
+#include "platform/anchor_layout.h"
+#include "platform/canvas.h"
 #include "platform/list_box.h"
 
 #include <algorithm>
 #include <cmath>
+
+void MainConfig::placeOverlayOverShareList()
+{
+    const QRect list = shareList->geometry();
+    // The size first, then the place.
+    platform::anchors::setGeometry(OverlayCanvas, QRect(OverlayCanvas->x(), OverlayCanvas->y(), list.width(),
+                                                        list.height()));
+    platform::anchors::setGeometry(OverlayCanvas, list);
+}
 
 void MainConfig::OverlayCanvas_Paint(platform::Graphics& g)
 {

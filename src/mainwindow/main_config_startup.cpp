@@ -3,7 +3,6 @@
 
 #include "app/donate_plea_window.h"
 #include "app/velmo.h"
-#include "platform/anchor_layout.h"
 #include "platform/canvas.h"
 #include "platform/list_box.h"
 #include "platform/progress_wheel.h"
@@ -27,10 +26,7 @@ void MainConfig::openMethod()
 
     // 3. The loading overlay over the share list, and the busy sign.
     OverlayCanvas->setVisible(false);
-    const QRect list = shareList->geometry();
-    platform::anchors::setGeometry(OverlayCanvas, QRect(OverlayCanvas->x(), OverlayCanvas->y(), list.width(),
-                                                        list.height()));
-    platform::anchors::setGeometry(OverlayCanvas, list);
+    placeOverlayOverShareList();
     overlayMsg = translationStrings::PleaseWaitWhileTheSystemLoadsCurrentData();
     OverlayCanvas->setVisible(true);
     statusWheel->setVisible(true);

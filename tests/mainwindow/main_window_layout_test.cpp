@@ -146,6 +146,32 @@ TEST_F(MainWindowLayoutTest, HoldsTheFortyEightMembersInOrderEachFoundByName)
     EXPECT_EQ(MainConfig::instance(), main);
 }
 
+// Siblings stack in the order they were made, the later on top: the status light over the status
+// wheel, the share list's busy sign over the overlay over the share list. The members sharing a
+// container are its children in the table's order.
+TEST_F(MainWindowLayoutTest, MembersSharingAContainerAreItsChildrenInTheTablesOrder)
+{
+    build();
+    std::map<QObject*, QStringList> membersOf;
+    for (const QString& name : MainConfig::memberNames()) {
+        QObject* member = main->member(name);
+        ASSERT_NE(member, nullptr) << name.toStdString();
+        membersOf[member->parent()].append(name);
+    }
+    // The window, its content area, the three boxes, four pages of the details pane, the share
+    // fields' canvas and the advanced panel's first page.
+    ASSERT_EQ(membersOf.size(), 11u);
+    for (const auto& [container, members] : membersOf) {
+        QStringList children;
+        for (QObject* child : container->children()) {
+            if (members.contains(child->objectName()))
+                children.append(child->objectName());
+        }
+        EXPECT_EQ(children.join(u' ').toStdString(), members.join(u' ').toStdString())
+            << "in " << container->metaObject()->className() << " " << container->objectName().toStdString();
+    }
+}
+
 TEST_F(MainWindowLayoutTest, ANewInstanceHasItsPropertiesInitialValues)
 {
     build();
