@@ -3,9 +3,10 @@
 //
 // MAIN_CONFIG_MEMBERS(X) calls X(Type, name) once a member, in creation order. MainConfig declares
 // its members from it (public `Type* name`), memberNames() lists the names from it and the layout
-// gives each member its object name from it, so a member is added, renamed or moved here alone.
-// The layout creates the members container by container; within each container they come in this
-// order, which is also their stacking order.
+// gives each member its object name from it, so a member's type and name are written here alone; its
+// container's function in the layout makes it.
+// The layout creates the members container by container (the timers and the shell belong to the
+// window itself); within each container they come in this order, which is also their stacking order.
 //
 // 44 controls, the three timers StatusLEDTimer, tmPoller and KeepAuthAliveTimer, and the
 // privileged shell myShell.
@@ -64,7 +65,7 @@
     X(platform::ProgressWheel, shareListWheel)              /* 44 */                                  \
     /* the splitter between the share list and the boxes below it */                                  \
     X(platform::WindowSplitter, WindowSplitter1)            /* 45 */                                  \
-    /* the top right corner: the donation link, the authorization keep-alive and the update notice */ \
+    /* the donation link, the authorization's keep-alive timer and the update notice */             \
     X(platform::Label, donateLabel)                         /* 46 */                                  \
     X(platform::Timer, KeepAuthAliveTimer)                  /* 47 */                                  \
     X(LinkingStaticText, updateLabel)                       /* 48 */
