@@ -1,23 +1,13 @@
 #include "app/donation.h"
 
 #include "app/web_service.h"
-#include "platform/http_socket.h"
-#include "toolbox/utils_module.h"
 
 namespace donation {
 
-namespace {
-constexpr int kNoticeTimeoutSeconds = 40;
-} // namespace
-
 void sendDonationNotice()
 {
-    // A socket of its own for the one request; the reply and any failure are of no interest.
-    platform::HttpSocket socket;
-    socket.setRequestHeader(QStringLiteral("User-Agent"), webService::userAgent());
-    socket.get(webService::url(QStringLiteral("/Velmo/api.php?get=notifyDonation&lang=") +
-                               UtilsModule::currentAppLanguage()),
-               kNoticeTimeoutSeconds);
+    // The reply and any failure are of no interest.
+    webService::fetchDocument(webService::apiUrl(QStringLiteral("notifyDonation")), webService::userAgent());
 }
 
 } // namespace donation

@@ -1,6 +1,7 @@
 #include "app/web_service.h"
 
 #include "app/identity.h"
+#include "platform/http_socket.h"
 #include "platform/system_version.h"
 #include "toolbox/utils_module.h"
 
@@ -21,11 +22,25 @@ QString url(const QString& pathAndQuery)
     return baseUrl() + pathAndQuery;
 }
 
+QString apiUrl(const QString& what)
+{
+    return url(QStringLiteral("/Velmo/api.php?get=") + what + QStringLiteral("&lang=")
+               + UtilsModule::currentAppLanguage());
+}
+
 QString userAgent(bool blankBeforeParenthesis)
 {
     return identity::appName() + QLatin1Char('/') + UtilsModule::AppVersion_Long() +
            (blankBeforeParenthesis ? QStringLiteral(" ") : QString()) + QStringLiteral("(Macintosh; ") +
            platform::systemVersionText() + QLatin1Char(')');
+}
+
+QString fetchDocument(const QString& url, const QString& userAgent, int timeoutSeconds)
+{
+    platform::HttpSocket socket;
+    socket.setRequestHeader(QStringLiteral("User-Agent"), userAgent);
+    const platform::HttpResponse response = socket.get(url, timeoutSeconds);
+    return response.succeeded() ? response.text() : QString();
 }
 
 } // namespace webService

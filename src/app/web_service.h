@@ -12,8 +12,20 @@ QString baseUrl();
 // baseUrl() followed by a path that begins with "/", as "/Velmo/api.php?get=defaultConfig&lang=eng".
 QString url(const QString& pathAndQuery);
 
+// The service's question "what" in the running language: url("/Velmo/api.php?get=" + what + "&lang="
+// + the language code).
+QString apiUrl(const QString& what);
+
 // The User-Agent header: "Velmo/" + the long version text + "(Macintosh; " + the system version
 // + ")". Some requests put one blank before "(" (blankBeforeParenthesis).
 QString userAgent(bool blankBeforeParenthesis = false);
+
+// How long a request waits without any data arriving before it gives up.
+constexpr int kRequestTimeoutSeconds = 40;
+
+// GETs url with userAgent as its User-Agent header, the calling code blocked meanwhile: the body of a
+// complete answer with a 2xx status, else the empty text, so that an error page never passes for a
+// document.
+QString fetchDocument(const QString& url, const QString& userAgent, int timeoutSeconds = kRequestTimeoutSeconds);
 
 } // namespace webService

@@ -10,7 +10,6 @@
 #include "platform/async_shell.h"
 #include "platform/cooperative_thread.h"
 #include "platform/html_viewer.h"
-#include "platform/http_socket.h"
 #include "platform/label.h"
 #include "platform/message_dialog.h"
 #include "platform/page_panel.h"
@@ -70,12 +69,11 @@ void DownloadAndInstall::onOpen()
 
 void DownloadAndInstall::installPanels_Open()
 {
-    platform::HttpSocket client;
-    client.setRequestHeader(QStringLiteral("User-Agent"), webService::userAgent(false));
+    const QString userAgent = webService::userAgent(false);
     for (int page = 1; page <= 2; ++page) {
         QString& screen = page == 1 ? screen1 : screen2;
         if (screen.isEmpty())
-            screen = installer::askService(client, QStringLiteral("getPage%1").arg(page));
+            screen = installer::askService(QStringLiteral("getPage%1").arg(page), userAgent);
         if (screen.isEmpty()) {
             // Without its pages the sheet has nothing to show: it closes at once.
             tellPageError(page);

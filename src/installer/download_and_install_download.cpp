@@ -8,7 +8,6 @@
 #include "installer/installer_texts.h"
 #include "installer/service_requests.h"
 #include "platform/cooperative_thread.h"
-#include "platform/http_socket.h"
 #include "platform/label.h"
 #include "platform/progress_bar.h"
 #include "platform/special_folder.h"
@@ -38,10 +37,9 @@ void DownloadAndInstall::StartDownload()
     if (isClosed())
         return;
 
-    platform::HttpSocket client;
-    client.setRequestHeader(QStringLiteral("User-Agent"), webService::userAgent(true));
-    const QString address = installer::askService(client, QStringLiteral("installURL"));
-    const QString digestAnswer = installer::askService(client, QStringLiteral("installerMD5"));
+    const QString userAgent = webService::userAgent(true);
+    const QString address = installer::askService(QStringLiteral("installURL"), userAgent);
+    const QString digestAnswer = installer::askService(QStringLiteral("installerMD5"), userAgent);
 
     const std::optional<QString> name = installer::imageNameFromAddress(address);
     if (!installer::isUsableAddress(address) || !name) {

@@ -1,18 +1,12 @@
 #include "installer/service_requests.h"
 
 #include "app/web_service.h"
-#include "platform/http_socket.h"
-#include "toolbox/utils_module.h"
 
 namespace installer {
 
-QString askService(platform::HttpSocket& client, const QString& what)
+QString askService(const QString& what, const QString& userAgent)
 {
-    const platform::HttpResponse answer = client.get(
-        webService::url(QStringLiteral("/Velmo/api.php?get=") + what + QStringLiteral("&lang=") +
-                        UtilsModule::currentAppLanguage()),
-        40);
-    return answer.succeeded() ? answer.text() : QString();
+    return webService::fetchDocument(webService::apiUrl(what), userAgent);
 }
 
 } // namespace installer

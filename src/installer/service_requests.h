@@ -3,14 +3,10 @@
 
 #include <QString>
 
-namespace platform {
-class HttpSocket;
-}
-
 namespace installer {
 
 // The answer's body when it came whole with a 2xx status within 40 seconds of silence; otherwise
 // empty, so that an error page never passes for an answer.
-QString askService(platform::HttpSocket& client, const QString& what);
+QString askService(const QString& what, const QString& userAgent);
 
 } // namespace installer

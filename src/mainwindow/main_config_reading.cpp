@@ -6,7 +6,6 @@
 #include "app/project_resources.h"
 #include "app/web_service.h"
 #include "mainwindow/forced_quit.h"
-#include "platform/http_socket.h"
 #include "platform/localized.h"
 #include "platform/message_dialog.h"
 #include "sambaconfig/config_reader.h"
@@ -14,9 +13,6 @@
 #include "toolbox/utils_module.h"
 
 namespace {
-
-// The maker's web service is given this long to answer each of the two requests.
-constexpr int kDefaultConfigurationTimeoutSeconds = 40;
 
 void showMessage(const QString& message, const QString& explanation = {})
 {
@@ -33,18 +29,12 @@ void showMessage(const QString& message, const QString& explanation = {})
     mainwindow::forcedQuit();
 }
 
-QString fetchText(const QString& url, const QString& userAgent)
-{
-    platform::HttpSocket socket;
-    socket.setRequestHeader(QStringLiteral("User-Agent"), userAgent);
-    const platform::HttpResponse response = socket.get(url, kDefaultConfigurationTimeoutSeconds);
-    return response.succeeded() ? response.text() : QString();
-}
-
 sambaconfig::DefaultConfigurationSource defaultConfigurationSource(const QString& hostName)
 {
     sambaconfig::DefaultConfigurationSource source;
-    source.httpGet = fetchText;
+    source.httpGet = [](const QString& url, const QString& userAgent) {
+        return webService::fetchDocument(url, userAgent);
+    };
     source.serviceBase = webService::baseUrl();
     source.language = UtilsModule::currentAppLanguage();
     source.userAgent = webService::userAgent();

@@ -4,7 +4,6 @@
 #include "app/velmo.h"
 #include "app/web_service.h"
 #include "mainwindow/update_check.h"
-#include "platform/http_socket.h"
 #include "platform/label.h"
 #include "toolbox/linking_static_text.h"
 
@@ -18,17 +17,6 @@ QString runningVersion()
     return QStringLiteral(VELMO_VERSION);
 }
 
-QString fetchDocument(const QString& url, const QString& userAgent, int timeoutSeconds)
-{
-    platform::HttpSocket socket;
-    socket.setRequestHeader(QStringLiteral("User-Agent"), userAgent);
-    const platform::HttpResponse response = socket.get(url, timeoutSeconds);
-    // A failed request or an error page is no version document.
-    if (!response.succeeded())
-        return QString();
-    return response.text();
-}
-
 } // namespace
 
 void MainConfig::updateLabel_Open()
@@ -38,8 +26,8 @@ void MainConfig::updateLabel_Open()
 
 void MainConfig::checkUpdates()
 {
-    if (!mainwindow::updateIsAnnounced(fetchDocument, mainwindow::makerServiceBase(), webService::userAgent(),
-                                       runningVersion()))
+    if (!mainwindow::updateIsAnnounced(webService::fetchDocument, mainwindow::makerServiceBase(),
+                                       webService::userAgent(), runningVersion()))
         return;
     donateLabel->setVisible(false);
     updateLabel->setVisible(true);

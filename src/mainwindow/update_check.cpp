@@ -10,11 +10,6 @@
 
 namespace mainwindow {
 
-namespace {
-// The web service's version document is asked for once a run, with this much patience.
-constexpr int kVersionRequestTimeoutSeconds = 40;
-} // namespace
-
 // The same service, and the same default host, as every other request of the program.
 QString makerServiceBase()
 {
@@ -63,7 +58,7 @@ bool updateIsAnnounced(const DocumentFetcher& fetch, const QString& serviceBase,
 {
     if (!fetch)
         return false;
-    const QString body = fetch(versionDocumentUrl(serviceBase), userAgent, kVersionRequestTimeoutSeconds);
+    const QString body = fetch(versionDocumentUrl(serviceBase), userAgent, webService::kRequestTimeoutSeconds);
     if (body.isEmpty())
         return false;
     const std::optional<QString> announced = announcedVersion(body);

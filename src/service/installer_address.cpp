@@ -1,8 +1,6 @@
 #include "service/installer_address.h"
 
 #include "app/web_service.h"
-#include "platform/http_socket.h"
-#include "toolbox/utils_module.h"
 
 #include <QUrl>
 
@@ -20,11 +18,7 @@ QString installerAddressToOpen(const QString& answer, const QString& fallback)
 
 QString fetchInstallerAddress()
 {
-    platform::HttpSocket socket;
-    socket.setRequestHeader(QStringLiteral("User-Agent"), webService::userAgent(true));
-    const platform::HttpResponse response = socket.get(
-        webService::url(QStringLiteral("/Velmo/api.php?get=installURL&lang=") + UtilsModule::currentAppLanguage()), 40);
-    return response.succeeded() ? response.text() : QString();
+    return webService::fetchDocument(webService::apiUrl(QStringLiteral("installURL")), webService::userAgent(true));
 }
 
 } // namespace service
