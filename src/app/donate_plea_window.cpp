@@ -106,9 +106,7 @@ void DonatePleaW::CheckBox1_Action()
     platform::setAppValue(QStringLiteral("lastReminded"), QString::number(platform::ticks()));
     platform::appSynchronize();
 
-    platform::MessageDialog thanks;
-    thanks.message = translationStrings::thanksDonation();
-    thanks.showModal();
+    platform::showMessage(translationStrings::thanksDonation());
 }
 
 bool DonatePleaW::onCancelClose(bool appQuitting)

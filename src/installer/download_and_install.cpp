@@ -26,9 +26,7 @@ QPointer<DownloadAndInstall> g_sheet;
 
 void tellPageError(int page)
 {
-    platform::MessageDialog message;
-    message.message = installer::texts::pageError(page);
-    message.showModal();
+    platform::showMessage(installer::texts::pageError(page));
 }
 
 } // namespace

@@ -72,9 +72,7 @@ void DownloadAndInstall::LocalTimer_Action()
         failInstall(progress.phase.trimmed().isEmpty() ? installer::texts::imageUnusable() : progress.phase);
     } else if (is("authErrored")) {
         threadState = QStringLiteral("failed");
-        platform::MessageDialog message;
-        message.message = translationStrings::AuthenticationCancelledCommandsWillNowStop();
-        message.showModalWithin(this);
+        platform::showMessage(translationStrings::AuthenticationCancelledCommandsWillNowStop(), {}, this);
         close();
     }
 }

@@ -17,9 +17,7 @@ void MainConfig::AddNewSharedDriveButton_Action()
 void MainConfig::HandleChoose(const QList<platform::FolderItem>& items)
 {
     if (items.size() > 1) {
-        platform::MessageDialog box;
-        box.message = translationStrings::PleaseSelectOnlyOneFolder();
-        box.showModal();
+        platform::showMessage(translationStrings::PleaseSelectOnlyOneFolder());
         return;
     }
     if (items.isEmpty())

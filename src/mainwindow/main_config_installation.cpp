@@ -97,9 +97,7 @@ void MainConfig::SendDownloadAndQuit()
 {
     const QString address = service::installerAddressToOpen(service::fetchInstallerAddress(),
                                                             translationStrings::ManualInstallURL());
-    platform::MessageDialog box;
-    box.message = translationStrings::WeWillNowSendTheDownloadURL();
-    box.showModal();
+    platform::showMessage(translationStrings::WeWillNowSendTheDownloadURL());
     platform::showURL(address);
     mainwindow::forcedQuit();
 }

@@ -48,9 +48,7 @@ bool refuseValueNotOfItsType(platform::ListBox& list, int row, int column)
     if (problem.isEmpty())
         return false;
     list.setCell(row, column, list.textBeforeEdit());
-    platform::MessageDialog box;
-    box.message = problem;
-    box.showModal();
+    platform::showMessage(problem);
     return true;
 }
 

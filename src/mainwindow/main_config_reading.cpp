@@ -14,18 +14,10 @@
 
 namespace {
 
-void showMessage(const QString& message, const QString& explanation = {})
-{
-    platform::MessageDialog box;
-    box.message = message;
-    box.explanation = explanation;
-    box.showModal();
-}
-
 // Shows the message, then ends the program without the close questions; does not return.
 [[noreturn]] void quitWithMessage(const QString& message, const QString& explanation = {})
 {
-    showMessage(message, explanation);
+    platform::showMessage(message, explanation);
     mainwindow::forcedQuit();
 }
 
@@ -82,7 +74,7 @@ bool MainConfig::loadConfigs(bool useDefaults)
     case sambaconfig::LoadResult::FileError:
         break;
     }
-    showMessage(translationStrings::TheresBeenAnErrorLoadingTheConfigurationValues(), problem);
+    platform::showMessage(translationStrings::TheresBeenAnErrorLoadingTheConfigurationValues(), problem);
     return false;
 }
 

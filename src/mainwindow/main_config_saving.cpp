@@ -50,12 +50,7 @@ public:
         return true;
     }
 
-    void showMessage(const QString& message) override
-    {
-        platform::MessageDialog box;
-        box.message = message;
-        box.showModal();
-    }
+    void showMessage(const QString& message) override { platform::showMessage(message); }
 
 private:
     MainConfig& m_window;

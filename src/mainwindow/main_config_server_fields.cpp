@@ -33,9 +33,7 @@ void keepInStep(MainConfig& window, const QString& parameter, const QString& tex
 void MainConfig::populateGlobals()
 {
     if (!thisConf) {
-        platform::MessageDialog box;
-        box.message = translationStrings::ThereWasAnErrorLoadingTheDefaultConfiguration();
-        box.showModal();
+        platform::showMessage(translationStrings::ThereWasAnErrorLoadingTheDefaultConfiguration());
         mainwindow::forcedQuit();
     }
     QString name = thisConf->Get(kGlobal, kNetbiosName, QString()).trimmed();

@@ -37,6 +37,14 @@ void setMessageDialogResponder(MessageDialogResponder r)
     responder() = std::move(r);
 }
 
+void showMessage(const QString& message, const QString& explanation, QWidget* parent)
+{
+    MessageDialog box;
+    box.message = message;
+    box.explanation = explanation;
+    box.showModalWithin(parent);
+}
+
 MessageDialog::Button MessageDialog::showModal() const
 {
     return run(nullptr);

@@ -47,6 +47,10 @@ private:
     Button run(QWidget* parent) const;
 };
 
+// A plain message: the default icon, the message, the explanation below it and the OK button alone,
+// as a sheet of parent when one is given, else application-modal. Returns once it has been dismissed.
+void showMessage(const QString& message, const QString& explanation = {}, QWidget* parent = nullptr);
+
 // What a test responder sees of an open alert.
 struct ShownMessageDialog {
     const MessageDialog& dialog;

@@ -174,9 +174,7 @@ void uninstallw::onOpen()
     m_selection.open(managed, shift);
     showSelection();
     if (!managed.isEmpty()) {
-        platform::MessageDialog notice;
-        notice.message = StringHelpers::MacPortsInstalledText();
-        notice.showModalWithin(this);
+        platform::showMessage(StringHelpers::MacPortsInstalledText(), {}, this);
     }
     removeLabel->setText(QString());
     stillOpening = false;
@@ -240,10 +238,7 @@ void uninstallw::PushButton1_Action()
         main->startSamba();
     }
 
-    platform::MessageDialog told;
-    told.message = closing.message;
-    told.explanation = closing.explanation;
-    told.showModalWithin(this);
+    platform::showMessage(closing.message, closing.explanation, this);
 
     if (closing.quits) {
         // What stays installed is found again rather than assumed gone; the user need not wait for

@@ -163,9 +163,7 @@ void UserWindow::AddUserButton_Action()
     if (users::groupCount(groups) > users::kGroupLimit) {
         QPointer<UserWindow> self(this);
         m_waiting = true; // the warning is part of the addition
-        platform::MessageDialog warning;
-        warning.message = userName + translationStrings::userHasWayTooManyGroups();
-        warning.showModal();
+        platform::showMessage(userName + translationStrings::userHasWayTooManyGroups());
         if (!self || isClosed())
             return;
     }
