@@ -53,9 +53,9 @@ void MainConfig::installSamba()
             this, QStringLiteral("ask"), translationStrings::KeepExistingConfigFile(), translationStrings::cancelPrompt(),
             translationStrings::ReSetWithDefaultValues(), translationStrings::ReSetConfigurationFileQ(),
             translationStrings::YouAlreadyHaveAnExistingConfig());
-        if (answer == 1)
+        if (answer == UtilsModule::kActionButton)
             resetConfig = false;
-        else if (answer == 3)
+        else if (answer == UtilsModule::kAlternateButton)
             resetConfig = true;
         else
             return;

@@ -122,11 +122,11 @@ bool MainConfig::Event_CancelClose(bool appQuitting)
             this, QStringLiteral("ask"), translationStrings::QuitWithoutSaving(),
             translationStrings::ReviewConfiguration(), translationStrings::SaveChangesAndQuitApplication(),
             translationStrings::UnsavedChanges(), translationStrings::ThereHaveBeenChangesMade());
-        if (answer == 1)
+        if (answer == UtilsModule::kActionButton)
             return false; // quit without saving: no service question
-        if (answer == 2)
+        if (answer == UtilsModule::kCancelButton)
             return true; // review: stay open
-        if (answer == 3) {
+        if (answer == UtilsModule::kAlternateButton) {
             saveSambaConfig();
             if (isDocumentModified())
                 return true; // the save failed (and said so): the edits are not lost to the quit
@@ -139,9 +139,9 @@ bool MainConfig::Event_CancelClose(bool appQuitting)
         this, QStringLiteral("ask"), translationStrings::QuitApplication(), translationStrings::CancelQuit(),
         translationStrings::StartSambaServiceForMe(), translationStrings::SambaIsNotRunning(),
         translationStrings::SambaDoesntSeemToBeRunning());
-    if (answer == 2)
+    if (answer == UtilsModule::kCancelButton)
         return true;
-    if (answer == 3)
+    if (answer == UtilsModule::kAlternateButton)
         startSamba(); // its result does not matter: the window closes
     return false;
 }

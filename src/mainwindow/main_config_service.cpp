@@ -152,12 +152,12 @@ bool MainConfig::startSamba()
                 this, QStringLiteral("stop"), translationStrings::Reset(), translationStrings::QuitApplication(),
                 translationStrings::ReviewConfiguration(), translationStrings::ErrorStartingTheService(),
                 translationStrings::ResetOSXServices());
-            if (answer == 1) {
+            if (answer == UtilsModule::kActionButton) {
                 resetServices();
                 statusWheel->setVisible(false);
                 return false;
             }
-            if (answer == 2) {
+            if (answer == UtilsModule::kCancelButton) {
                 if (Velmo* app = App(); app && app->quit())
                     return true;
             }

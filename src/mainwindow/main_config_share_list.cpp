@@ -91,7 +91,7 @@ bool MainConfig::shareList_KeyDown(const QString& key)
     const int answer = UtilsModule::ShowMessageDialog(this, QStringLiteral("ask"), question->actionCaption,
                                                       question->cancelCaption, QString(), question->message,
                                                       question->explanation);
-    if (answer != 1)
+    if (answer != UtilsModule::kActionButton)
         return false;
     const QString name = names.at(question->row);
     shareList->removeRow(question->row);

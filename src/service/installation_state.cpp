@@ -1,6 +1,7 @@
 #include "service/installation_state.h"
 
 #include "toolbox/translation_strings.h"
+#include "toolbox/utils_module.h"
 
 namespace service {
 
@@ -39,8 +40,8 @@ InstallationStep installationStep(InstallationState state, int answer)
     if (state == InstallationState::AllOK)
         return InstallationStep::GoOn;
     switch (answer) {
-    case 1: return InstallationStep::InstallSamba;
-    case 3:
+    case UtilsModule::kActionButton: return InstallationStep::InstallSamba;
+    case UtilsModule::kAlternateButton:
         return state == InstallationState::NotProperly ? InstallationStep::CreateJobFiles
                                                         : InstallationStep::DownloadAndQuit;
     default: return InstallationStep::GoOn;

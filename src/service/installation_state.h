@@ -24,8 +24,8 @@ InstallationQuestion installationQuestion(InstallationState state);
 
 enum class InstallationStep { GoOn, InstallSamba, DownloadAndQuit, CreateJobFiles };
 
-// The step an answer of ShowMessageDialog leads to (1 action, 2 cancel, 3 alternate, 0 none). GoOn
-// ends the questions.
+// The step an answer of UtilsModule::ShowMessageDialog leads to (UtilsModule::kActionButton and the
+// others). GoOn ends the questions.
 InstallationStep installationStep(InstallationState state, int answer);
 
 } // namespace service

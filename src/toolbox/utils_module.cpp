@@ -167,12 +167,12 @@ int ShowMessageDialog(QWidget* parent, const QString& icon, const QString& actio
 
     const MessageDialog::Button pressed = parent ? dialog.showModalWithin(parent) : dialog.showModal();
     switch (pressed) {
-    case MessageDialog::Button::Action: return 1;
-    case MessageDialog::Button::Cancel: return 2;
-    case MessageDialog::Button::Alternate: return 3;
+    case MessageDialog::Button::Action: return kActionButton;
+    case MessageDialog::Button::Cancel: return kCancelButton;
+    case MessageDialog::Button::Alternate: return kAlternateButton;
     case MessageDialog::Button::None: break;
     }
-    return 0;
+    return kNoButton;
 }
 
 } // namespace UtilsModule

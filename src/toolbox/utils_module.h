@@ -39,11 +39,16 @@ QString currentAppLanguage(const QString& language = {});
 // the default icon). A caption replaces the button's standard caption only when it is longer than one
 // character; the cancel and alternate buttons are shown only when their caption is not empty. With a
 // parent the question is a sheet of the parent's window (shown and brought to the front first), else
-// application-modal. Returns 1 for the action button, 2 for cancel, 3 for the alternate button, 0 when
-// none of them ended it.
+// application-modal. Returns the button that ended it, one of the answers below.
 int ShowMessageDialog(QWidget* parent, const QString& icon, const QString& actionCaption,
                       const QString& cancelCaption, const QString& alternateCaption, const QString& message,
                       const QString& explanation);
+
+// ShowMessageDialog's answers.
+constexpr int kNoButton = 0;        // the question ended without a press of its buttons
+constexpr int kActionButton = 1;    // the action button: the default, answers Return
+constexpr int kCancelButton = 2;    // the cancel button: answers Escape
+constexpr int kAlternateButton = 3; // the alternate action button
 
 // The version numbers the build sets.
 struct VersionNumbers {

@@ -10,6 +10,7 @@
 
 #include "platform/property_list.h"
 #include "platform/scoped_env.h"
+#include "toolbox/utils_module.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,10 @@ TEST(InstallationStateMachine, FlagsGiveTheStateAndEachAnswerItsStep)
         EXPECT_EQ(state, c.state);
         EXPECT_EQ(installationQuestion(state).message, QString::fromUtf8(c.message));
         EXPECT_EQ(installationQuestion(state).alternateCaption, QString::fromUtf8(c.alternate));
-        EXPECT_EQ(installationStep(state, 1), c.onInstall);
-        EXPECT_EQ(installationStep(state, 2), c.onCancel);
-        EXPECT_EQ(installationStep(state, 3), c.onAlternate);
-        EXPECT_EQ(installationStep(state, 0), c.onNone);
+        EXPECT_EQ(installationStep(state, UtilsModule::kActionButton), c.onInstall);
+        EXPECT_EQ(installationStep(state, UtilsModule::kCancelButton), c.onCancel);
+        EXPECT_EQ(installationStep(state, UtilsModule::kAlternateButton), c.onAlternate);
+        EXPECT_EQ(installationStep(state, UtilsModule::kNoButton), c.onNone);
     }
 }
 

@@ -10,6 +10,10 @@
 
 using platform::MessageDialog;
 using Button = MessageDialog::Button;
+using UtilsModule::kActionButton;
+using UtilsModule::kAlternateButton;
+using UtilsModule::kCancelButton;
+using UtilsModule::kNoButton;
 
 namespace {
 
@@ -50,15 +54,17 @@ TEST(ShowMessageDialog, CaptionRulesAndResults)
         QStringList shown;
         int result;
     } cases[] = {
-        {"action only", "Quit", "", "", Button::Action, {"Quit"}, 1},
-        {"one-letter action keeps the default", "Q", "", "", Button::Action, {"OK"}, 1},
-        {"empty action keeps the default", "", "", "", Button::Action, {"OK"}, 1},
-        {"cancel pressed", "Delete", "Cancel", "", Button::Cancel, {"Delete", "Cancel"}, 2},
-        {"one-letter cancel shows the default caption", "Delete", "X", "", Button::Cancel, {"Delete", "Cancel"}, 2},
-        {"alternate without cancel", "Quit", "", "Save && Quit", Button::Alternate, {"Quit", "Save && Quit"}, 3},
-        {"all three, action", "A1", "C1", "L1", Button::Action, {"A1", "C1", "L1"}, 1},
-        {"one-letter alternate", "Go", "", "L", Button::Alternate, {"Go", "Don't Save"}, 3},
-        {"closed without a button", "Go", "Stop", "Other", Button::None, {"Go", "Stop", "Other"}, 0},
+        {"action only", "Quit", "", "", Button::Action, {"Quit"}, kActionButton},
+        {"one-letter action keeps the default", "Q", "", "", Button::Action, {"OK"}, kActionButton},
+        {"empty action keeps the default", "", "", "", Button::Action, {"OK"}, kActionButton},
+        {"cancel pressed", "Delete", "Cancel", "", Button::Cancel, {"Delete", "Cancel"}, kCancelButton},
+        {"one-letter cancel shows the default caption", "Delete", "X", "", Button::Cancel, {"Delete", "Cancel"},
+         kCancelButton},
+        {"alternate without cancel", "Quit", "", "Save && Quit", Button::Alternate, {"Quit", "Save && Quit"},
+         kAlternateButton},
+        {"all three, action", "A1", "C1", "L1", Button::Action, {"A1", "C1", "L1"}, kActionButton},
+        {"one-letter alternate", "Go", "", "L", Button::Alternate, {"Go", "Don't Save"}, kAlternateButton},
+        {"closed without a button", "Go", "Stop", "Other", Button::None, {"Go", "Stop", "Other"}, kNoButton},
     };
     for (const auto& c : cases) {
         ScriptedAnswer answer(c.press);
@@ -93,7 +99,7 @@ TEST(ShowMessageDialog, SheetOfTheParentWindowShownFirst)
     ScriptedAnswer answer(Button::Cancel);
     const int result = UtilsModule::ShowMessageDialog(inner, "ask", "Delete shared drive ", "Cancel", "",
                                                       "Delete shared drive ", "First line\rSecond line");
-    EXPECT_EQ(result, 2);
+    EXPECT_EQ(result, kCancelButton);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(answer.parent, &window);
     EXPECT_EQ(answer.modality, Qt::WindowModal);
@@ -108,11 +114,11 @@ TEST(ShowMessageDialog, SheetOfTheParentWindowShownFirst)
 
 TEST(ShowMessageDialog, NoResponderOnTheOffscreenPlatformAnswersNothing)
 {
-    EXPECT_EQ(UtilsModule::ShowMessageDialog(nullptr, "ask", "OK", "Cancel", "", "m", "e"), 0);
+    EXPECT_EQ(UtilsModule::ShowMessageDialog(nullptr, "ask", "OK", "Cancel", "", "m", "e"), kNoButton);
 }
 
 TEST(ShowMessageDialog, PressingAHiddenButtonClosesWithNone)
 {
     ScriptedAnswer answer(Button::Alternate);
-    EXPECT_EQ(UtilsModule::ShowMessageDialog(nullptr, "ask", "OK", "Cancel", "", "m", "e"), 0);
+    EXPECT_EQ(UtilsModule::ShowMessageDialog(nullptr, "ask", "OK", "Cancel", "", "m", "e"), kNoButton);
 }
