@@ -102,7 +102,7 @@ TEST_F(DonationTest, CancelStoresWhenTheSheetWasAnsweredAndNothingElse)
     Velmo* app = startVelmo();
     app->raiseOpen(); // fresh: the sheet shows and the hook presses Cancel
     modalWindows.clear();
-    modalAnswer = [](platform::Window& shown) {
+    onModal = [](platform::Window& shown) {
         auto& sheet = dynamic_cast<DonatePleaW&>(shown);
         EXPECT_FALSE(sheet.CheckBox1->isChecked());
         sheet.PushButton1->click();

@@ -1,6 +1,5 @@
 #include "life_cycle_fixture.h"
 
-#include "support/private_preferences.h"
 #include "support/velmo_session.h"
 
 #include "app/velmo.h"
@@ -20,7 +19,7 @@ namespace e2e_test {
 
 namespace {
 
-const char* const kVariables[] = {"VELMO_ROOT", "VELMO_SERVICE_URL", "VELMO_AUTH", "XDG_DATA_HOME"};
+const char* const kVariables[] = {"VELMO_ROOT", "VELMO_SERVICE_URL", "XDG_DATA_HOME"};
 
 } // namespace
 
@@ -38,42 +37,18 @@ void LifeCycleTest::SetUp()
     account = std::make_unique<TestAccount>(name, QStringLiteral("Life Cycle"), QStringLiteral("/Users/") + name);
     ASSERT_TRUE(account->made());
 
-    usePrivatePreferences();
-    platform::setAppValue(QStringLiteral("donated"), true);
-    platform::appSynchronize();
+    // Questions left unscripted are closed without an answer (defaultAnswer).
+    startSession(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/Velmo"));
+    markDonated();
     qputenv("VELMO_ROOT", host.path().toUtf8());
     qputenv("VELMO_SERVICE_URL", host.serviceUrl().toUtf8());
-    qputenv("VELMO_AUTH", "grant");
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    platform::setExecutableFileForTesting(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/Velmo"));
-    mainwindow::setExitHookForTesting([this](int status) {
-        quitStatus = status;
-        throw ForcedQuit {};
-    });
-    platform::Window::setModalShownHook([this](platform::Window& shown) {
-        modalWindows << QString::fromLatin1(shown.metaObject()->className());
-        if (onModal)
-            onModal(shown);
-        if (!shown.isClosed())
-            shown.close();
-    });
-    platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
-        messages << shown.dialog.message;
-        if (answers.empty())
-            return Button::None;
-        const Button answer = answers.front();
-        answers.pop_front();
-        return answer;
-    });
+    closeModalWindows();
 }
 
 void LifeCycleTest::TearDown()
 {
-    platform::setMessageDialogResponder({});
-    platform::Window::setModalShownHook({});
-    mainwindow::setExitHookForTesting({});
-    closeVelmo();
-    platform::setExecutableFileForTesting(QString());
+    endSession();
     for (const char* variable : kVariables)
         qunsetenv(variable);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/message_dialog.h"
 #include "platform/window.h"
+#include "support/application_fixture.h"
 #include "support/url_recorder.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,6 @@ class Velmo;
 
 namespace e2e_test {
 
-// What the forced quit throws in place of ending the process.
-struct ForcedQuit {};
-
 using Button = platform::MessageDialog::Button;
 
 // What a run of a program gave.
@@ -41,7 +39,7 @@ struct ProgramRun {
     QString output; // standard output and error together
 };
 
-class LifeCycleTest : public ::testing::Test {
+class LifeCycleTest : public ApplicationTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -68,15 +66,7 @@ protected:
     QTemporaryDir data;
     UrlRecorder opened;
 
-    Velmo* app = nullptr;
     QPointer<MainConfig> main;
-    QStringList messages;
-    // Answers to the next questions, in turn; then none.
-    std::deque<Button> answers;
-    // The test's step for a modal window or sheet as it is shown.
-    std::function<void(platform::Window&)> onModal;
-    QStringList modalWindows;
-    std::optional<int> quitStatus;
 };
 
 } // namespace e2e_test

@@ -35,7 +35,7 @@ TEST_F(LoadingOverlay, CoversTheShareListWithItsMessageUntilTheListsAreFilled)
     // The donation sheet comes while the start-up runs: the overlay shows then.
     bool covered = false;
     QImage drawn;
-    modalAnswer = [&](platform::Window&) {
+    onModal = [&](platform::Window&) {
         covered = main->OverlayCanvas->isVisible() && main->OverlayCanvas->geometry() == main->shareList->geometry();
         EXPECT_EQ(main->overlayMsg, QString::fromUtf8("Please, wait while the system loads current data\u2026"));
         drawn = main->OverlayCanvas->grab().toImage();

@@ -20,6 +20,7 @@
 #include "platform/special_folder.h"
 #include "platform/window.h"
 #include "service/status_display.h"
+#include "support/application_fixture.h"
 #include "support/qt_printers.h"
 #include "support/url_recorder.h"
 #include "support/velmo_session.h"
@@ -35,11 +36,9 @@
 
 namespace service_test {
 
-struct ForcedQuit {};
-
 using Button = platform::MessageDialog::Button;
 
-class ServiceWindowTest : public ::testing::Test {
+class ServiceWindowTest : public ApplicationTest {
 protected:
     static void SetUpTestSuite() { host = new SambaServiceHost; }
     static void TearDownTestSuite()
@@ -52,48 +51,26 @@ protected:
     {
         ASSERT_TRUE(host && host->ready());
         // A test may run SetUp again to start afresh.
-        questions.clear();
-        answers.clear();
-        modalWindows.clear();
         installerSheets = 0;
         opened.urls.clear();
-        static QTemporaryDir preferences;
-        qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
-        platform::setAppValue(QStringLiteral("donated"), true);
-        platform::appSynchronize();
-        qputenv("VELMO_AUTH", "grant");
+        // Questions left unscripted are cancelled.
+        defaultAnswer = Button::Cancel;
+        startSession(QStringLiteral(VELMO_BUNDLE_DIR) + QStringLiteral("/Contents/MacOS/Velmo"));
+        markDonated();
         host->placeJobFiles();
         host->takeToolLog();
-        platform::setExecutableFileForTesting(QStringLiteral(VELMO_BUNDLE_DIR) + QStringLiteral("/Contents/MacOS/Velmo"));
-        previousExitHook = mainwindow::setExitHookForTesting([](int) { throw ForcedQuit {}; });
         previousInstallerStep = MainConfig::setInstallerSheetStepForTesting([this](MainConfig& window) {
             ++installerSheets;
             if (onInstallerSheet)
                 onInstallerSheet(window);
         });
-        platform::Window::setModalShownHook([this](platform::Window& shown) {
-            modalWindows << QString::fromLatin1(shown.metaObject()->className());
-            if (!shown.isClosed())
-                shown.close();
-        });
-        platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
-            questions << shown.dialog.message;
-            if (answers.empty())
-                return Button::Cancel;
-            const Button answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        closeModalWindows();
     }
 
     void TearDown() override
     {
-        platform::setMessageDialogResponder({});
-        platform::Window::setModalShownHook(nullptr);
         MainConfig::setInstallerSheetStepForTesting(previousInstallerStep);
-        mainwindow::setExitHookForTesting(previousExitHook);
-        closeVelmo();
-        qunsetenv("VELMO_AUTH");
+        endSession();
         if (host)
             host->stopJobs();
     }
@@ -131,15 +108,10 @@ protected:
     }
 
     static SambaServiceHost* host;
-    Velmo* app = nullptr;
     QPointer<MainConfig> window;
-    QStringList questions;
-    std::deque<Button> answers;
-    QStringList modalWindows;
     int installerSheets = 0;
     std::function<void(MainConfig&)> onInstallerSheet;
     UrlRecorder opened;
-    mainwindow::ExitHook previousExitHook;
     MainConfig::InstallerSheetStep previousInstallerStep;
 };
 

@@ -93,7 +93,7 @@ TEST_F(ServiceWindow, UnlockHoldsOnlyWhenThePasswordWasGiven)
 TEST_F(ServiceWindow, TheSwitchStartsAndStopsARealSamba)
 {
     open();
-    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     ASSERT_FALSE(window->sambaRunning);
     EXPECT_EQ(caption(), "Start");
     EXPECT_EQ(light(), service::StatusLight::Red);
@@ -143,14 +143,14 @@ TEST_F(ServiceWindow, AStartThatFailsAsksWhatToDo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
-        questions.clear();
+        messages.clear();
         answers = {c.answer};
         toolCommands();
         {
             TicksRunningOut ticks;
             EXPECT_EQ(window->startSamba(), c.result);
         }
-        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(messages, c.questions);
         EXPECT_FALSE(window->isClosed());
         EXPECT_FALSE(window->statusWheel->isVisible());
         EXPECT_EQ(light(), service::StatusLight::Red);
@@ -174,7 +174,7 @@ TEST_F(ServiceWindow, SambaComesBackAfterEveryReset)
         EXPECT_GT(host->runningSmbd(), 0);
     }
     EXPECT_TRUE(host->shareListed());
-    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
 TEST_F(ServiceWindow, TheDownloadOnlyRoadOpensOnlyTheInstallersWebAddressAndQuits)
@@ -192,11 +192,11 @@ TEST_F(ServiceWindow, TheDownloadOnlyRoadOpensOnlyTheInstallersWebAddressAndQuit
         SCOPED_TRACE(c.serviceSwitches);
         host->switchWebService(QStringLiteral("reset=1&") + c.serviceSwitches);
         opened.urls.clear();
-        questions.clear();
+        messages.clear();
         answers = {Button::Action};
         EXPECT_THROW(window->SendDownloadAndQuit(), ForcedQuit);
-        EXPECT_EQ(questions.size(), 1);
-        EXPECT_TRUE(questions.value(0).startsWith("We will now send the download URL"));
+        EXPECT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.value(0).startsWith("We will now send the download URL"));
         ASSERT_EQ(opened.urls.size(), 1);
         if (c.servedAddress)
             EXPECT_EQ(opened.urls[0], host->root().serviceUrl() + "/Velmo/samba3-3.6.25.dmg");

@@ -85,7 +85,7 @@ TEST_F(StartUpStates, EachStateAsksItsQuestionAndEachAnswerTakesItsRoad)
         SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(c.state) << ", first answer "
                                         << static_cast<int>(c.answers.empty() ? Button::None : c.answers.front()));
         open();
-        ASSERT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
         if (c.state == State::NoTestparm || c.state == State::WhichError)
             hide("/opt/local/bin/testparm");
         if (c.state == State::WhichError)
@@ -100,7 +100,7 @@ TEST_F(StartUpStates, EachStateAsksItsQuestionAndEachAnswerTakesItsRoad)
         else
             window->testEnvironment();
 
-        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(messages, c.questions);
         EXPECT_EQ(installerSheets, c.installerSheets);
         EXPECT_EQ(opened.urls.size(), c.quits ? 1 : 0);
         EXPECT_EQ(QFile::exists(host->root().at("/Library/LaunchDaemons/org.samba.smbd.plist")), c.jobFilesAfter);
@@ -119,7 +119,7 @@ TEST_F(StartUpStates, CreatingTheJobFilesRunsTheStartUpOnce)
     platform::appSynchronize();
     answers = {Button::Alternate};
     open();
-    EXPECT_EQ(questions, QStringList{"Samba scripts not installed"});
+    EXPECT_EQ(messages, QStringList{"Samba scripts not installed"});
     EXPECT_EQ(modalWindows.count("DonatePleaW"), 1) << modalWindows.join(',').toStdString();
     EXPECT_TRUE(window->sambaProperly);
     EXPECT_GT(window->shareList->rowCount(), 0);
@@ -133,7 +133,7 @@ TEST_F(StartUpStates, AResetToTheDefaultsIsKept)
     answers = {Button::Action, Button::Alternate};
     onInstallerSheet = [](MainConfig&) { host->placeJobFiles(); };
     open();
-    EXPECT_EQ(questions, (QStringList{"Samba scripts not installed", "Re-set configuration file?"}));
+    EXPECT_EQ(messages, (QStringList{"Samba scripts not installed", "Re-set configuration file?"}));
     EXPECT_EQ(installerSheets, 1);
     EXPECT_TRUE(window->resetConfig);
     // smb.conf names the server SERVICETEST; the defaults name it after the host.

@@ -16,7 +16,7 @@
 // SambaWindowTest: the real bundle (its default-configuration template too), the fixtures' smb.conf
 //   with its shares, alerts answered with their first button, the window opened in SetUp.
 
-#include "support/private_preferences.h"
+#include "support/application_fixture.h"
 #include "support/qt_printers.h"
 #include "support/samba_host_root.h"
 #include "support/url_recorder.h"
@@ -50,9 +50,6 @@
 #include <functional>
 
 namespace window_test {
-
-// What the forced quit throws in place of ending the process.
-struct ForcedQuit {};
 
 inline const QString kBundle = QStringLiteral(VELMO_BUNDLE_DIR);
 
@@ -96,15 +93,15 @@ inline platform::DictionaryRef shareOfRow(const platform::ListBox& list, int row
     return list.rowTag(row).value<platform::DictionaryRef>();
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ApplicationTest {
 protected:
     void SetUp() override
     {
-        usePrivatePreferences();
+        startSession(executable());
         if (reminderDue) {
             clearDonationKeys();
         } else {
-            platform::setAppValue(QStringLiteral("donated"), true);
+            markDonated();
             platform::removeAppValue(QStringLiteral("lastReminded"));
         }
         clearBounds();
@@ -113,44 +110,23 @@ protected:
         host.addLocalUsers({QStringLiteral("alice"), QStringLiteral("bob")});
         // The job file in place too, so the start-up finds everything installed and asks nothing.
         host.writeSmbdJobFile();
-        qputenv("VELMO_AUTH", "grant");
-        // Nothing listens on port 1: the update check and the default road fail at once.
-        qputenv("VELMO_SERVICE_URL", "http://127.0.0.1:1");
-        platform::setExecutableFileForTesting(executable());
-        previousExitHook = mainwindow::setExitHookForTesting([](int) { throw ForcedQuit {}; });
-        platform::Window::setModalShownHook([this](platform::Window& shown) {
-            modalWindows << QString::fromLatin1(shown.metaObject()->className());
-            if (modalAnswer)
-                modalAnswer(shown);
-            if (!shown.isClosed())
-                shown.close();
-        });
-        platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
-            messages << shown.dialog.message;
-            explanations << shown.dialog.explanation;
-            captions << shown.shownCaptions();
-            messageParents << shown.parent;
-            // A window opened on a host root of a test's own, without the job file, is not sent to
-            // install Samba: start-up would ask again after each installation.
-            if (answers.empty() && shown.dialog.actionButton.caption == QStringLiteral("Install Samba for me"))
-                return platform::MessageDialog::Button::Cancel;
-            if (answers.empty())
-                return defaultAnswer;
-            const platform::MessageDialog::Button answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        closeWebService();
+        closeModalWindows();
     }
 
     void TearDown() override
     {
-        platform::setMessageDialogResponder(nullptr);
-        platform::Window::setModalShownHook(nullptr);
-        mainwindow::setExitHookForTesting(previousExitHook);
-        closeVelmo();
+        endSession();
         platform::setTicksForTesting(std::nullopt);
-        qunsetenv("VELMO_SERVICE_URL");
-        qunsetenv("VELMO_AUTH");
+    }
+
+    // A window opened on a host root of a test's own, without the job file, is not sent to install
+    // Samba: start-up would ask again after each installation.
+    Button unscriptedAnswer(const platform::ShownMessageDialog& shown) override
+    {
+        if (shown.dialog.actionButton.caption == QStringLiteral("Install Samba for me"))
+            return Button::Cancel;
+        return defaultAnswer;
     }
 
     // The smb.conf the host root starts with; empty: none.
@@ -197,26 +173,14 @@ protected:
         return main;
     }
 
-    // Chosen in a derived fixture's constructor.
+    // Chosen in a derived fixture's constructor (defaultAnswer too).
     bool reminderDue = false;
     bool toolFolder = true;
-    platform::MessageDialog::Button defaultAnswer = platform::MessageDialog::Button::None;
 
     SambaHostRoot host;
     QTemporaryDir bundle;
     UrlRecorder opened;
-    Velmo* app = nullptr;
     QPointer<MainConfig> main;
-    QStringList modalWindows;
-    std::function<void(platform::Window&)> modalAnswer;
-    // The three-button questions and alerts: their texts, shown captions and parents, and the answers
-    // to give in turn (then defaultAnswer).
-    QStringList messages;
-    QStringList explanations;
-    QList<QStringList> captions;
-    QList<QWidget*> messageParents;
-    std::deque<platform::MessageDialog::Button> answers;
-    mainwindow::ExitHook previousExitHook;
 };
 
 class AppShellTest : public MainWindowTest {

@@ -5,6 +5,7 @@
 
 #include "users_host.h"
 
+#include "support/application_fixture.h"
 #include "support/qt_printers.h"
 #include "support/velmo_session.h"
 
@@ -30,36 +31,24 @@
 
 namespace users_test {
 
-struct ForcedQuit {};
-
-class UserWindowTest : public ::testing::Test {
+class UserWindowTest : public ApplicationTest {
 protected:
     void SetUp() override
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "needs root to make Unix accounts";
-        static QTemporaryDir preferences;
-        qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
-        platform::setAppValue(QStringLiteral("donated"), true);
-        platform::appSynchronize();
-        qputenv("VELMO_AUTH", "grant");
-        qputenv("VELMO_SERVICE_URL", "http://127.0.0.1:9");
+        // Every alert is answered with its action button.
+        defaultAnswer = Button::Action;
+        startSession(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/Velmo"));
+        markDonated();
+        closeWebService();
         host = std::make_unique<UsersHost>();
-        platform::setExecutableFileForTesting(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/Velmo"));
-        previousExitHook = mainwindow::setExitHookForTesting([](int) { throw ForcedQuit{}; });
-        platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
-            messages << shown.dialog.message;
-            return platform::MessageDialog::Button::Action;
-        });
     }
 
     // The application and its main window, started once the test's accounts exist.
     void startApplication()
     {
-        app = startVelmo();
-        app->raiseOpen();
-        while (app->userListThread() && app->userListThread()->isRunning())
-            platform::yieldToOthers();
+        app = openVelmo();
         mainWindow = MainConfig::instance();
     }
 
@@ -67,11 +56,7 @@ protected:
     {
         if (!host)
             return;
-        platform::setMessageDialogResponder({});
-        mainwindow::setExitHookForTesting(previousExitHook);
-        closeVelmo();
-        qunsetenv("VELMO_AUTH");
-        qunsetenv("VELMO_SERVICE_URL");
+        endSession();
         host.reset();
     }
 
@@ -99,10 +84,7 @@ protected:
     }
 
     std::unique_ptr<UsersHost> host;
-    Velmo* app = nullptr;
     QPointer<MainConfig> mainWindow;
-    QStringList messages;
-    mainwindow::ExitHook previousExitHook;
 };
 
 } // namespace users_test
