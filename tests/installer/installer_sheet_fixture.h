@@ -16,7 +16,7 @@
 #include "platform/special_folder.h"
 #include "platform/window.h"
 #include "standins/host_root_fixture.h"
-#include "support/private_preferences.h"
+#include "support/application_fixture.h"
 #include "support/qt_printers.h"
 #include "support/url_recorder.h"
 
@@ -34,34 +34,20 @@
 
 namespace installer_test {
 
-class InstallerSheetTest : public ::testing::Test {
+class InstallerSheetTest : public ApplicationTest {
 protected:
-    // What the start-up's quit throws in place of ending the process.
-    struct StartUpEnded {};
-    mainwindow::ExitHook previousExitHook;
-
     // Switches of the web service for the whole test; the authorization's scripted answer.
     void start(const QStringList& switches = {}, const QByteArray& auth = "grant")
     {
         ASSERT_TRUE(host.laidOut());
         ASSERT_TRUE(host.startWebService(switches));
-        usePrivatePreferences();
-        platform::setAppValue(QStringLiteral("donated"), true);
+        startSession(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/Velmo"));
+        markDonated();
         qputenv("VELMO_ROOT", host.path().toUtf8());
         qputenv("VELMO_SERVICE_URL", host.serviceUrl().toUtf8());
         qputenv("VELMO_AUTH", auth);
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        platform::setExecutableFileForTesting(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/Velmo"));
-        platform::Window::setModalShownHook([this](platform::Window& shown) {
-            if (modalHook)
-                modalHook(shown);
-            if (!shown.isClosed())
-                shown.close();
-        });
-        platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
-            messages << shown.dialog.message;
-            return answers.isEmpty() ? platform::MessageDialog::Button::None : answers.takeFirst();
-        });
+        closeModalWindows();
         app = startVelmo();
         main = MainConfig::instance();
         // Without Samba and without "Install Samba for me" the start-up would end the program, as
@@ -69,10 +55,9 @@ protected:
         // empty one. Should the start-up end all the same, that fails the test instead of ending
         // the process.
         main->thisConf = std::make_shared<stores::classINI_FILE>(data.filePath(QStringLiteral("empty.conf")), false);
-        previousExitHook = mainwindow::setExitHookForTesting([](int) { throw StartUpEnded {}; });
         try {
             app->raiseOpen();
-        } catch (const StartUpEnded&) {
+        } catch (const ForcedQuit&) {
             ADD_FAILURE() << "the start-up ended the program";
         }
         QCoreApplication::processEvents();
@@ -95,11 +80,8 @@ protected:
     {
         if (DownloadAndInstall* sheet = DownloadAndInstall::existingInstance())
             sheet->close();
-        platform::setMessageDialogResponder(nullptr);
-        platform::Window::setModalShownHook(nullptr);
-        mainwindow::setExitHookForTesting(previousExitHook);
-        closeVelmo();
-        for (const char* name : {"VELMO_ROOT", "VELMO_SERVICE_URL", "VELMO_AUTH", "XDG_DATA_HOME"})
+        endSession();
+        for (const char* name : {"VELMO_ROOT", "VELMO_SERVICE_URL", "XDG_DATA_HOME"})
             qunsetenv(name);
     }
 
@@ -163,12 +145,7 @@ protected:
     QTemporaryDir data;
     QTemporaryDir images;
     UrlRecorder opened;
-    Velmo* app = nullptr;
     MainConfig* main = nullptr;
-    QStringList messages;
-    // The answers to the next message boxes, in turn (then none), and what a modal window meets.
-    QList<platform::MessageDialog::Button> answers;
-    std::function<void(platform::Window&)> modalHook;
 };
 
 } // namespace installer_test

@@ -91,7 +91,7 @@ TEST_F(InstallerSheetTest, StartUpWithoutSambaInstallsItThroughTheSheet)
     // "Install Samba for me" at the start-up question; the sheet is walked to its end.
     answers = {platform::MessageDialog::Button::Action};
     QString sheetTitle;
-    modalHook = [&](platform::Window& shown) {
+    onModal = [&](platform::Window& shown) {
         auto* sheet = qobject_cast<DownloadAndInstall*>(&shown);
         if (!sheet)
             return;

@@ -51,6 +51,7 @@ protected:
     {
         ASSERT_TRUE(host && host->ready());
         // A test may run SetUp again to start afresh.
+        answers.clear();
         installerSheets = 0;
         opened.urls.clear();
         // Questions left unscripted are cancelled.

@@ -34,14 +34,13 @@ protected:
     using Button = platform::MessageDialog::Button;
 
     // Before the application starts. A test may start a session again to start afresh: what was
-    // recorded is forgotten.
+    // recorded is forgotten (the answers set for it are kept).
     void startSession(const QString& executable)
     {
         messages.clear();
         explanations.clear();
         captions.clear();
         messageParents.clear();
-        answers.clear();
         modalWindows.clear();
         quitStatus.reset();
         usePrivatePreferences();

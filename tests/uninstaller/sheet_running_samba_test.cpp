@@ -10,7 +10,7 @@
 namespace uninstaller_test {
 namespace {
 
-class RunningSamba : public ::testing::Test, protected SheetApplication {
+class RunningSamba : public SheetApplication {
 protected:
     void SetUp() override
     {

@@ -52,38 +52,23 @@ QByteArray jobFile(const QString& label)
 
 void SheetApplication::startApplication()
 {
-    static QTemporaryDir preferences;
-    qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
-    qputenv("VELMO_AUTH", "grant");
-    platform::setAppValue(QStringLiteral("donated"), true);
-    platform::appSynchronize();
-    platform::setExecutableFileForTesting(kBundle + QStringLiteral("/Contents/MacOS/Velmo"));
-    mainwindow::setExitHookForTesting([](int) { throw ForcedQuit {}; });
-    // Start-up's installation question (a host without Samba) is cancelled, so the window opens.
-    platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
-        if (m_starting)
-            return platform::MessageDialog::Button::Cancel;
-        messages << shown.dialog.message;
-        explanations << shown.dialog.explanation;
-        return platform::MessageDialog::Button::Action;
-    });
-    platform::Window::setModalShownHook([](platform::Window& shown) { shown.close(); });
+    startSession(kBundle + QStringLiteral("/Contents/MacOS/Velmo"));
+    markDonated();
+    closeModalWindows();
     uninstallw::setShiftStateForTesting([] { return false; });
 
     app = startVelmo();
     app->raiseOpen();
     window = MainConfig::instance();
     m_starting = false;
+    messages.clear();
+    explanations.clear();
 }
 
 void SheetApplication::stopApplication()
 {
     uninstallw::setShiftStateForTesting({});
-    platform::Window::setModalShownHook({});
-    platform::setMessageDialogResponder({});
-    mainwindow::setExitHookForTesting({});
-    closeVelmo();
-    qunsetenv("VELMO_AUTH");
+    endSession();
 }
 
 void UninstallerTest::SetUp()
@@ -101,7 +86,7 @@ void UninstallerTest::SetUp()
     ASSERT_TRUE(QFile::exists(at(QStringLiteral("/bin/launchctl"))));
     qputenv("VELMO_ROOT", m_root.toUtf8());
     qputenv("VELMO_LOG", m_dir.filePath(QStringLiteral("velmo.log")).toUtf8());
-    qputenv("VELMO_SERVICE_URL", "http://127.0.0.1:9");
+    closeWebService();
     qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
 
     if (installsSamba()) {
@@ -140,7 +125,7 @@ void UninstallerTest::TearDown()
 {
     stopApplication();
     run(QStringLiteral("bash"), {kBuild + QStringLiteral("/standins/stop-host-root.sh"), m_root});
-    for (const char* name : {"VELMO_ROOT", "VELMO_LOG", "VELMO_SERVICE_URL", "XDG_DATA_HOME"})
+    for (const char* name : {"VELMO_ROOT", "VELMO_LOG", "XDG_DATA_HOME"})
         qunsetenv(name);
 }
 

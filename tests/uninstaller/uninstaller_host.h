@@ -6,6 +6,7 @@
 // says otherwise), alerts are recorded and answered, and the forced quit throws instead of ending
 // the process.
 
+#include "support/application_fixture.h"
 #include "uninstaller/uninstallw.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,6 @@ class Velmo;
 
 namespace uninstaller_test {
 
-// What the forced quit throws in place of ending the process.
-struct ForcedQuit {};
-
 inline const QStringList kReceipts = {
     QStringLiteral("org.macports.samba3"),   QStringLiteral("org.macports.cyrus-sasl2"),
     QStringLiteral("org.macports.libiconv"), QStringLiteral("org.macports.openssl"),
@@ -30,22 +28,27 @@ inline const QStringList kReceipts = {
     QStringLiteral("org.macports.gettext"),  QStringLiteral("org.macports.expat"),
     QStringLiteral("org.macports.ncurses")};
 
-// The application on the real bundle over whatever host root VELMO_ROOT names.
-class SheetApplication {
+// The application on the real bundle over whatever host root VELMO_ROOT names. The alerts of the
+// start-up are not recorded.
+class SheetApplication : public ApplicationTest {
 protected:
     void startApplication();
     void stopApplication();
     // Presses Uninstall/Remove; true when the application quit.
     bool uninstall(uninstallw* sheet);
 
-    Velmo* app = nullptr;
+    // Start-up's installation question (a host without Samba) is cancelled, so the window opens;
+    // every later alert is answered with its action button.
+    Button unscriptedAnswer(const platform::ShownMessageDialog&) override
+    {
+        return m_starting ? Button::Cancel : Button::Action;
+    }
+
     QPointer<MainConfig> window;
-    QStringList messages;
-    QStringList explanations;
     bool m_starting = true;
 };
 
-class UninstallerTest : public ::testing::Test, protected SheetApplication {
+class UninstallerTest : public SheetApplication {
 protected:
     // MacPorts' list of installed ports ("zlib @1.2.5_0 (active)" a line); empty: no port program.
     virtual QByteArray macPortsList() const { return {}; }
