@@ -4,6 +4,19 @@
 
 namespace platform {
 
+namespace {
+
+// A widget's font takes a change only as a whole: copied, changed, set again.
+template <typename Change>
+void changeFont(QWidget& widget, Change change)
+{
+    QFont font = widget.font();
+    change(font);
+    widget.setFont(font);
+}
+
+} // namespace
+
 Label::Label(const QString& text, QWidget* parent) : ControlEvents<QLabel>(parent)
 {
     setText(text);
@@ -29,32 +42,24 @@ void Label::setTextColor(const QColor& color)
 
 void Label::setUnderline(bool on)
 {
-    QFont f = font();
-    f.setUnderline(on);
-    setFont(f);
+    changeFont(*this, [on](QFont& f) { f.setUnderline(on); });
 }
 
 void Label::setBold(bool on)
 {
-    QFont f = font();
-    f.setBold(on);
-    setFont(f);
+    changeFont(*this, [on](QFont& f) { f.setBold(on); });
 }
 
 void Label::setItalic(bool on)
 {
-    QFont f = font();
-    f.setItalic(on);
-    setFont(f);
+    changeFont(*this, [on](QFont& f) { f.setItalic(on); });
 }
 
 void Label::setTextSize(double points)
 {
     if (points <= 0)
         return;
-    QFont f = font();
-    f.setPointSizeF(points);
-    setFont(f);
+    changeFont(*this, [points](QFont& f) { f.setPointSizeF(points); });
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "life_cycle_fixture.h"
 
 #include "support/main_window_fixture.h"
+#include "support/shown_status.h"
 
 #include "app/velmo.h"
 #include "installer/download_and_install.h"
@@ -79,16 +80,8 @@ protected:
             .out.trimmed();
     }
     // The switch's caption and the light, as a repaint leaves them.
-    QString switchCaption() const
-    {
-        main->contentArea()->grab();
-        return main->sambaMasterSwitch->text();
-    }
-    service::StatusLight light() const
-    {
-        main->contentArea()->grab();
-        return static_cast<service::StatusLight>(main->StatusNSImage->property("statusLight").toInt());
-    }
+    QString switchCaption() const { return shownSwitchCaption(*main); }
+    service::StatusLight light() const { return shownStatusLight(*main); }
 
     void walkTheInstallerSheet(DownloadAndInstall& sheet);
     void shareTheFolders();

@@ -22,6 +22,7 @@
 #include "service/status_display.h"
 #include "support/application_fixture.h"
 #include "support/qt_printers.h"
+#include "support/shown_status.h"
 #include "support/url_recorder.h"
 #include "support/velmo_session.h"
 
@@ -84,16 +85,8 @@ protected:
     }
 
     // What the window shows after a repaint: the switch's caption and the light.
-    QString caption() const
-    {
-        window->contentArea()->grab();
-        return window->sambaMasterSwitch->text();
-    }
-    service::StatusLight light() const
-    {
-        window->contentArea()->grab();
-        return static_cast<service::StatusLight>(window->StatusNSImage->property("statusLight").toInt());
-    }
+    QString caption() const { return shownSwitchCaption(*window); }
+    service::StatusLight light() const { return shownStatusLight(*window); }
 
     // The tool's command words of the log lines since the last call ("load -w /Library/..."), the
     // tool's own path left out.
