@@ -1,8 +1,8 @@
 #include "installer/service_requests.h"
 
-#include "app/web_service.h"
 #include "platform/http_socket.h"
 #include "toolbox/utils_module.h"
+#include "toolbox/web_service.h"
 
 namespace installer {
 

@@ -4,9 +4,9 @@
 #include "mainwindow/main_config.h"
 
 #include "installer/download_and_install.h"
-#include "mainwindow/forced_quit.h"
 #include "platform/message_dialog.h"
 #include "platform/show_url.h"
+#include "service/forced_quit.h"
 #include "service/installation_state.h"
 #include "service/installer_address.h"
 #include "toolbox/translation_strings.h"
@@ -101,5 +101,5 @@ void MainConfig::SendDownloadAndQuit()
     box.message = translationStrings::WeWillNowSendTheDownloadURL();
     box.showModal();
     platform::showURL(address);
-    mainwindow::forcedQuit();
+    service::forcedQuit();
 }

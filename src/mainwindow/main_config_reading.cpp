@@ -3,15 +3,15 @@
 // failure.
 #include "mainwindow/main_config.h"
 
-#include "app/project_resources.h"
-#include "app/web_service.h"
-#include "mainwindow/forced_quit.h"
 #include "platform/http_socket.h"
 #include "platform/localized.h"
 #include "platform/message_dialog.h"
 #include "sambaconfig/config_reader.h"
+#include "service/forced_quit.h"
+#include "toolbox/project_resources.h"
 #include "toolbox/translation_strings.h"
 #include "toolbox/utils_module.h"
+#include "toolbox/web_service.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void showMessage(const QString& message, const QString& explanation = {})
 [[noreturn]] void quitWithMessage(const QString& message, const QString& explanation = {})
 {
     showMessage(message, explanation);
-    mainwindow::forcedQuit();
+    service::forcedQuit();
 }
 
 QString fetchText(const QString& url, const QString& userAgent)

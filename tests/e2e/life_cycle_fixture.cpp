@@ -4,7 +4,7 @@
 #include "support/velmo_session.h"
 
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/preferences_domain.h"
 #include "platform/special_folder.h"
@@ -46,7 +46,7 @@ void LifeCycleTest::SetUp()
     qputenv("VELMO_AUTH", "grant");
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     platform::setExecutableFileForTesting(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/Velmo"));
-    mainwindow::setExitHookForTesting([this](int status) {
+    service::setExitHookForTesting([this](int status) {
         quitStatus = status;
         throw ForcedQuit {};
     });
@@ -71,7 +71,7 @@ void LifeCycleTest::TearDown()
 {
     platform::setMessageDialogResponder({});
     platform::Window::setModalShownHook({});
-    mainwindow::setExitHookForTesting({});
+    service::setExitHookForTesting({});
     closeVelmo();
     platform::setExecutableFileForTesting(QString());
     for (const char* variable : kVariables)

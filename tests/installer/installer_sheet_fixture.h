@@ -5,7 +5,7 @@
 // answered at once and recorded. Everything it started ends with it.
 
 #include "support/velmo_session.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "stores/ini_file.h"
 #include "app/startup.h"
 #include "app/velmo.h"
@@ -38,7 +38,7 @@ class InstallerSheetTest : public ::testing::Test {
 protected:
     // What the start-up's quit throws in place of ending the process.
     struct StartUpEnded {};
-    mainwindow::ExitHook previousExitHook;
+    service::ExitHook previousExitHook;
 
     // Switches of the web service for the whole test; the authorization's scripted answer.
     void start(const QStringList& switches = {}, const QByteArray& auth = "grant")
@@ -69,7 +69,7 @@ protected:
         // empty one. Should the start-up end all the same, that fails the test instead of ending
         // the process.
         main->thisConf = std::make_shared<stores::classINI_FILE>(data.filePath(QStringLiteral("empty.conf")), false);
-        previousExitHook = mainwindow::setExitHookForTesting([](int) { throw StartUpEnded {}; });
+        previousExitHook = service::setExitHookForTesting([](int) { throw StartUpEnded {}; });
         try {
             app->raiseOpen();
         } catch (const StartUpEnded&) {
@@ -97,7 +97,7 @@ protected:
             sheet->close();
         platform::setMessageDialogResponder(nullptr);
         platform::Window::setModalShownHook(nullptr);
-        mainwindow::setExitHookForTesting(previousExitHook);
+        service::setExitHookForTesting(previousExitHook);
         closeVelmo();
         for (const char* name : {"VELMO_ROOT", "VELMO_SERVICE_URL", "VELMO_AUTH", "XDG_DATA_HOME"})
             qunsetenv(name);

@@ -9,7 +9,7 @@
 
 #include "app/startup.h"
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/canvas.h"
 #include "platform/cooperative_thread.h"
@@ -65,7 +65,7 @@ protected:
         host->placeJobFiles();
         host->takeToolLog();
         platform::setExecutableFileForTesting(QStringLiteral(VELMO_BUNDLE_DIR) + QStringLiteral("/Contents/MacOS/Velmo"));
-        previousExitHook = mainwindow::setExitHookForTesting([](int) { throw ForcedQuit {}; });
+        previousExitHook = service::setExitHookForTesting([](int) { throw ForcedQuit {}; });
         previousInstallerStep = MainConfig::setInstallerSheetStepForTesting([this](MainConfig& window) {
             ++installerSheets;
             if (onInstallerSheet)
@@ -91,7 +91,7 @@ protected:
         platform::setMessageDialogResponder({});
         platform::Window::setModalShownHook(nullptr);
         MainConfig::setInstallerSheetStepForTesting(previousInstallerStep);
-        mainwindow::setExitHookForTesting(previousExitHook);
+        service::setExitHookForTesting(previousExitHook);
         closeVelmo();
         qunsetenv("VELMO_AUTH");
         if (host)
@@ -139,7 +139,7 @@ protected:
     int installerSheets = 0;
     std::function<void(MainConfig&)> onInstallerSheet;
     UrlRecorder opened;
-    mainwindow::ExitHook previousExitHook;
+    service::ExitHook previousExitHook;
     MainConfig::InstallerSheetStep previousInstallerStep;
 };
 

@@ -25,7 +25,7 @@
 #include "app/menu_bar1.h"
 #include "app/startup.h"
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/cooperative_thread.h"
 #include "platform/list_box.h"
@@ -117,7 +117,7 @@ protected:
         // Nothing listens on port 1: the update check and the default road fail at once.
         qputenv("VELMO_SERVICE_URL", "http://127.0.0.1:1");
         platform::setExecutableFileForTesting(executable());
-        previousExitHook = mainwindow::setExitHookForTesting([](int) { throw ForcedQuit {}; });
+        previousExitHook = service::setExitHookForTesting([](int) { throw ForcedQuit {}; });
         platform::Window::setModalShownHook([this](platform::Window& shown) {
             modalWindows << QString::fromLatin1(shown.metaObject()->className());
             if (modalAnswer)
@@ -146,7 +146,7 @@ protected:
     {
         platform::setMessageDialogResponder(nullptr);
         platform::Window::setModalShownHook(nullptr);
-        mainwindow::setExitHookForTesting(previousExitHook);
+        service::setExitHookForTesting(previousExitHook);
         closeVelmo();
         platform::setTicksForTesting(std::nullopt);
         qunsetenv("VELMO_SERVICE_URL");
@@ -216,7 +216,7 @@ protected:
     QList<QStringList> captions;
     QList<QWidget*> messageParents;
     std::deque<platform::MessageDialog::Button> answers;
-    mainwindow::ExitHook previousExitHook;
+    service::ExitHook previousExitHook;
 };
 
 class AppShellTest : public MainWindowTest {

@@ -3,7 +3,7 @@
 #include "app/startup.h"
 #include "support/velmo_session.h"
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/message_dialog.h"
 #include "platform/preferences_domain.h"
@@ -58,7 +58,7 @@ void SheetApplication::startApplication()
     platform::setAppValue(QStringLiteral("donated"), true);
     platform::appSynchronize();
     platform::setExecutableFileForTesting(kBundle + QStringLiteral("/Contents/MacOS/Velmo"));
-    mainwindow::setExitHookForTesting([](int) { throw ForcedQuit {}; });
+    service::setExitHookForTesting([](int) { throw ForcedQuit {}; });
     // Start-up's installation question (a host without Samba) is cancelled, so the window opens.
     platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
         if (m_starting)
@@ -81,7 +81,7 @@ void SheetApplication::stopApplication()
     uninstallw::setShiftStateForTesting({});
     platform::Window::setModalShownHook({});
     platform::setMessageDialogResponder({});
-    mainwindow::setExitHookForTesting({});
+    service::setExitHookForTesting({});
     closeVelmo();
     qunsetenv("VELMO_AUTH");
 }

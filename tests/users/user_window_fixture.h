@@ -10,7 +10,7 @@
 
 #include "app/startup.h"
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/list_box.h"
 #include "platform/message_dialog.h"
@@ -46,7 +46,7 @@ protected:
         qputenv("VELMO_SERVICE_URL", "http://127.0.0.1:9");
         host = std::make_unique<UsersHost>();
         platform::setExecutableFileForTesting(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/Velmo"));
-        previousExitHook = mainwindow::setExitHookForTesting([](int) { throw ForcedQuit{}; });
+        previousExitHook = service::setExitHookForTesting([](int) { throw ForcedQuit{}; });
         platform::setMessageDialogResponder([this](const platform::ShownMessageDialog& shown) {
             messages << shown.dialog.message;
             return platform::MessageDialog::Button::Action;
@@ -68,7 +68,7 @@ protected:
         if (!host)
             return;
         platform::setMessageDialogResponder({});
-        mainwindow::setExitHookForTesting(previousExitHook);
+        service::setExitHookForTesting(previousExitHook);
         closeVelmo();
         qunsetenv("VELMO_AUTH");
         qunsetenv("VELMO_SERVICE_URL");
@@ -102,7 +102,7 @@ protected:
     Velmo* app = nullptr;
     QPointer<MainConfig> mainWindow;
     QStringList messages;
-    mainwindow::ExitHook previousExitHook;
+    service::ExitHook previousExitHook;
 };
 
 } // namespace users_test

@@ -1,7 +1,7 @@
-#include "app/web_service.h"
+#include "toolbox/web_service.h"
 
-#include "app/identity.h"
 #include "platform/system_version.h"
+#include "toolbox/identity.h"
 #include "toolbox/utils_module.h"
 
 namespace webService {
