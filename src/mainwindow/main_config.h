@@ -12,7 +12,9 @@
 // the frame (layout, life cycle, start-up, menu commands, update check), the configuration (reading,
 // saving, shares, server fields, details pages, parameter lists, share list, path popup) and the
 // service control (lock, start-up questions, start, stop, status, launchd jobs). What they decide lives
-// in the window-free classes of sambaconfig/, service/ and the sheets' folders.
+// in the window-free classes of sambaconfig/, service/ and the sheets' folders (docs/architecture.md).
+// The sheets and the user window, which lie below the window, reach it as service::MainWindowHost
+// (main_config_host.cpp).
 //
 // Naming: handlers are named after their member and event, or after their menu item
 // (FileSaveConfig_Action, CreateControls), without a leading underscore, since C++ reserves names that
