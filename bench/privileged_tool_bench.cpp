@@ -82,8 +82,10 @@ struct HostRoot {
     HostRoot()
     {
         QDir().mkpath(dir.filePath(QStringLiteral("bin")));
+        QDir().mkpath(dir.filePath(QStringLiteral("private/tmp")));
         QFile::link(QStringLiteral("/bin/rm"), dir.filePath(QStringLiteral("bin/rm")));
-        file = dir.filePath(QStringLiteral("victim")).toStdString();
+        // One of Velmo's temporary files: the tool removes nothing else there.
+        file = dir.filePath(QStringLiteral("private/tmp/com.example.velmo.bench")).toStdString();
         for (char** e = environ; *e; ++e) {
             if (std::string(*e).rfind("VELMO_", 0) != 0)
                 environmentTexts.push_back(*e);

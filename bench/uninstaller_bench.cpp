@@ -8,12 +8,12 @@
 
 #include "app/startup.h"
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/message_dialog.h"
 #include "platform/preferences_domain.h"
 #include "platform/special_folder.h"
 #include "platform/window.h"
+#include "service/forced_quit.h"
 #include "uninstaller/uninstallw.h"
 
 #include <QCheckBox>
@@ -119,7 +119,7 @@ void UninstallLargePackage(benchmark::State& state)
     platform::setExecutableFileForTesting(kBuild + QStringLiteral("/Velmo.app/Contents/MacOS/Velmo"));
     platform::setAppValue(QStringLiteral("donated"), true); // no donation sheet in the way
     platform::appSynchronize();
-    mainwindow::setExitHookForTesting([](int) { throw Quit {}; });
+    service::setExitHookForTesting([](int) { throw Quit {}; });
     QStringList rmArguments = QStringList{QStringLiteral("--")} + host.files;
     double sheetTotal = 0;
     double rmTotal = 0;
@@ -141,7 +141,7 @@ void UninstallLargePackage(benchmark::State& state)
         rmTotal += rm;
         state.ResumeTiming();
     }
-    mainwindow::setExitHookForTesting({});
+    service::setExitHookForTesting({});
     platform::setExecutableFileForTesting(QString());
     if (rmTotal > 0) {
         state.counters["rm_ms"] = rmTotal / double(state.iterations());

@@ -1,7 +1,7 @@
 #include "app/menu_bar1.h"
 
-#include "app/cocoa_menu_item_close.h"
 #include "app/velmo.h"
+#include "toolbox/cocoa_menu_item_close.h"
 #include "toolbox/translation_strings.h"
 
 using platform::MenuItem;

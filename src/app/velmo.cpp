@@ -1,18 +1,18 @@
 #include "app/velmo.h"
 
-#include "app/donation.h"
 #include "app/help_window.h"
-#include "app/identity.h"
-#include "app/local_users.h"
-#include "app/menu_items.h"
 #include "app/privileged_tool.h"
 #include "mainwindow/main_config.h"
 #include "platform/about_panel.h"
 #include "platform/localized.h"
 #include "platform/show_url.h"
 #include "platform/text.h"
+#include "toolbox/donation.h"
+#include "toolbox/identity.h"
+#include "toolbox/menu_items.h"
 #include "toolbox/translation_strings.h"
 #include "toolbox/utils_module.h"
+#include "users/local_users.h"
 
 namespace {
 
@@ -34,9 +34,14 @@ Velmo::Velmo()
     // The build's version "major.minor.bug"; builds are final releases (stage 3), non-release 0.
     const QStringList parts = QStringLiteral(VELMO_VERSION).split(QLatin1Char('.'));
     setVersion({parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt(), 3, 0});
+    service::programState() = {};
 }
 
-Velmo::~Velmo() = default;
+Velmo::~Velmo()
+{
+    // What this run found is not left for a later application object (tests make several).
+    service::programState() = {};
+}
 
 HelpWindow* Velmo::helpWindow() const
 {
@@ -64,10 +69,10 @@ void Velmo::AddMenuHandlers()
 
 void Velmo::onOpen()
 {
-    m_wrapf = locatePrivilegedTool(resourcesFolder());
+    service::programState().wrapf = locatePrivilegedTool(resourcesFolder());
 
     if (donation::decideReminderAtStart())
-        m_donatePlea = true;
+        service::programState().donatePlea = true;
 
     if (platform::MenuItem* about = itemAbout())
         about->setText(withAppName(translationStrings::AboutMenu()));
@@ -148,5 +153,5 @@ void Velmo::CopyFileOrFolder(const platform::FolderItem& source, const platform:
 void Velmo::getUserList()
 {
     const QStringList names = localUsers::collect();
-    m_localusers = names;
+    service::programState().localusers = names;
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The application object: one per run, reached through App(). It holds what every window reads: the
-// privileged tool (wrapf), the sorted short names of the local accounts (localusers), the donation
-// reminder flag (donatePlea), the help window and the preference store. It answers the menu commands
+// The application object: one per run, reached through App(). It fills what every window reads (the
+// privileged tool, the local account names, the donation reminder flag: service/program_state.h) and
+// holds the help window and the preference store. It answers the menu commands
 // Help, About, Main Window and Donate itself, whatever window is in front.
 
 #include "platform/application.h"
 #include "platform/cooperative_thread.h"
 #include "platform/folder_item.h"
+#include "service/program_state.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -23,12 +24,12 @@ public:
 
     // The privileged tool, Contents/Resources/Velmo_wrapper/Velmo_wrapper in the bundle, set by the
     // Open event whether or not it exists.
-    const platform::FolderItem& wrapf() const { return m_wrapf; }
+    const platform::FolderItem& wrapf() const { return service::programState().wrapf; }
     // True when the donation reminder was due at start; decided once, never reset.
-    bool donatePlea() const { return m_donatePlea; }
+    bool donatePlea() const { return service::programState().donatePlea; }
     // The short names of the local accounts whose home folder path contains "Users", sorted; empty
     // until the start-up thread has finished.
-    const QStringList& localusers() const { return m_localusers; }
+    const QStringList& localusers() const { return service::programState().localusers; }
     // The open help window, or nullptr.
     HelpWindow* helpWindow() const;
     void setHelpWindow(HelpWindow* window);
@@ -61,9 +62,6 @@ protected:
     void onEnableMenuItems() override;
 
 private:
-    platform::FolderItem m_wrapf;
-    bool m_donatePlea = false;
-    QStringList m_localusers;
     QPointer<HelpWindow> m_helpWindow;
     std::unique_ptr<platform::CooperativeThread> m_userListThread;
 };

@@ -1,12 +1,9 @@
 // The installer sheet: its accessor, opening, page flow, buttons and closing.
 #include "installer/download_and_install.h"
 
-#include "app/donation.h"
-#include "app/web_service.h"
 #include "installer/image_download.h"
 #include "installer/installer_texts.h"
 #include "installer/service_requests.h"
-#include "mainwindow/main_config.h"
 #include "platform/async_shell.h"
 #include "platform/cooperative_thread.h"
 #include "platform/html_viewer.h"
@@ -17,6 +14,9 @@
 #include "platform/show_url.h"
 #include "platform/timer.h"
 #include "service/authorization_shell.h"
+#include "service/main_window_host.h"
+#include "toolbox/donation.h"
+#include "toolbox/web_service.h"
 
 #include <QPushButton>
 
@@ -147,7 +147,7 @@ void DownloadAndInstall::PushButton20_Action()
 
 void DownloadAndInstall::PushButton22_Action()
 {
-    if (MainConfig* main = MainConfig::existingInstance())
+    if (service::MainWindowHost* main = service::MainWindowHost::current())
         main->SendDownloadAndQuit();
     close();
 }

@@ -2,16 +2,16 @@
 // from the download's byte counts, the "installer:" lines and the queue's step markers.
 #include "installer/download_and_install.h"
 
-#include "app/picture_canvas.h"
 #include "installer/installer_output.h"
 #include "installer/installer_texts.h"
 #include "installer/progress_formulas.h"
 #include "installer/samba_probes.h"
-#include "mainwindow/main_config.h"
 #include "platform/label.h"
 #include "platform/message_dialog.h"
 #include "platform/progress_bar.h"
 #include "platform/progress_wheel.h"
+#include "service/main_window_host.h"
+#include "toolbox/picture_canvas.h"
 #include "toolbox/translation_strings.h"
 
 #include <QPushButton>
@@ -129,12 +129,10 @@ void DownloadAndInstall::showSetUpSteps()
     if (!steps.finished)
         return;
     disableLabel->setEnabled(false);
-    if (MainConfig* main = MainConfig::existingInstance()) {
+    if (service::MainWindowHost* main = service::MainWindowHost::current()) {
         // The flags say what the machine holds now, not what the queue hoped for.
         const installer::SambaFlags flags = installer::probeSambaFlags();
-        main->sambaPresent = flags.present;
-        main->setSambaInstalled(flags.installed);
-        main->sambaProperly = flags.properly;
+        main->noteSambaFound(flags.present, flags.installed, flags.properly);
     }
     PushButton24->setEnabled(false);
     OK2b->setEnabled(true);

@@ -2,7 +2,6 @@
 // then the cached image or a checked download of it.
 #include "installer/download_and_install.h"
 
-#include "app/web_service.h"
 #include "installer/download_checks.h"
 #include "installer/image_download.h"
 #include "installer/installer_texts.h"
@@ -13,6 +12,7 @@
 #include "platform/special_folder.h"
 #include "platform/timer.h"
 #include "toolbox/translation_strings.h"
+#include "toolbox/web_service.h"
 
 #include <QDir>
 

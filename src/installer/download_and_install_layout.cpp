@@ -2,8 +2,6 @@
 // window coordinates. The sheet is not resizable, so no control follows the window's edges.
 #include "installer/download_and_install.h"
 
-#include "app/picture_canvas.h"
-#include "app/project_resources.h"
 #include "installer/image_download.h"
 #include "installer/installer_texts.h"
 #include "platform/anchor_layout.h"
@@ -17,6 +15,8 @@
 #include "platform/rounded_rectangle.h"
 #include "platform/timer.h"
 #include "service/authorization_shell.h"
+#include "toolbox/picture_canvas.h"
+#include "toolbox/project_resources.h"
 #include "toolbox/translation_strings.h"
 
 #include <QGroupBox>

@@ -3,14 +3,11 @@
 // the other, through the sheet's own AuthorizationShell.
 #include "installer/download_and_install.h"
 
-#include "app/identity.h"
-#include "app/velmo.h"
 #include "installer/install_queue.h"
-#include "installer/samba_probes.h"
 #include "installer/installer_output.h"
 #include "installer/installer_texts.h"
 #include "installer/installer_volume.h"
-#include "mainwindow/main_config.h"
+#include "installer/samba_probes.h"
 #include "platform/async_shell.h"
 #include "platform/cooperative_thread.h"
 #include "platform/host_root.h"
@@ -20,10 +17,13 @@
 #include "service/authorization_shell.h"
 #include "service/job_file_install.h"
 #include "service/launchd_jobs.h"
+#include "service/main_window_host.h"
 #include "service/privileged_commands.h"
+#include "service/program_state.h"
 #include "service/run_authenticated.h"
 #include "service/samba_status.h"
 #include "service/service_commands.h"
+#include "toolbox/identity.h"
 #include "toolbox/translation_strings.h"
 
 #include <QPushButton>
@@ -74,11 +74,11 @@ void DownloadAndInstall::installSoftware()
     InstallProgress->setMaximum(0);
 
     installer::QueueInputs inputs;
-    inputs.toolPath = App()->wrapf().path();
+    inputs.toolPath = service::programState().wrapf.path();
     inputs.packagePath = opened.package;
     // The main window's note may be stale (the switch and start-up roads do not set it): ask too.
-    MainConfig* main = MainConfig::existingInstance();
-    inputs.takeSambaDown = (main && main->sambaWasRunning) || service::runningSambaDaemons() > 0;
+    const service::MainWindowHost* main = service::MainWindowHost::current();
+    inputs.takeSambaDown = (main && main->wasSambaRunning()) || service::runningSambaDaemons() > 0;
     // Each probe runs to its end before the next starts; only whether it could start counts.
     const QStringList& labels = service::systemSmbJobLabels();
     for (std::size_t i = 0; i < inputs.systemJobProbed.size() && qsizetype(i) < labels.size(); ++i) {

@@ -1,10 +1,10 @@
 #include "installer/install_queue.h"
 
-#include "app/identity.h"
 #include "platform/host_root.h"
 #include "service/launchd_jobs.h"
 #include "service/privileged_commands.h"
 #include "service/service_commands.h"
+#include "toolbox/identity.h"
 
 namespace installer {
 

@@ -1,6 +1,6 @@
 #include "installer/installer_output.h"
 
-#include "app/identity.h"
+#include "toolbox/identity.h"
 
 #include <QStringList>
 

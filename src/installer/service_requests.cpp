@@ -1,6 +1,6 @@
 #include "installer/service_requests.h"
 
-#include "app/web_service.h"
+#include "toolbox/web_service.h"
 
 namespace installer {
 

@@ -33,6 +33,8 @@ QPointer<MainConfig>& currentMainWindow()
 
 MainConfig* MainConfig::instance()
 {
+    // The windows below this one reach it as their host.
+    service::MainWindowHost::setFinder([]() -> service::MainWindowHost* { return existingInstance(); });
     QPointer<MainConfig>& window = currentMainWindow();
     if (!window || window->isClosed()) {
         // The pointer is kept before the window opens, so that a call made while its Open event runs

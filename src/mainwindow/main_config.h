@@ -12,7 +12,9 @@
 // the frame (layout, life cycle, start-up, menu commands, update check), the configuration (reading,
 // saving, shares, server fields, details pages, parameter lists, share list, path popup) and the
 // service control (lock, start-up questions, start, stop, status, launchd jobs). What they decide lives
-// in the window-free classes of sambaconfig/, service/ and the sheets' folders.
+// in the window-free classes of sambaconfig/, service/ and the sheets' folders (docs/architecture.md).
+// The sheets and the user window, which lie below the window, reach it as service::MainWindowHost
+// (main_config_host.cpp).
 //
 // Naming: handlers are named after their member and event, or after their menu item
 // (FileSaveConfig_Action, CreateControls), without a leading underscore, since C++ reserves names that
@@ -26,6 +28,7 @@
 #include "platform/graphics.h"
 #include "platform/popup_menu.h"
 #include "platform/window.h"
+#include "service/main_window_host.h"
 
 #include <QList>
 #include <QString>
@@ -61,7 +64,7 @@ namespace stores {
 class classINI_FILE;
 }
 
-class MainConfig : public platform::Window {
+class MainConfig : public platform::Window, public service::MainWindowHost {
     Q_OBJECT
 public:
     // The main window that is open, or a new one, which creating builds and opens; never nullptr.
@@ -111,6 +114,14 @@ public:
     // dropped folders; setting False stores False and withdraws nothing.
     bool sambaInstalled() const { return sambaInstalledGet(); }
     void setSambaInstalled(bool value) { sambaInstalledSet(value); }
+
+    // What the sheets and the user window ask of the window (main_config_host.cpp).
+    bool isSambaRunning() const override { return sambaRunning; }
+    bool wasSambaRunning() const override { return sambaWasRunning; }
+    void noteSambaFound(bool present, bool installed, bool properly) override;
+    void noteSambaRemoved() override;
+    QString runPrivileged(const QString& commandLine, const QByteArray& standardInput = {}) override;
+    void closeWithoutQuestions() override;
 
     // ------------------------------------------------------------------------------------------------
     // 1. Layout hooks.
@@ -216,8 +227,8 @@ public:
     void populateShares();
     bool loadConfigs(bool useDefaults);
     void populateGlobals();
-    void populateBaseData();
-    void SendDownloadAndQuit();
+    void populateBaseData() override;
+    void SendDownloadAndQuit() override;
     void testEnvironment();
     void installSamba();
     // standardInput is written to the started command's input (the password of a user command).
@@ -230,8 +241,8 @@ public:
     // Tests put their own step in place of the sheet; returns the previous one.
     using InstallerSheetStep = std::function<void(MainConfig&)>;
     static InstallerSheetStep setInstallerSheetStepForTesting(InstallerSheetStep step);
-    void stopSamba();
-    bool startSamba();
+    void stopSamba() override;
+    bool startSamba() override;
     platform::DictionaryRef addShare(const platform::FolderItem& folder, const QString& name);
     void addShareRow(const platform::FolderItem& folder);
     void buildFileMenuPath(const QString& path);

@@ -2,11 +2,11 @@
 // True.
 #include "mainwindow/main_config.h"
 
-#include "app/donate_plea_window.h"
-#include "app/donation.h"
+#include "mainwindow/donate_plea_window.h"
 #include "platform/show_url.h"
-#include "users/user_window.h"
+#include "toolbox/donation.h"
 #include "uninstaller/uninstallw.h"
+#include "users/user_window.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "mainwindow/main_config.h"
 
 #include "installer/download_and_install.h"
-#include "mainwindow/forced_quit.h"
 #include "platform/message_dialog.h"
 #include "platform/show_url.h"
+#include "service/forced_quit.h"
 #include "service/installation_state.h"
 #include "service/installer_address.h"
 #include "toolbox/translation_strings.h"
@@ -99,5 +99,5 @@ void MainConfig::SendDownloadAndQuit()
                                                             translationStrings::ManualInstallURL());
     platform::showMessage(translationStrings::WeWillNowSendTheDownloadURL());
     platform::showURL(address);
-    mainwindow::forcedQuit();
+    service::forcedQuit();
 }

@@ -6,7 +6,6 @@
 // font mapping and the decisions taken.
 #include "mainwindow/main_config.h"
 
-#include "mainwindow/main_config_fonts.h"
 #include "platform/anchor_layout.h"
 #include "platform/canvas.h"
 #include "platform/key_text.h"
@@ -18,6 +17,7 @@
 #include "platform/window_splitter.h"
 #include "sambaconfig/netbios_name.h"
 #include "service/authorization_shell.h"
+#include "toolbox/layout_fonts.h"
 #include "toolbox/linking_static_text.h"
 #include "toolbox/list_box_popup.h"
 #include "toolbox/mac_lock_button.h"
@@ -294,7 +294,7 @@ void MainConfig::createShareList()
     QWidget* w = contentArea();
     shareList = new platform::ListBox(w);
     place(shareList, w, 20, 90, 560, 120, LTRB);
-    shareList->setFont(mainwindow::fonts::system(10));
+    shareList->setFont(toolbox::fonts::system(10));
     shareList->setColumnCount(4);
     shareList->setColumnWidths(QStringLiteral("7*,15*,25,25"));
     shareList->setHasHeading(true);
@@ -327,10 +327,10 @@ void MainConfig::createShareList()
 void MainConfig::createServerBox()
 {
     QWidget* w = contentArea();
-    const QFont small = mainwindow::fonts::smallSystem();
+    const QFont small = toolbox::fonts::smallSystem();
     serverDetailsBox = new QGroupBox(translationStrings::ServerDetails(), w);
     place(serverDetailsBox, w, 20, 14, 560, 64, LT);
-    serverDetailsBox->setFont(mainwindow::fonts::system());
+    serverDetailsBox->setFont(toolbox::fonts::system());
     QWidget* box = serverDetailsBox;
 
     MacLockButton1 = new MacLockButton(box);
@@ -398,7 +398,7 @@ void MainConfig::createServerBox()
 void MainConfig::createDetailsPages()
 {
     QWidget* w = contentArea();
-    const QFont small = mainwindow::fonts::smallSystem();
+    const QFont small = toolbox::fonts::smallSystem();
     sharedDriveDetailsBox = new QGroupBox(QStringLiteral("   "), w);
     place(sharedDriveDetailsBox, w, 20, 222, 309, 179, LRB);
     sharedDriveDetailsBox->setFont(small);
@@ -463,7 +463,7 @@ void MainConfig::createDetailsPages()
 void MainConfig::createShareFields()
 {
     QWidget* w = contentArea();
-    const QFont small = mainwindow::fonts::smallSystem();
+    const QFont small = toolbox::fonts::smallSystem();
     DetailsCanvas = new platform::Canvas(SharedDriveDetailsPane->page(1));
     place(DetailsCanvas, w, 20, 237, 309, 114, LT);
     setUpCanvas(DetailsCanvas);
@@ -516,7 +516,7 @@ void MainConfig::createShareFields()
 void MainConfig::createAdvancedBox()
 {
     QWidget* w = contentArea();
-    const QFont small = mainwindow::fonts::smallSystem();
+    const QFont small = toolbox::fonts::smallSystem();
     advancedSettingsBox = new QGroupBox(translationStrings::AdvancedSettings(), w);
     place(advancedSettingsBox, w, 338, 222, 242, 179, RB);
     advancedSettingsBox->setFont(small);
@@ -608,7 +608,7 @@ void MainConfig::createSplitter()
 void MainConfig::createTopRightLabels()
 {
     QWidget* w = contentArea();
-    const QFont small = mainwindow::fonts::smallSystem();
+    const QFont small = toolbox::fonts::smallSystem();
     donateLabel = new platform::Label(translationStrings::Donate(), w);
     place(donateLabel, w, 357, 4, 223, 20, LT);
     setUpLabel(donateLabel, small, Qt::AlignRight, QColor(0x33, 0x00, 0xFF));

@@ -2,9 +2,8 @@
 // request with its two questions, Close with the saved bounds and the quit, and the menu marks.
 #include "mainwindow/main_config.h"
 
-#include "app/menu_items.h"
-#include "app/velmo.h"
 #include "platform/anchor_layout.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/list_box.h"
 #include "platform/page_panel.h"
@@ -12,6 +11,7 @@
 #include "platform/progress_wheel.h"
 #include "platform/window_splitter.h"
 #include "stores/smart_preferences.h"
+#include "toolbox/menu_items.h"
 #include "toolbox/translation_strings.h"
 #include "toolbox/utils_module.h"
 
@@ -150,7 +150,7 @@ void MainConfig::Event_Close()
 {
     saveStateToPrefs();
     // Closing the main window ends the program with status 0.
-    if (Velmo* app = App())
+    if (platform::Application* app = platform::Application::instance())
         app->quit();
 }
 
@@ -201,7 +201,7 @@ void MainConfig::restoreSavedBounds()
 
 void MainConfig::Event_EnableMenuItems()
 {
-    if (Velmo* app = App())
+    if (platform::Application* app = platform::Application::instance())
         app->setAutoQuit(true);
     if (platform::MenuItem* item = WindowHelpTitle())
         item->setChecked(false);

@@ -2,13 +2,13 @@
 // list) and the server's parameters, built from the parameter catalogue and the full configuration.
 #include "mainwindow/main_config.h"
 
-#include "app/velmo.h"
 #include "platform/page_panel.h"
 #include "platform/text.h"
 #include "sambaconfig/details_pages.h"
 #include "sambaconfig/parameter_list_box.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/share_dictionary.h"
+#include "service/program_state.h"
 #include "stores/ini_file.h"
 #include "stores/inidict.h"
 #include "toolbox/list_box_popup.h"
@@ -22,8 +22,7 @@ namespace {
 
 QStringList localUsers()
 {
-    const Velmo* app = App();
-    return app ? app->localusers() : QStringList();
+    return service::programState().localusers;
 }
 
 } // namespace

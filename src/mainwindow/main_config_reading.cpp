@@ -3,14 +3,14 @@
 // failure.
 #include "mainwindow/main_config.h"
 
-#include "app/project_resources.h"
-#include "app/web_service.h"
-#include "mainwindow/forced_quit.h"
 #include "platform/localized.h"
 #include "platform/message_dialog.h"
 #include "sambaconfig/config_reader.h"
+#include "service/forced_quit.h"
+#include "toolbox/project_resources.h"
 #include "toolbox/translation_strings.h"
 #include "toolbox/utils_module.h"
+#include "toolbox/web_service.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 [[noreturn]] void quitWithMessage(const QString& message, const QString& explanation = {})
 {
     platform::showMessage(message, explanation);
-    mainwindow::forcedQuit();
+    service::forcedQuit();
 }
 
 sambaconfig::DefaultConfigurationSource defaultConfigurationSource(const QString& hostName)

@@ -4,7 +4,6 @@
 // messages.
 #include "mainwindow/main_config.h"
 
-#include "app/velmo.h"
 #include "platform/cooperative_thread.h"
 #include "platform/list_box.h"
 #include "platform/message_dialog.h"
@@ -13,6 +12,7 @@
 #include "sambaconfig/config_writer.h"
 #include "sambaconfig/parameter_list_box.h"
 #include "service/authorization_shell.h"
+#include "service/program_state.h"
 #include "stores/ini_file.h"
 #include "toolbox/list_box_popup.h"
 
@@ -74,8 +74,7 @@ void MainConfig::saveSambaConfig()
         request.sources.catalogue = confParameters->INI_Data.get();
     request.testParmPath = testParmPath;
     request.configFile = configFile.path();
-    if (const Velmo* app = App())
-        request.toolPath = app->wrapf().path();
+    request.toolPath = service::programState().wrapf.path();
 
     WindowSaveHost host(*this);
     const sambaconfig::SaveOutcome outcome = sambaconfig::saveConfiguration(host, request);

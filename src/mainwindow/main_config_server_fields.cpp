@@ -3,10 +3,10 @@
 // rows, which the save reads.
 #include "mainwindow/main_config.h"
 
-#include "mainwindow/forced_quit.h"
 #include "platform/message_dialog.h"
 #include "sambaconfig/netbios_name.h"
 #include "sambaconfig/parameter_list_box.h"
+#include "service/forced_quit.h"
 #include "stores/ini_file.h"
 #include "toolbox/list_box_popup.h"
 #include "toolbox/translation_strings.h"
@@ -34,7 +34,7 @@ void MainConfig::populateGlobals()
 {
     if (!thisConf) {
         platform::showMessage(translationStrings::ThereWasAnErrorLoadingTheDefaultConfiguration());
-        mainwindow::forcedQuit();
+        service::forcedQuit();
     }
     QString name = thisConf->Get(kGlobal, kNetbiosName, QString()).trimmed();
     if (name.isEmpty())

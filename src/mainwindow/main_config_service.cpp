@@ -3,11 +3,11 @@
 // switch. The decisions are in service_commands, samba_status and status_display.
 #include "mainwindow/main_config.h"
 
-#include "app/velmo.h"
+#include "platform/application.h"
+#include "platform/canvas.h"
 #include "platform/cooperative_thread.h"
 #include "platform/host_root.h"
 #include "platform/list_box.h"
-#include "platform/canvas.h"
 #include "platform/progress_wheel.h"
 #include "platform/ticks.h"
 #include "platform/timer.h"
@@ -158,7 +158,7 @@ bool MainConfig::startSamba()
                 return false;
             }
             if (answer == UtilsModule::kCancelButton) {
-                if (Velmo* app = App(); app && app->quit())
+                if (platform::Application* app = platform::Application::instance(); app && app->quit())
                     return true;
             }
             statusWheel->setVisible(false);

@@ -4,12 +4,12 @@
 // event, ask, and write the answer into the window.
 #include "mainwindow/main_config.h"
 
-#include "app/project_resources.h"
 #include "platform/canvas.h"
 #include "platform/list_box.h"
 #include "platform/text.h"
 #include "sambaconfig/share_deletion.h"
 #include "sambaconfig/share_folder.h"
+#include "toolbox/project_resources.h"
 #include "toolbox/translation_strings.h"
 #include "toolbox/utils_module.h"
 

@@ -3,7 +3,6 @@
 // selection that makes a share the one being edited.
 #include "mainwindow/main_config.h"
 
-#include "app/velmo.h"
 #include "platform/list_box.h"
 #include "platform/page_panel.h"
 #include "platform/progress_wheel.h"
@@ -12,6 +11,7 @@
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/share_folder.h"
 #include "sambaconfig/share_names.h"
+#include "service/program_state.h"
 #include "stores/ini_file.h"
 #include "stores/yield_point.h"
 #include "toolbox/list_box_popup.h"
@@ -82,7 +82,7 @@ void MainConfig::populateShares()
     // every parameter its list offers plus what the list cannot show. The rows are built as data and
     // only the last share, which stays selected, fills the details pages.
     const sambaconfig::ShareRowMaker rowMaker(*confParameters->INI_Data, *thisFullConf->INI_Data,
-                                              App() ? App()->localusers() : QStringList());
+                                              service::programState().localusers);
     QSet<QString> taken;
     for (const platform::DictionaryRef& share : loaded) {
         QString name = sambaconfig::safeShareName(sambaconfig::shareSection(*share));

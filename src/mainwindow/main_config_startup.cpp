@@ -1,13 +1,13 @@
 // The start-up sequence and the lock.
 #include "mainwindow/main_config.h"
 
-#include "app/donate_plea_window.h"
-#include "app/velmo.h"
+#include "mainwindow/donate_plea_window.h"
 #include "platform/canvas.h"
 #include "platform/list_box.h"
 #include "platform/progress_wheel.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "service/program_state.h"
 #include "toolbox/translation_strings.h"
 #include "toolbox/utils_module.h"
 
@@ -32,7 +32,7 @@ void MainConfig::openMethod()
     statusWheel->setVisible(true);
 
     // 4. The donation reminder, when it was due at start.
-    if (Velmo* app = App(); app && app->donatePlea())
+    if (service::programState().donatePlea)
         DonatePleaW::instance()->showModalWithin(this);
     if (isClosed())
         return;

@@ -1,18 +1,18 @@
 // The update check: once a run, at the end of the window's Open event.
 #include "mainwindow/main_config.h"
 
-#include "app/velmo.h"
-#include "app/web_service.h"
 #include "mainwindow/update_check.h"
+#include "platform/application.h"
 #include "platform/label.h"
 #include "toolbox/linking_static_text.h"
+#include "toolbox/web_service.h"
 
 namespace {
 
 // The running application's version, "major.minor.bug".
 QString runningVersion()
 {
-    if (Velmo* app = App())
+    if (platform::Application* app = platform::Application::instance())
         return QStringLiteral("%1.%2.%3").arg(app->majorVersion()).arg(app->minorVersion()).arg(app->bugVersion());
     return QStringLiteral(VELMO_VERSION);
 }

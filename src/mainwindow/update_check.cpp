@@ -1,7 +1,7 @@
 #include "mainwindow/update_check.h"
 
-#include "app/web_service.h"
 #include "platform/text.h"
+#include "toolbox/web_service.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

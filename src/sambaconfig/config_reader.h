@@ -4,7 +4,7 @@
 // from smb.conf or, when smb.conf cannot be read or a reset is asked for, from a default configuration
 // text: the maker's web service's answer, else the built-in template. Nothing here writes smb.conf.
 
-#include "app/identity.h"
+#include "toolbox/identity.h"
 
 #include <QString>
 

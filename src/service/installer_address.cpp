@@ -1,6 +1,6 @@
 #include "service/installer_address.h"
 
-#include "app/web_service.h"
+#include "toolbox/web_service.h"
 
 #include <QUrl>
 

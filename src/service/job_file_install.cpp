@@ -1,8 +1,8 @@
 #include "service/job_file_install.h"
 
-#include "app/web_service.h"
 #include "platform/host_root.h"
 #include "platform/property_list.h"
+#include "toolbox/web_service.h"
 
 #include <QFile>
 #include <QVariantList>

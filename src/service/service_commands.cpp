@@ -1,9 +1,9 @@
 #include "service/service_commands.h"
 
-#include "app/velmo.h"
 #include "platform/host_root.h"
 #include "service/job_file_install.h"
 #include "service/launchd_jobs.h"
+#include "service/program_state.h"
 
 #include <QRegularExpression>
 
@@ -20,8 +20,7 @@ QString toolLine(const QString& toolPath, const QString& words)
 
 QString privilegedToolPath()
 {
-    const Velmo* app = App();
-    return app ? app->wrapf().path() : QString();
+    return programState().wrapf.path();
 }
 
 QStringList stopLines(const QString& toolPath)

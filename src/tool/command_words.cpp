@@ -1,5 +1,6 @@
 #include "command_words.h"
 
+#include "argument_policy.h"
 #include "host_root.h"
 #include "name_check.h"
 
@@ -124,10 +125,16 @@ CommandPlan planCommand(const std::vector<std::string>& args)
         plan.logsCommandLine = true;
         return plan;
     }
-    if (sameWord(word, "rm"))
+    if (sameWord(word, "rm")) {
+        if (const std::string problem = removalProblem(argumentsFrom(args, 2)); !problem.empty())
+            return refused(problem);
         return single(RunMode::Asynchronous, program("/bin/rm", argumentsFrom(args, 2)));
-    if (sameWord(word, "cp"))
+    }
+    if (sameWord(word, "cp")) {
+        if (const std::string problem = copyProblem(argumentsFrom(args, 2)); !problem.empty())
+            return refused(problem);
         return single(RunMode::Asynchronous, program("/bin/cp", argumentsFrom(args, 2)));
+    }
     if (sameWord(word, "listusers")) {
         std::vector<std::string> arguments{"-L"};
         for (const std::string& a : argumentsFrom(args, 2))
@@ -195,6 +202,8 @@ CommandPlan planCommand(const std::vector<std::string>& args)
         return plan;
     }
     // Any other word is a launchctl subcommand, handed over spelled as it came.
+    if (const std::string problem = launchctlProblem(word, argumentsFrom(args, 2)); !problem.empty())
+        return refused(problem);
     return single(RunMode::Synchronous, program("/bin/launchctl", argumentsFrom(args, 1)));
 }
 

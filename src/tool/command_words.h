@@ -1,7 +1,7 @@
 #pragma once
 // The tool's command words and what each runs. Every word runs programs with fixed argument vectors;
 // where a pipeline is needed, a fixed script text gets the arguments as positional parameters. No
-// argument is ever parsed by a shell.
+// argument is ever parsed by a shell. What rm, cp and the launchctl words may touch is argument_policy.h's.
 
 #include "child_process.h"
 

@@ -25,8 +25,10 @@ void ensureStandardDescriptors()
     }
 }
 
+// Nothing runs: the reason goes to the caller and to the log.
 int refuse(const std::string& why)
 {
+    tool::logLine("WRAPPER-REFUSED: " + why);
     tool::writeAll(STDOUT_FILENO, "ERROR - " + why + '\n');
     return 2;
 }

@@ -1,9 +1,5 @@
 #include "uninstaller/uninstallw.h"
 
-#include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
-#include "mainwindow/main_config.h"
-#include "mainwindow/main_config_fonts.h"
 #include "platform/anchor_layout.h"
 #include "platform/cooperative_thread.h"
 #include "platform/host_root.h"
@@ -11,7 +7,11 @@
 #include "platform/progress_wheel.h"
 #include "platform/system_log.h"
 #include "service/authorization_shell.h"
+#include "service/forced_quit.h"
+#include "service/main_window_host.h"
+#include "service/program_state.h"
 #include "service/run_authenticated.h"
+#include "toolbox/layout_fonts.h"
 #include "toolbox/string_helpers.h"
 #include "toolbox/translation_strings.h"
 #include "uninstaller/cached_images.h"
@@ -136,7 +136,7 @@ void uninstallw::createControls()
 
     removeLabel = new QLabel(QStringLiteral("\u2026"), content);
     removeLabel->setObjectName(QStringLiteral("removeLabel"));
-    removeLabel->setFont(mainwindow::fonts::smallSystem());
+    removeLabel->setFont(toolbox::fonts::smallSystem());
     removeLabel->setAlignment(Qt::AlignCenter);
     place(removeLabel, content, QRect(20, 244, 275, 20), LT);
 
@@ -218,22 +218,19 @@ void uninstallw::PushButton1_Action()
     PushButton2->setEnabled(false);
     PushButton1->setEnabled(false);
 
-    MainConfig* main = MainConfig::instance();
+    service::MainWindowHost* main = service::MainWindowHost::current();
     bool anythingTicked = false;
     for (Box box : uninstaller::kAllBoxes)
         anythingTicked = anythingTicked || (box != Box::AllInstalled && m_selection.ticked(box));
-    const bool stoppedSamba = anythingTicked && main->sambaRunning;
+    const bool stoppedSamba = anythingTicked && main && main->isSambaRunning();
     if (stoppedSamba)
         main->stopSamba();
 
     const uninstaller::ClosingMessage closing = uninstaller::closingMessageOf(uninstallChecked());
 
     if (closing.quits) {
-        main->setSambaInstalled(false);
-        main->sambaRunning = false;
-        main->sambaPresent = false;
-        main->sambaProperly = false;
-        main->sambaWasRunning = false;
+        if (main)
+            main->noteSambaRemoved();
     } else if (stoppedSamba) {
         main->startSamba();
     }
@@ -243,8 +240,9 @@ void uninstallw::PushButton1_Action()
     if (closing.quits) {
         // What stays installed is found again rather than assumed gone; the user need not wait for
         // the probe to read the message.
-        main->populateBaseData();
-        mainwindow::forcedQuit();
+        if (main)
+            main->populateBaseData();
+        service::forcedQuit();
     }
     PushButton2->setEnabled(true);
     PushButton1->setEnabled(true);
@@ -358,8 +356,7 @@ bool uninstallw::RunAuthenticated(const QString& commandLine)
 
 uninstallw::PrivilegedRun uninstallw::runTool(const QString& words)
 {
-    const Velmo* app = App();
-    const QString commandLine = (app ? app->wrapf().shellPath() : QString()) + words;
+    const QString commandLine = service::programState().wrapf.shellPath() + words;
     platform::systemLog(platform::kLogAlert, QStringLiteral("Velmo: ") + commandLine);
     shellresults.clear();
     continueShell = false;

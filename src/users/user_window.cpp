@@ -1,8 +1,8 @@
 #include "users/user_window.h"
 
-#include "app/local_users.h"
-#include "app/velmo.h"
-#include "mainwindow/main_config.h"
+#include "users/local_users.h"
+#include "service/program_state.h"
+#include "service/main_window_host.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/message_dialog.h"
@@ -11,7 +11,6 @@
 #include "toolbox/translation_strings.h"
 #include "users/local_accounts.h"
 #include "users/samba_users.h"
-#include "users/user_command_run.h"
 #include "users/user_commands.h"
 #include "users/user_field_rules.h"
 
@@ -42,14 +41,15 @@ UserWindow::UserWindow() : platform::Window(Frame::Sheet)
 
 QString UserWindow::toolShellPath() const
 {
-    return App()->wrapf().shellPath();
+    return service::programState().wrapf.shellPath();
 }
 
 bool UserWindow::runCommand(const QString& commandLine, QString& output, const QByteArray& standardInput)
 {
     QPointer<UserWindow> self(this);
     m_waiting = true;
-    output = users::runUserCommand(*MainConfig::instance(), commandLine, standardInput);
+    service::MainWindowHost* mainWindow = service::MainWindowHost::current();
+    output = mainWindow ? mainWindow->runPrivileged(commandLine, standardInput) : QString();
     if (!self)
         return false;
     m_waiting = false;

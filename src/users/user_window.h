@@ -5,8 +5,9 @@
 // both lists again.
 //
 // The window wires, the folder's other files decide: samba_users (the listing), local_accounts (the
-// accounts offered), user_field_rules (enabling, masking, showing), user_commands (the tool's command
-// lines and the words of success) and user_command_run (the wait on the main window's shell).
+// accounts offered), user_field_rules (enabling, masking, showing), and user_commands (the tool's command
+// lines and the words of success); the commands run on the main window's privileged shell, reached
+// through service/main_window_host.h.
 
 #include "platform/window.h"
 

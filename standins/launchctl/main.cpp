@@ -65,7 +65,11 @@ void stopJob(JobStore& store, const std::string& label)
     store.running(label);  // drops the record once the supervisor has gone
 }
 
-int load(JobStore& store, const FileArguments& args)
+// The walk load and unload share: each file is read as a job and handed to `act` (false: that file
+// failed); a file that defines no job is reported with the reader's error and `unreadableNote` after
+// it. 1 when any file failed, every file being tried all the same.
+template <typename Act>
+int forEachJobFile(JobStore& store, const FileArguments& args, const char* unreadableNote, Act act)
 {
     int result = 0;
     for (const std::string& file : args.files) {
@@ -73,56 +77,55 @@ int load(JobStore& store, const FileArguments& args)
         std::string error;
         const auto job = standins::readJobFile(path, error);
         if (!job) {
-            std::cerr << "launchctl: " << error << "\nnothing found to load\n";
+            std::cerr << "launchctl: " << error << unreadableNote << "\n";
             result = 1;
             continue;
         }
-        FileLock lock(store.lockFile());
-        if (args.writeMark)
-            store.setDisabledMark(job->label, false);
-        const bool disabled = store.disabledMark(job->label).value_or(job->disabledByDefault);
-        if (disabled) {
-            std::cerr << "launchctl: " << job->label << " is disabled\nnothing found to load\n";
+        if (!act(file, path, *job))
             result = 1;
-            continue;
-        }
-        if (store.isLoaded(job->label)) {
-            std::cerr << file << ": service already loaded\n";
-            result = 1;
-            continue;
-        }
-        if (!store.storeLoaded(path, job->label)) {
-            std::cerr << "launchctl: cannot load " << file << "\n";
-            result = 1;
-        }
     }
     return result;
 }
 
-int unload(JobStore& store, const FileArguments& args)
+int load(JobStore& store, const FileArguments& args)
 {
-    int result = 0;
-    for (const std::string& file : args.files) {
-        const fs::path path = standins::underRoot(store.root(), file);
-        std::string error;
-        const auto job = standins::readJobFile(path, error);
-        if (!job) {
-            std::cerr << "launchctl: " << error << "\n";
-            result = 1;
-            continue;
-        }
-        stopJob(store, job->label);
+    return forEachJobFile(store, args, "\nnothing found to load",
+                          [&](const std::string& file, const fs::path& path, const standins::JobDefinition& job) {
         FileLock lock(store.lockFile());
         if (args.writeMark)
-            store.setDisabledMark(job->label, true);
-        if (!store.isLoaded(job->label)) {
-            std::cerr << "launchctl: Error unloading: " << job->label << "\n";
-            result = 1;
-            continue;
+            store.setDisabledMark(job.label, false);
+        const bool disabled = store.disabledMark(job.label).value_or(job.disabledByDefault);
+        if (disabled) {
+            std::cerr << "launchctl: " << job.label << " is disabled\nnothing found to load\n";
+            return false;
         }
-        store.removeLoaded(job->label);
-    }
-    return result;
+        if (store.isLoaded(job.label)) {
+            std::cerr << file << ": service already loaded\n";
+            return false;
+        }
+        if (!store.storeLoaded(path, job.label)) {
+            std::cerr << "launchctl: cannot load " << file << "\n";
+            return false;
+        }
+        return true;
+    });
+}
+
+int unload(JobStore& store, const FileArguments& args)
+{
+    return forEachJobFile(store, args, "",
+                          [&](const std::string&, const fs::path&, const standins::JobDefinition& job) {
+        stopJob(store, job.label);
+        FileLock lock(store.lockFile());
+        if (args.writeMark)
+            store.setDisabledMark(job.label, true);
+        if (!store.isLoaded(job.label)) {
+            std::cerr << "launchctl: Error unloading: " << job.label << "\n";
+            return false;
+        }
+        store.removeLoaded(job.label);
+        return true;
+    });
 }
 
 int start(JobStore& store, const std::string& label)

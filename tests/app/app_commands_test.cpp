@@ -2,10 +2,10 @@
 // main window's handlers, and the help window's menu marks.
 #include "support/main_window_fixture.h"
 
-#include "app/cocoa_menu_item_close.h"
-#include "app/donation.h"
+#include "toolbox/cocoa_menu_item_close.h"
+#include "toolbox/donation.h"
 #include "app/help_window.h"
-#include "app/menu_items.h"
+#include "toolbox/menu_items.h"
 #include "mainwindow/main_config.h"
 #include "platform/about_panel.h"
 

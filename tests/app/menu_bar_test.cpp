@@ -2,8 +2,8 @@
 // application's Open event gives the About and Help items.
 #include "support/main_window_fixture.h"
 
-#include "app/cocoa_menu_item_close.h"
-#include "app/menu_items.h"
+#include "toolbox/cocoa_menu_item_close.h"
+#include "toolbox/menu_items.h"
 
 #include <QAction>
 #include <QMenu>

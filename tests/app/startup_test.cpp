@@ -2,7 +2,7 @@
 // privileged tool's place, the file type.
 #include "support/main_window_fixture.h"
 
-#include "app/donate_plea_window.h"
+#include "mainwindow/donate_plea_window.h"
 #include "app/file_types.h"
 #include "mainwindow/main_config.h"
 

@@ -5,7 +5,7 @@
 // answered at once and recorded. Everything it started ends with it.
 
 #include "support/velmo_session.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "stores/ini_file.h"
 #include "app/startup.h"
 #include "app/velmo.h"

@@ -2,7 +2,7 @@
 // stand-ins, and what is left behind when a step fails.
 #include "installer_sheet_fixture.h"
 
-#include "app/picture_canvas.h"
+#include "toolbox/picture_canvas.h"
 #include "installer/download_checks.h"
 #include "platform/html_viewer.h"
 #include "platform/page_panel.h"

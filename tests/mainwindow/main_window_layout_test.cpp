@@ -3,7 +3,7 @@
 // the keyboard focus order.
 #include "support/main_window_fixture.h"
 
-#include "mainwindow/main_config_fonts.h"
+#include "toolbox/layout_fonts.h"
 #include "platform/anchor_layout.h"
 #include "platform/canvas.h"
 #include "platform/label.h"
@@ -386,8 +386,8 @@ TEST_F(MainWindowLayoutTest, TextsFontsAndLooks)
     }
 
     // The font names: SmallSystem is smaller than System; System 10 is the Mac's 10 in 13.
-    const QFont system = mainwindow::fonts::system();
-    const QFont small = mainwindow::fonts::smallSystem();
+    const QFont system = toolbox::fonts::system();
+    const QFont small = toolbox::fonts::smallSystem();
     EXPECT_LT(small.pointSizeF(), system.pointSizeF());
     EXPECT_EQ(main->serverDetailsBox->font().pointSizeF(), system.pointSizeF());
     EXPECT_DOUBLE_EQ(main->shareList->font().pointSizeF(), system.pointSizeF() * 10 / 13);

@@ -2,8 +2,8 @@
 // lock, the close messages with their answers, the saved bounds, and the forced quit.
 #include "support/main_window_fixture.h"
 
-#include "app/menu_items.h"
-#include "mainwindow/forced_quit.h"
+#include "toolbox/menu_items.h"
+#include "service/forced_quit.h"
 #include "platform/anchor_layout.h"
 #include "platform/canvas.h"
 #include "platform/list_box.h"
@@ -356,18 +356,18 @@ TEST_F(MainWindowLifeCycleTest, ForcedQuitClosesWithoutQuestionsAndNeverReturns)
     main->setDocumentModified(true);
     main->sambaRunning = false;
     QList<int> statuses;
-    const mainwindow::ExitHook previous = mainwindow::setExitHookForTesting([&](int status) {
+    const service::ExitHook previous = service::setExitHookForTesting([&](int status) {
         statuses << status;
         throw ForcedExit{status};
     });
     bool returned = false;
     try {
-        mainwindow::forcedQuit();
+        service::forcedQuit();
         returned = true;
     } catch (const ForcedExit& exit) {
         EXPECT_EQ(exit.status, 0);
     }
-    mainwindow::setExitHookForTesting(previous);
+    service::setExitHookForTesting(previous);
     EXPECT_FALSE(returned);
     EXPECT_EQ(statuses, QList<int>({0}));
     EXPECT_TRUE(main->dontPrompt);

@@ -1,7 +1,7 @@
 #include "mainwindow/update_check.h"
 
-#include "app/identity.h"
-#include "app/web_service.h"
+#include "toolbox/identity.h"
+#include "toolbox/web_service.h"
 #include "platform/system_version.h"
 #include "toolbox/utils_module.h"
 #include "platform/scoped_env.h"

@@ -5,7 +5,7 @@
 #include "normal_form.h"
 #include "share_list_texts.h"
 
-#include "app/project_resources.h"
+#include "toolbox/project_resources.h"
 #include "platform/canvas.h"
 #include "platform/folder_dialogs.h"
 #include "platform/event_loop_wait.h"

@@ -9,7 +9,7 @@
 
 #include "app/startup.h"
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/canvas.h"
 #include "platform/cooperative_thread.h"

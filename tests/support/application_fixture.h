@@ -8,7 +8,7 @@
 #include "support/private_preferences.h"
 #include "support/velmo_session.h"
 
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "platform/message_dialog.h"
 #include "platform/preferences_domain.h"
 #include "platform/special_folder.h"
@@ -46,7 +46,7 @@ protected:
         usePrivatePreferences();
         qputenv("VELMO_AUTH", "grant");
         platform::setExecutableFileForTesting(executable);
-        const mainwindow::ExitHook previous = mainwindow::setExitHookForTesting([this](int status) {
+        const service::ExitHook previous = service::setExitHookForTesting([this](int status) {
             quitStatus = status;
             throw ForcedQuit {};
         });
@@ -98,7 +98,7 @@ protected:
     {
         platform::setMessageDialogResponder({});
         platform::Window::setModalShownHook({});
-        mainwindow::setExitHookForTesting(previousExitHook);
+        service::setExitHookForTesting(previousExitHook);
         closeVelmo();
         qunsetenv("VELMO_AUTH");
         if (m_closedWebService)
@@ -126,7 +126,7 @@ protected:
     std::function<void(platform::Window&)> onModal;
     // The status the forced quit was given.
     std::optional<int> quitStatus;
-    mainwindow::ExitHook previousExitHook;
+    service::ExitHook previousExitHook;
 
 private:
     bool m_started = false;

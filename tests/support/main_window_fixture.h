@@ -25,7 +25,7 @@
 #include "app/menu_bar1.h"
 #include "app/startup.h"
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/cooperative_thread.h"
 #include "platform/list_box.h"

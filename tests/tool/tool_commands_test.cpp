@@ -23,9 +23,11 @@ QByteArray readFile(const QString& path)
 TEST(ToolFiles, CpCopiesAndRmRemovesRealFiles)
 {
     ToolHost host;
-    host.writeFile(QStringLiteral("/tmp/new smb.conf"), "[global]\n");
-    const QString from = host.path(QStringLiteral("/tmp/new smb.conf"));
-    const QString to = host.path(QStringLiteral("/tmp/smb.conf"));
+    // The files Velmo copies: its temporary file over smb.conf.
+    host.writeFile(QStringLiteral("/private/tmp/com.example.velmo.configfile.Ab12Cd"), "[global]\n");
+    host.writeFile(QStringLiteral("/opt/local/etc/samba3/smb.conf"), "[old]\n");
+    const QString from = host.path(QStringLiteral("/private/tmp/com.example.velmo.configfile.Ab12Cd"));
+    const QString to = host.path(QStringLiteral("/opt/local/etc/samba3/smb.conf"));
 
     const ToolRun copy = host.run({QStringLiteral("cp"), QStringLiteral("-fv"), from, to});
     EXPECT_EQ(copy.status, 0);
@@ -47,8 +49,8 @@ TEST(ToolFiles, CpCopiesAndRmRemovesRealFiles)
 TEST(ToolLog, RunLogsItsCallAndEveryRelayedPieceAtLevel1001)
 {
     ToolHost host;
-    host.writeFile(QStringLiteral("/tmp/a"), "x");
-    const QString file = host.path(QStringLiteral("/tmp/a"));
+    host.writeFile(QStringLiteral("/private/tmp/com.example.velmo.userlist.a"), "x");
+    const QString file = host.path(QStringLiteral("/private/tmp/com.example.velmo.userlist.a"));
     const ToolRun run = host.run({QStringLiteral("rm"), QStringLiteral("-v"), file});
     ASSERT_EQ(run.status, 0);
     const QString call = ToolHost::tool() + QStringLiteral(" rm -v ") + file;
@@ -60,27 +62,28 @@ TEST(ToolLog, RunLogsItsCallAndEveryRelayedPieceAtLevel1001)
 TEST(ToolLaunchctl, JobLifeCycleThroughTheStandIn)
 {
     ToolHost host;
-    host.writeFile(QStringLiteral("/Library/LaunchDaemons/org.velmo.test.plist"),
+    // A job of Samba's label (the only labels the tool lets through) that runs sleep.
+    host.writeFile(QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist"),
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                   "<key>Label</key><string>org.velmo.test</string><key>ProgramArguments</key>"
+                   "<key>Label</key><string>org.samba.smbd</string><key>ProgramArguments</key>"
                    "<array><string>/bin/sleep</string><string>60</string></array></dict></plist>\n");
-    const QString plist = QStringLiteral("/Library/LaunchDaemons/org.velmo.test.plist");
+    const QString plist = QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist");
     EXPECT_EQ(host.run({QStringLiteral("load"), QStringLiteral("-w"), plist}).status, 0);
-    EXPECT_EQ(host.run({QStringLiteral("start"), QStringLiteral("org.velmo.test")}).status, 0);
-    const ToolRun list = host.run({QStringLiteral("list"), QStringLiteral("org.velmo.test")});
+    EXPECT_EQ(host.run({QStringLiteral("start"), QStringLiteral("org.samba.smbd")}).status, 0);
+    const ToolRun list = host.run({QStringLiteral("list"), QStringLiteral("org.samba.smbd")});
     EXPECT_EQ(list.status, 0);
-    EXPECT_TRUE(list.out.contains("\"Label\" = \"org.velmo.test\";")) << list.out.constData();
+    EXPECT_TRUE(list.out.contains("\"Label\" = \"org.samba.smbd\";")) << list.out.constData();
     EXPECT_TRUE(list.out.contains("\"PID\" = ")) << "the job runs";
-    EXPECT_EQ(host.run({QStringLiteral("stop"), QStringLiteral("org.velmo.test")}).status, 0);
+    EXPECT_EQ(host.run({QStringLiteral("stop"), QStringLiteral("org.samba.smbd")}).status, 0);
     EXPECT_EQ(host.run({QStringLiteral("unload"), QStringLiteral("-w"), plist}).status, 0);
 
     // A failing synchronous command gives only the error line, with launchctl's status.
-    const ToolRun stop = host.run({QStringLiteral("stop"), QStringLiteral("org.velmo.test")});
+    const ToolRun stop = host.run({QStringLiteral("stop"), QStringLiteral("org.samba.smbd")});
     EXPECT_EQ(stop.status, 1);
-    EXPECT_EQ(stop.out, ("ERROR -1" + host.path(QStringLiteral("/bin/launchctl")) + " stop org.velmo.test\n").toUtf8());
+    EXPECT_EQ(stop.out, ("ERROR -1" + host.path(QStringLiteral("/bin/launchctl")) + " stop org.samba.smbd\n").toUtf8());
 }
 
-TEST(ToolLaunchctl, AnyOtherWordGoesToLaunchctlAsGivenWithAllArguments)
+TEST(ToolLaunchctl, ItsWordsGoToLaunchctlAsGivenWithAllArguments)
 {
     ToolHost host(ToolHost::Programs::Recorders);
     const ToolRun stop = host.run({QStringLiteral("stop"), QStringLiteral("org.samba.smbd")});

@@ -59,27 +59,24 @@ const HostileCase kHostile[] = {
     {"ReceiptPath", {"pkgDelete", "../../etc"}, nullptr, true},
     {"PasswordShellText", {"addUser", "no_such_user_velmo"}, "\"; touch CANARY; echo \"$(touch CANARY)`touch CANARY`\n", false},
     {"PackagePathShellText", {"install", "/Volumes/x\"; touch CANARY; echo \"$(touch CANARY).pkg"}, nullptr, false},
-    {"RmShellText", {"rm", "-f", "x;touch CANARY", "$(touch CANARY)", "`touch CANARY`"}, nullptr, false},
-    {"CpShellText", {"cp", "-fv", "a && touch CANARY", "b|touch CANARY"}, nullptr, false},
-    {"LaunchctlShellText", {"stop", "org.samba.smbd; touch CANARY"}, nullptr, false},
-    {"LaunchctlWordShellText", {"$(touch CANARY)", "x"}, nullptr, false},
+    {"RmShellText", {"rm", "-f", "x;touch CANARY", "$(touch CANARY)", "`touch CANARY`"}, nullptr, true},
+    {"CpShellText", {"cp", "-fv", "a && touch CANARY", "b|touch CANARY"}, nullptr, true},
+    {"LaunchctlShellText", {"stop", "org.samba.smbd; touch CANARY"}, nullptr, true},
+    {"LaunchctlWordShellText", {"$(touch CANARY)", "x"}, nullptr, true},
     {"ListusersShellText", {"listusers", ";touch CANARY"}, nullptr, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ToolHostileArguments, ::testing::ValuesIn(kHostile),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
-TEST(ToolHostileArgumentsReachTheProgramUnchanged, PackagePathAndLaunchctlArgumentsArriveAsGiven)
+// (launchctl takes only fixed job files and labels: a hostile one is refused, see tool_policy_test.cpp.)
+TEST(ToolHostileArgumentsReachTheProgramUnchanged, PackagePathArrivesAsGiven)
 {
     ToolHost host(ToolHost::Programs::Recorders);
     const QString path = QStringLiteral("/Volumes/a \"b\" $(c) `d` * -e\n.pkg");
     host.run({QStringLiteral("install"), path});
     ASSERT_EQ(host.recordedRuns(QStringLiteral("installer")).size(), 1);
     EXPECT_EQ(host.recordedRuns(QStringLiteral("installer"))[0].at(4), path);
-
-    host.run({QStringLiteral("unload"), QStringLiteral("-w"), path});
-    EXPECT_EQ(host.recordedRuns(QStringLiteral("launchctl")),
-              (QList<QStringList>{{QStringLiteral("unload"), QStringLiteral("-w"), path}}));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "app/startup.h"
 #include "support/velmo_session.h"
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/message_dialog.h"
 #include "platform/preferences_domain.h"

@@ -1,6 +1,6 @@
 // The user window's window-free logic: the Samba listing, the accounts offered, the field rules and
 // the reading of the tool's output, each as a table of cases.
-#include "app/local_users.h"
+#include "users/local_users.h"
 #include "users/local_accounts.h"
 #include "users/samba_users.h"
 #include "users/user_commands.h"

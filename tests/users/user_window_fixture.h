@@ -11,7 +11,7 @@
 
 #include "app/startup.h"
 #include "app/velmo.h"
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 #include "mainwindow/main_config.h"
 #include "platform/list_box.h"
 #include "platform/message_dialog.h"

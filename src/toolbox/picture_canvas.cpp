@@ -1,4 +1,4 @@
-#include "app/picture_canvas.h"
+#include "toolbox/picture_canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "app/donation.h"
+#include "toolbox/donation.h"
 
-#include "app/web_service.h"
+#include "toolbox/web_service.h"
 
 namespace donation {
 

@@ -1,7 +1,7 @@
 // The local user list: dscacheutil's records through the INI model into sorted names.
 #include "support/main_window_fixture.h"
 
-#include "app/local_users.h"
+#include "users/local_users.h"
 #include "platform/cooperative_thread.h"
 
 #include <QDirIterator>

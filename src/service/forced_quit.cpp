@@ -1,12 +1,12 @@
-#include "mainwindow/forced_quit.h"
+#include "service/forced_quit.h"
 
-#include "app/velmo.h"
-#include "mainwindow/main_config.h"
+#include "platform/application.h"
+#include "service/main_window_host.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace mainwindow {
+namespace service {
 
 namespace {
 
@@ -27,12 +27,10 @@ ExitHook setExitHookForTesting(ExitHook hook)
 
 void forcedQuit()
 {
-    if (MainConfig* window = MainConfig::existingInstance()) {
-        window->dontPrompt = true;
-        // The close road: no question (dontPrompt), the bounds saved, the application quits.
-        window->close();
-    }
-    if (Velmo* app = App(); app && !app->hasQuit())
+    // The close road: no question, the bounds saved, the application quits.
+    if (MainWindowHost* window = MainWindowHost::current())
+        window->closeWithoutQuestions();
+    if (platform::Application* app = platform::Application::instance(); app && !app->hasQuit())
         app->quit();
     if (const ExitHook& hook = exitHook())
         hook(0);
@@ -40,4 +38,4 @@ void forcedQuit()
     std::_Exit(0);
 }
 
-} // namespace mainwindow
+} // namespace service

@@ -2,8 +2,8 @@
 #include "support/main_window_fixture.h"
 #include "platform/scoped_env.h"
 
-#include "app/donate_plea_window.h"
-#include "app/donation.h"
+#include "mainwindow/donate_plea_window.h"
+#include "toolbox/donation.h"
 #include "mainwindow/main_config.h"
 #include "platform/anchor_layout.h"
 #include "platform/loopback_http_server.h"

@@ -1,9 +1,9 @@
-#include "app/donation.h"
+#include "toolbox/donation.h"
 
-#include "app/identity.h"
 #include "platform/preferences_domain.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "toolbox/identity.h"
 
 namespace donation {
 

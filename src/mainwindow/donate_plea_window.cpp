@@ -1,14 +1,14 @@
-#include "app/donate_plea_window.h"
+#include "mainwindow/donate_plea_window.h"
 
-#include "app/donation.h"
-#include "app/picture_canvas.h"
-#include "app/project_resources.h"
 #include "platform/anchor_layout.h"
 #include "platform/message_dialog.h"
 #include "platform/preferences_domain.h"
 #include "platform/show_url.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "toolbox/donation.h"
+#include "toolbox/picture_canvas.h"
+#include "toolbox/project_resources.h"
 #include "toolbox/translation_strings.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/project_resources.h"
+#include "toolbox/project_resources.h"
 
 #include "platform/special_folder.h"
 

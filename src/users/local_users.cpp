@@ -1,6 +1,5 @@
-#include "app/local_users.h"
+#include "users/local_users.h"
 
-#include "app/identity.h"
 #include "platform/cooperative_thread.h"
 #include "platform/host_root.h"
 #include "platform/shell.h"
@@ -8,6 +7,7 @@
 #include "platform/system_log.h"
 #include "platform/text.h"
 #include "stores/store_errors.h"
+#include "toolbox/identity.h"
 
 #include <QTemporaryFile>
 

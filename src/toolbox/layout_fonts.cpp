@@ -1,8 +1,8 @@
-#include "mainwindow/main_config_fonts.h"
+#include "toolbox/layout_fonts.h"
 
 #include <QApplication>
 
-namespace mainwindow::fonts {
+namespace toolbox::fonts {
 
 namespace {
 constexpr double kMacSystemPoints = 13.0;
@@ -25,4 +25,4 @@ QFont smallSystem()
     return font;
 }
 
-} // namespace mainwindow::fonts
+} // namespace toolbox::fonts

@@ -7,11 +7,11 @@
 
 #include <QFont>
 
-namespace mainwindow::fonts {
+namespace toolbox::fonts {
 
 // The standard font; with macPoints > 0, at that Mac size scaled to this platform.
 QFont system(double macPoints = 0);
 // The small system font.
 QFont smallSystem();
 
-} // namespace mainwindow::fonts
+} // namespace toolbox::fonts

@@ -1,8 +1,8 @@
-#include "app/web_service.h"
+#include "toolbox/web_service.h"
 
-#include "app/identity.h"
 #include "platform/http_socket.h"
 #include "platform/system_version.h"
+#include "toolbox/identity.h"
 #include "toolbox/utils_module.h"
 
 namespace webService {

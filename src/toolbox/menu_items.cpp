@@ -1,7 +1,7 @@
-#include "app/menu_items.h"
+#include "toolbox/menu_items.h"
 
-#include "app/cocoa_menu_item_close.h"
 #include "platform/application.h"
+#include "toolbox/cocoa_menu_item_close.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The bundle's pictures and default configuration, loaded on demand.
 #include "support/main_window_fixture.h"
 
-#include "app/project_resources.h"
+#include "toolbox/project_resources.h"
 
 using namespace window_test;
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace mainwindow {
+namespace service {
 
 [[noreturn]] void forcedQuit();
 
@@ -18,4 +18,4 @@ namespace mainwindow {
 using ExitHook = std::function<void(int status)>;
 ExitHook setExitHookForTesting(ExitHook hook);
 
-} // namespace mainwindow
+} // namespace service

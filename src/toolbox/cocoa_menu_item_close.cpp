@@ -1,4 +1,4 @@
-#include "app/cocoa_menu_item_close.h"
+#include "toolbox/cocoa_menu_item_close.h"
 
 #include "platform/localized.h"
 
