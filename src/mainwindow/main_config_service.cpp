@@ -58,6 +58,16 @@ bool waitForShell(service::AuthorizationShell& shell)
     return true;
 }
 
+// Runs the tool's command lines one after the other; a line that fails ends the run.
+void runLinesInTurn(MainConfig& window, const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        if (!window.runCommandAndWait(line))
+            break;
+        platform::yieldToOthers();
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -121,22 +131,14 @@ void MainConfig::sambaInstalledSet(bool value)
 void MainConfig::stopSamba()
 {
     statusWheel->setVisible(true);
-    for (const QString& line : service::stopLines(service::privilegedToolPath())) {
-        if (!runCommandAndWait(line))
-            break;
-        platform::yieldToOthers();
-    }
+    runLinesInTurn(*this, service::stopLines(service::privilegedToolPath()));
     CheckSambaStatus();
 }
 
 bool MainConfig::startSamba()
 {
     statusWheel->setVisible(true);
-    for (const QString& line : service::startLines(service::privilegedToolPath())) {
-        if (!runCommandAndWait(line))
-            break;
-        platform::yieldToOthers();
-    }
+    runLinesInTurn(*this, service::startLines(service::privilegedToolPath()));
     CheckSambaStatus();
 
     // The running check looks for smbd itself every second rather than waiting for the

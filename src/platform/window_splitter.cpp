@@ -9,6 +9,20 @@
 
 namespace platform {
 
+namespace {
+
+// The controls of a side that have not been deleted since they were added.
+QList<QWidget*> stillAlive(const QList<QPointer<QWidget>>& controls)
+{
+    QList<QWidget*> list;
+    for (const auto& c : controls)
+        if (c)
+            list.append(c);
+    return list;
+}
+
+} // namespace
+
 WindowSplitter::WindowSplitter(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::SplitVCursor);
@@ -24,20 +38,12 @@ void WindowSplitter::addControl(QWidget* control, bool before)
 
 QList<QWidget*> WindowSplitter::controlsBefore() const
 {
-    QList<QWidget*> list;
-    for (const auto& c : m_before)
-        if (c)
-            list.append(c);
-    return list;
+    return stillAlive(m_before);
 }
 
 QList<QWidget*> WindowSplitter::controlsAfter() const
 {
-    QList<QWidget*> list;
-    for (const auto& c : m_after)
-        if (c)
-            list.append(c);
-    return list;
+    return stillAlive(m_after);
 }
 
 int WindowSplitter::lowestPosition() const
