@@ -232,8 +232,9 @@ TEST_F(InstallerSheetTest, DownloadBarMovesForwardWhileTheImageTrickles)
     int between = 0;
     for (qsizetype i = 0; i < seen.size(); ++i) {
         between += seen[i] > 0 && seen[i] < 100 ? 1 : 0;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(seen[i], seen[i - 1]) << "the bar went back";
+        }
     }
     EXPECT_GE(between, 2) << "values seen: " << QStringList([&] {
         QStringList t;

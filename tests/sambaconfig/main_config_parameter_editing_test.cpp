@@ -75,8 +75,9 @@ TEST_F(ParameterEditing, TypedValuesAreCheckedAgainstTheirParametersType)
         edit(list, c.parameter, c.typed);
         EXPECT_EQ(value(list, c.parameter), c.taken ? QString(c.typed) : before);
         EXPECT_EQ(messages.size(), c.taken ? 0 : 1);
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_TRUE(messages.value(0).contains(c.typed)) << messages.value(0).toStdString();
+        }
         // Every edit the server list takes is unsaved; a share's count once Update takes them.
         EXPECT_EQ(main->isDocumentModified(), c.taken && c.server);
     }

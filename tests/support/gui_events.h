@@ -62,7 +62,7 @@ inline void key(QWidget* widget, int key, const QString& text = {})
 inline void type(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
-        key(widget, c.toUpper().unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown, QString(c));
+        key(widget, c.toUpper().unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), QString(c));
 }
 
 // Types into the cell editor the view has open, replacing its text, and presses Return; the view
