@@ -6,6 +6,7 @@
 #include "platform/shell.h"
 #include "platform/system_log.h"
 #include "platform/text.h"
+#include "sambaconfig/early_reading.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
 #include "stores/store_errors.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -164,11 +166,9 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     const QString catalogueFile = files.make();
     const QString modelFile = files.make();
     // The full configuration is asked for with the others; it is used only when smb.conf loaded.
-    QStringList commands {testparmCommand(found, QStringLiteral("--show-all-parameters")),
-                          testparmCommand(found, QStringLiteral("-s"))};
-    if (!resetToDefault)
-        commands << testparmCommand(found, QStringLiteral("-sv "));
-    const QList<platform::ShellResult> results = runTogether(commands);
+    const QStringList commands = readingCommands(found, !resetToDefault);
+    const std::optional<QList<platform::ShellResult>> early = takeEarlyReading(commands);
+    const QList<platform::ShellResult> results = early ? *early : runTogether(commands);
     const QString catalogueText = results[0].output;
     const platform::ShellResult& effective = results[1];
     const QString configPath = configPathFromOutput(effective.output);

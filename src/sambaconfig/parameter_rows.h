@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace sambaconfig {
 
 // The marker that stands for an empty value in the full configuration.
@@ -39,6 +41,11 @@ public:
                   const QStringList& localUsers);
     // As shareParameterRows.
     QList<ParameterRow> rows(const QString& section, const platform::Dictionary& shareDict) const;
+    qsizetype rowCount() const { return m_template.size(); }
+    // Each row of rows(section, shareDict) as its name and configValue(), in the rows' order, without
+    // making the rows: what a share dictionary is built from. Safe to call from several threads.
+    void forEachConfigValue(const QString& section, const platform::Dictionary& shareDict,
+                            const std::function<void(const QString& name, const QString& value)>& visit) const;
 
 private:
     struct OwnValue {
