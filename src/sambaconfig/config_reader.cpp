@@ -152,6 +152,19 @@ private:
 
 } // namespace
 
+std::shared_ptr<stores::classINI_FILE> modelOfText(const QString& text)
+{
+    LoadFiles files;
+    const QString path = files.make();
+    if (path.isEmpty())
+        return nullptr;
+    try {
+        return modelFrom(path, text);
+    } catch (const stores::StoreError&) {
+        return nullptr;
+    }
+}
+
 LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSource& defaults,
                              ConfigurationModels& models, QString* problem)
 {
@@ -167,8 +180,8 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     const QString modelFile = files.make();
     // The full configuration is asked for with the others; it is used only when smb.conf loaded.
     const QStringList commands = readingCommands(found, !resetToDefault);
-    const std::optional<QList<platform::ShellResult>> early = takeEarlyReading(commands);
-    const QList<platform::ShellResult> results = early ? *early : runTogether(commands);
+    const std::optional<EarlyReading> early = takeEarlyReading(commands);
+    const QList<platform::ShellResult> results = early ? early->results : runTogether(commands);
     const QString catalogueText = results[0].output;
     const platform::ShellResult& effective = results[1];
     const QString configPath = configPathFromOutput(effective.output);
@@ -197,11 +210,17 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             writeFileAnew(defaultFile, defaultConfigurationText(defaults));
             effectiveText = fromFirstGlobal(runTestparm(found, QStringLiteral("-s ") + shellQuote(defaultFile)).output);
             fullText = fromFirstGlobal(runTestparm(found, QStringLiteral("-sv ") + shellQuote(defaultFile)).output);
+        } else if (early && early->effective && early->full) {
+            // The early runs' models were made of these same outputs as each run ended.
+            models.confParameters = early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
+            models.thisConf = early->effective;
+            models.thisFullConf = early->full;
+            return LoadResult::Loaded;
         } else {
             effectiveText = fromFirstGlobal(effective.output);
             fullText = fromFirstGlobal(results[2].output);
         }
-        models.confParameters = modelFrom(catalogueFile, catalogueText);
+        models.confParameters = early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
         models.thisConf = modelFrom(modelFile, effectiveText);
         models.thisFullConf = modelFrom(modelFile, withPlaceholders(fullText));
     } catch (const stores::StoreError& e) {

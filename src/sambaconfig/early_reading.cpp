@@ -2,7 +2,9 @@
 
 #include "platform/cooperative_thread.h"
 #include "platform/host_root.h"
+#include "sambaconfig/config_reader.h"
 #include "sambaconfig/testparm_output.h"
+#include "stores/ini_file.h"
 
 #include <QByteArrayList>
 #include <QDir>
@@ -78,11 +80,26 @@ Dependencies currentDependencies()
     return d;
 }
 
+struct EarlyRun {
+    platform::ShellResult result;
+    std::shared_ptr<stores::classINI_FILE> model;
+};
+
 struct EarlyRuns {
     QStringList commands;
     Dependencies before;
-    std::vector<std::future<platform::ShellResult>> results;
+    std::vector<std::future<EarlyRun>> runs;
 };
+
+// The model a reading of smb.conf makes of the output of its command (see EarlyReading).
+std::shared_ptr<stores::classINI_FILE> modelOfOutput(int command, const QString& output)
+{
+    switch (command) {
+    case 0: return modelOfText(output);
+    case 1: return modelOfText(fromFirstGlobal(output));
+    default: return modelOfText(withPlaceholders(fromFirstGlobal(output)));
+    }
+}
 
 std::unique_ptr<EarlyRuns>& earlyRuns()
 {
@@ -90,7 +107,7 @@ std::unique_ptr<EarlyRuns>& earlyRuns()
     return runs;
 }
 
-bool ended(std::future<platform::ShellResult>& result)
+bool ended(std::future<EarlyRun>& result)
 {
     return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
@@ -111,35 +128,45 @@ void startEarlyReading()
     auto runs = std::make_unique<EarlyRuns>();
     runs->before = currentDependencies();
     runs->commands = readingCommands(runs->before.testparm, true);
-    for (const QString& command : runs->commands) {
-        std::promise<platform::ShellResult> promise;
-        runs->results.push_back(promise.get_future());
-        // Detached: a program that quits before the reading does not wait for testparm.
-        // The runs read the environment noted, not the program's: Qt's start may change that meanwhile.
-        std::thread([command, environment = runs->before.environment, promise = std::move(promise)]() mutable {
-            promise.set_value(platform::runShellWithEnvironment(command, environment));
+    for (int i = 0; i < runs->commands.size(); ++i) {
+        std::promise<EarlyRun> promise;
+        runs->runs.push_back(promise.get_future());
+        // Detached: a program that quits before the reading does not wait for testparm. The runs read
+        // the environment noted, not the program's: Qt's start may change that meanwhile.
+        std::thread([i, command = runs->commands.at(i), environment = runs->before.environment,
+                     promise = std::move(promise)]() mutable {
+            EarlyRun run;
+            run.result = platform::runShellWithEnvironment(command, environment);
+            run.model = modelOfOutput(i, run.result.output);
+            promise.set_value(std::move(run));
         }).detach();
     }
     earlyRuns() = std::move(runs);
 }
 
-std::optional<QList<platform::ShellResult>> takeEarlyReading(const QStringList& commands)
+std::optional<EarlyReading> takeEarlyReading(const QStringList& commands)
 {
     const std::unique_ptr<EarlyRuns> runs = std::move(earlyRuns());
     if (!runs || runs->commands != commands)
         return std::nullopt;
-    QList<platform::ShellResult> results;
-    for (std::future<platform::ShellResult>& result : runs->results) {
-        while (!ended(result))
+    EarlyReading reading;
+    QList<std::shared_ptr<stores::classINI_FILE>> models;
+    for (std::future<EarlyRun>& run : runs->runs) {
+        while (!ended(run))
             platform::sleepCurrentThread(1);
-        results.append(result.get());
+        EarlyRun ran = run.get();
+        reading.results.append(ran.result);
+        models.append(ran.model);
     }
     // Checked once the runs have ended, so that a change made while they ran counts too.
     if (!(currentDependencies() == runs->before))
         return std::nullopt;
-    if (QDir::cleanPath(configPathFromOutput(results.value(1).output)) != QDir::cleanPath(runs->before.smbConf))
+    if (QDir::cleanPath(configPathFromOutput(reading.results.value(1).output)) != QDir::cleanPath(runs->before.smbConf))
         return std::nullopt;
-    return results;
+    reading.catalogue = models.value(0);
+    reading.effective = models.value(1);
+    reading.full = models.value(2);
+    return reading;
 }
 
 } // namespace sambaconfig

@@ -11,7 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+namespace stores {
+class classINI_FILE;
+}
 
 namespace sambaconfig {
 
@@ -24,9 +29,20 @@ QStringList readingCommands(const QString& testParmPath, bool full);
 // started before (they end unread) and starts anew.
 void startEarlyReading();
 
-// The early runs' results, in the order of commands, when commands are the ones started and nothing
-// they depend on has changed. Waits for the runs to end, letting the cooperative threads run
-// meanwhile. The runs are handed out once: after the first call this gives nothing.
-std::optional<QList<platform::ShellResult>> takeEarlyReading(const QStringList& commands);
+struct EarlyReading {
+    // In the order of the commands.
+    QList<platform::ShellResult> results;
+    // The models a reading of smb.conf makes of the outputs, each made on its run's thread as the run
+    // ended: the catalogue, the effective configuration from its first [global] on, and the full one
+    // with empty values marked. nullptr where one could not be made.
+    std::shared_ptr<stores::classINI_FILE> catalogue;
+    std::shared_ptr<stores::classINI_FILE> effective;
+    std::shared_ptr<stores::classINI_FILE> full;
+};
+
+// The early runs, when commands are the ones started and nothing they depend on has changed. Waits
+// for the runs to end, letting the cooperative threads run meanwhile. The runs are handed out once:
+// after the first call this gives nothing.
+std::optional<EarlyReading> takeEarlyReading(const QStringList& commands);
 
 } // namespace sambaconfig
