@@ -110,13 +110,13 @@ ShareRowMaker::ShareRowMaker(const platform::Dictionary& catalogue, const platfo
     }
 }
 
-QList<ParameterRow> ShareRowMaker::rows(const QString& section, const platform::Dictionary& shareDict) const
+void ShareRowMaker::forEachOwnValue(const QString& section, const platform::Dictionary& shareDict,
+                                    const std::function<void(qsizetype row, const QString& value)>& replace) const
 {
-    QList<ParameterRow> rows = m_template;
     const auto own = m_fullValues.constFind(section.toCaseFolded());
     if (own != m_fullValues.cend())
         for (const OwnValue& value : *own)
-            rows[value.row].value = value.value;
+            replace(value.row, value.value);
     // The share dictionary's values win, unchanged (an empty one too).
     for (const auto& entry : shareDict.entries()) {
         const QString keySection = sectionOfKey(entry.key);
@@ -124,8 +124,14 @@ QList<ParameterRow> ShareRowMaker::rows(const QString& section, const platform::
             continue;
         const auto row = m_rowOf.constFind(entry.key.mid(keySection.size() + 1).toCaseFolded());
         if (row != m_rowOf.cend())
-            rows[*row].value = entry.value.toString();
+            replace(*row, entry.value.toString());
     }
+}
+
+QList<ParameterRow> ShareRowMaker::rows(const QString& section, const platform::Dictionary& shareDict) const
+{
+    QList<ParameterRow> rows = m_template;
+    forEachOwnValue(section, shareDict, [&](qsizetype row, const QString& value) { rows[row].value = value; });
     for (ParameterRow& row : rows)
         applyValue(row);
     return rows;
@@ -137,22 +143,10 @@ void ShareRowMaker::forEachConfigValue(const QString& section, const platform::D
     // The values that replace the template's, in the order rows() assigns them: the last one wins.
     QVarLengthArray<QString, 64> values;
     QVarLengthArray<qsizetype, 256> replacement(m_template.size(), -1); // a row's index in values
-    const auto replace = [&](qsizetype row, const QString& value) {
+    forEachOwnValue(section, shareDict, [&](qsizetype row, const QString& value) {
         replacement[row] = values.size();
         values.append(value);
-    };
-    const auto own = m_fullValues.constFind(section.toCaseFolded());
-    if (own != m_fullValues.cend())
-        for (const OwnValue& value : *own)
-            replace(value.row, value.value);
-    for (const auto& entry : shareDict.entries()) {
-        const QString keySection = sectionOfKey(entry.key);
-        if (!text::equals(keySection, section))
-            continue;
-        const auto row = m_rowOf.constFind(entry.key.mid(keySection.size() + 1).toCaseFolded());
-        if (row != m_rowOf.cend())
-            replace(*row, entry.value.toString());
-    }
+    });
     for (qsizetype i = 0; i < m_template.size(); ++i) {
         const ParameterRow& row = m_template.at(i);
         const QString& value = replacement[i] < 0 ? row.value : values.at(replacement[i]);

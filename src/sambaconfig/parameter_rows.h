@@ -48,6 +48,11 @@ public:
                             const std::function<void(const QString& name, const QString& value)>& visit) const;
 
 private:
+    // The values of the share's rows that are not [global]'s, in the order rows() gives them: the
+    // full configuration's own values of the share, then the share dictionary's. A later one wins.
+    void forEachOwnValue(const QString& section, const platform::Dictionary& shareDict,
+                         const std::function<void(qsizetype row, const QString& value)>& replace) const;
+
     struct OwnValue {
         qsizetype row;
         QString value;

@@ -42,17 +42,28 @@ QList<platform::DictionaryRef> sharesOfConfiguration(const platform::Dictionary&
     // One pass over the keys, grouped by section in the order of each section's first key.
     QList<platform::DictionaryRef> shares;
     QHash<QString, qsizetype> position; // folded section name -> index in shares
+    // A section's keys mostly follow one another: the share of the last key is looked up only when
+    // the section part changes.
+    QString lastSection;
+    platform::Dictionary* share = nullptr; // the last key's share; nullptr for [global] or none
     for (const auto& entry : effective.entries()) {
-        const QString section = sectionOfKey(entry.key);
-        if (section.isEmpty() || text::equals(section, QStringLiteral("global")))
-            continue;
-        const QString folded = section.toCaseFolded();
-        auto it = position.constFind(folded);
-        if (it == position.cend()) {
-            it = position.insert(folded, shares.size());
-            shares.append(platform::newDictionary());
+        const qsizetype slash = entry.key.indexOf(u'/');
+        const QStringView section = slash < 0 ? QStringView(entry.key) : QStringView(entry.key).left(slash);
+        if (lastSection.isNull() || section != lastSection) {
+            lastSection = section.toString();
+            share = nullptr;
+            if (section.isEmpty() || text::equals(lastSection, QStringLiteral("global")))
+                continue;
+            const QString folded = text::caseFolded(lastSection);
+            auto it = position.constFind(folded);
+            if (it == position.cend()) {
+                it = position.insert(folded, shares.size());
+                shares.append(platform::newDictionary());
+            }
+            share = shares.at(*it).get();
         }
-        shares[*it]->setValue(entry.key, entry.value.toString());
+        if (share)
+            share->setValue(entry.key, entry.value.toString());
     }
     return shares;
 }
