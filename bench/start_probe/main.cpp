@@ -7,6 +7,7 @@
 #include "platform/list_box.h"
 #include "platform/message_dialog.h"
 #include "platform/special_folder.h"
+#include "sambaconfig/early_reading.h"
 #include "toolbox/list_box_popup.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    sambaconfig::startEarlyReading();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmo"));
     // The bundle's resources, as the real program finds them beside its executable.

@@ -7,6 +7,7 @@
 #include "platform/page_panel.h"
 #include "platform/progress_wheel.h"
 #include "platform/text.h"
+#include "sambaconfig/loaded_shares.h"
 #include "sambaconfig/parameter_list_box.h"
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/share_folder.h"
@@ -84,18 +85,23 @@ void MainConfig::populateShares()
     const sambaconfig::ShareRowMaker rowMaker(*confParameters->INI_Data, *thisFullConf->INI_Data,
                                               service::programState().localusers);
     QSet<QString> taken;
+    QStringList names;
+    QList<platform::DictionaryRef> kept;
     for (const platform::DictionaryRef& share : loaded) {
         QString name = sambaconfig::safeShareName(sambaconfig::shareSection(*share));
         if (name.isEmpty())
             continue;
         name = sambaconfig::freeShareName(name, [&](const QString& n) { return taken.contains(n.toCaseFolded()); });
         taken.insert(name.toCaseFolded());
-        const platform::DictionaryRef rebuilt =
-            sambaconfig::shareFromRows(name, rowMaker.rows(sambaconfig::shareSection(*share), *share), share.get());
+        names << name;
+        kept << share;
+    }
+    const QList<platform::DictionaryRef> rebuilt = sambaconfig::loadedShares(names, kept, rowMaker);
+    for (qsizetype i = 0; i < rebuilt.size(); ++i) {
         const int row = shareList->addRow();
-        fillShareRow(*shareList, row, rebuilt);
-        rebuilt->setValue(myRowKey(*rebuilt), row + 1);
-        if (isHomes(name))
+        fillShareRow(*shareList, row, rebuilt.at(i));
+        rebuilt.at(i)->setValue(myRowKey(*rebuilt.at(i)), row + 1);
+        if (isHomes(names.at(i)))
             ManageSharedHomesButton->setText(translationStrings::RemoveSharedHomes());
         stores::yieldPoint();
     }

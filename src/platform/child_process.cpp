@@ -98,7 +98,8 @@ void closeFd(int& fd)
     fd = -1;
 }
 
-SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bool withInput)
+SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bool withInput,
+                        const QByteArrayList* environment)
 {
     ignoreSigpipeOnce();
     SpawnedChild child;
@@ -141,9 +142,16 @@ SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bo
     for (QByteArray& a : storage)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (environment) {
+        for (const QByteArray& entry : *environment)
+            envp.push_back(const_cast<char*>(entry.constData()));
+        envp.push_back(nullptr);
+    }
 
     pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, file.constData(), &spawn.actions, &spawn.attributes, argv.data(), environ);
+    const int rc = ::posix_spawnp(&pid, file.constData(), &spawn.actions, &spawn.attributes, argv.data(),
+                                  environment ? envp.data() : environ);
     closeFd(output[1]);
     closeFd(input[0]);
     if (rc != 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +25,10 @@ struct SpawnedChild {
 };
 
 // Starts `program` (looked up in PATH when it holds no "/") with `arguments`, nothing passing
-// through a shell. The child gets the program's environment and working folder.
-SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bool withInput);
+// through a shell. The child gets the program's working folder and its environment, or the given
+// one ("NAME=value" entries).
+SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bool withInput,
+                        const QByteArrayList* environment = nullptr);
 
 // The exit code a shell would report: the exit status, or 128 + the signal that ended the child.
 int exitCodeFromWaitStatus(int status);

@@ -2,8 +2,6 @@
 
 #include "platform/text.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 
 namespace platform {
@@ -19,14 +17,37 @@ bool Dictionary::IndexKey::operator==(const IndexKey& other) const
     return text.toCaseFolded() == other.text.toCaseFolded();
 }
 
+namespace {
+
+// FNV-1a over the UTF-16 units with ASCII letters lowered as it goes, then a final mix. Folded
+// text hashes to the same as its ASCII spelling in any letter case, so two keys that compare equal
+// hash alike on either road of IndexKey::hash. nonAscii collects the units' bits: from 0x80 on,
+// the text was not ASCII.
+size_t lowerAsciiHash(QStringView text, size_t seed, char16_t& nonAscii)
+{
+    quint64 h = 0xcbf29ce484222325ull ^ quint64(seed);
+    char16_t all = 0;
+    for (const QChar c : text) {
+        all |= c.unicode();
+        h = (h ^ text::asciiLower(c.unicode())) * 0x100000001b3ull;
+    }
+    nonAscii = all;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return size_t(h);
+}
+
+} // namespace
+
 size_t Dictionary::IndexKey::hash(size_t seed) const
 {
-    if (!text::isAscii(text))
-        return qHash(text.toCaseFolded(), seed);
-    // The folded text is made on the stack: most keys are short.
-    QVarLengthArray<char16_t, 128> folded(text.size());
-    std::transform(text.begin(), text.end(), folded.begin(), [](QChar c) { return text::asciiLower(c.unicode()); });
-    return qHash(QStringView(folded.data(), folded.size()), seed);
+    // Keys are hashed without making a folded copy; only text beyond ASCII is folded first.
+    char16_t units = 0;
+    const size_t h = lowerAsciiHash(text, seed, units);
+    if (units < 0x80)
+        return h;
+    return lowerAsciiHash(text.toCaseFolded(), seed, units);
 }
 
 Variant Dictionary::value(const QString& key, const Variant& fallback) const

@@ -59,9 +59,10 @@ ShellResult collect(SpawnedChild& child, QByteArray input)
     return {ended ? exitCodeFromWaitStatus(status) : -1, QString::fromUtf8(output)};
 }
 
-ShellResult run(const QString& program, const QStringList& arguments, const QByteArray& input)
+ShellResult run(const QString& program, const QStringList& arguments, const QByteArray& input,
+               const QByteArrayList* environment = nullptr)
 {
-    SpawnedChild child = spawnChild(program, arguments, !input.isEmpty());
+    SpawnedChild child = spawnChild(program, arguments, !input.isEmpty(), environment);
     if (!child.started())
         return {-1, child.error};
     return collect(child, input);
@@ -72,6 +73,11 @@ ShellResult run(const QString& program, const QStringList& arguments, const QByt
 ShellResult runShell(const QString& command)
 {
     return run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, {});
+}
+
+ShellResult runShellWithEnvironment(const QString& command, const QByteArrayList& environment)
+{
+    return run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, {}, &environment);
 }
 
 ShellResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input)

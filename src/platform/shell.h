@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ struct ShellResult {
 
 // Runs `/bin/sh -c command`. Never pass user text inside `command` unquoted: use runProgram.
 ShellResult runShell(const QString& command);
+// The same with exactly this environment ("NAME=value" entries) in place of the program's, which
+// another thread may change meanwhile.
+ShellResult runShellWithEnvironment(const QString& command, const QByteArrayList& environment);
 
 // Runs `program` with `arguments` directly, without a shell, so no argument is ever interpreted.
 // `input`, when not empty, is written to the program's standard input, which is then closed

@@ -6,6 +6,7 @@
 #include "platform/shell.h"
 #include "platform/system_log.h"
 #include "platform/text.h"
+#include "sambaconfig/early_reading.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
 #include "stores/store_errors.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -150,6 +152,19 @@ private:
 
 } // namespace
 
+std::shared_ptr<stores::classINI_FILE> modelOfText(const QString& text)
+{
+    LoadFiles files;
+    const QString path = files.make();
+    if (path.isEmpty())
+        return nullptr;
+    try {
+        return modelFrom(path, text);
+    } catch (const stores::StoreError&) {
+        return nullptr;
+    }
+}
+
 LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSource& defaults,
                              ConfigurationModels& models, QString* problem)
 {
@@ -164,11 +179,9 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     const QString catalogueFile = files.make();
     const QString modelFile = files.make();
     // The full configuration is asked for with the others; it is used only when smb.conf loaded.
-    QStringList commands {testparmCommand(found, QStringLiteral("--show-all-parameters")),
-                          testparmCommand(found, QStringLiteral("-s"))};
-    if (!resetToDefault)
-        commands << testparmCommand(found, QStringLiteral("-sv "));
-    const QList<platform::ShellResult> results = runTogether(commands);
+    const QStringList commands = readingCommands(found, !resetToDefault);
+    const std::optional<EarlyReading> early = takeEarlyReading(commands);
+    const QList<platform::ShellResult> results = early ? early->results : runTogether(commands);
     const QString catalogueText = results[0].output;
     const platform::ShellResult& effective = results[1];
     const QString configPath = configPathFromOutput(effective.output);
@@ -197,11 +210,17 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             writeFileAnew(defaultFile, defaultConfigurationText(defaults));
             effectiveText = fromFirstGlobal(runTestparm(found, QStringLiteral("-s ") + shellQuote(defaultFile)).output);
             fullText = fromFirstGlobal(runTestparm(found, QStringLiteral("-sv ") + shellQuote(defaultFile)).output);
+        } else if (early && early->effective && early->full) {
+            // The early runs' models were made of these same outputs as each run ended.
+            models.confParameters = early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
+            models.thisConf = early->effective;
+            models.thisFullConf = early->full;
+            return LoadResult::Loaded;
         } else {
             effectiveText = fromFirstGlobal(effective.output);
             fullText = fromFirstGlobal(results[2].output);
         }
-        models.confParameters = modelFrom(catalogueFile, catalogueText);
+        models.confParameters = early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
         models.thisConf = modelFrom(modelFile, effectiveText);
         models.thisFullConf = modelFrom(modelFile, withPlaceholders(fullText));
     } catch (const stores::StoreError& e) {

@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <QVarLengthArray>
+
 namespace sambaconfig {
 
 namespace text = platform::text;
@@ -108,13 +110,13 @@ ShareRowMaker::ShareRowMaker(const platform::Dictionary& catalogue, const platfo
     }
 }
 
-QList<ParameterRow> ShareRowMaker::rows(const QString& section, const platform::Dictionary& shareDict) const
+void ShareRowMaker::forEachOwnValue(const QString& section, const platform::Dictionary& shareDict,
+                                    const std::function<void(qsizetype row, const QString& value)>& replace) const
 {
-    QList<ParameterRow> rows = m_template;
     const auto own = m_fullValues.constFind(section.toCaseFolded());
     if (own != m_fullValues.cend())
         for (const OwnValue& value : *own)
-            rows[value.row].value = value.value;
+            replace(value.row, value.value);
     // The share dictionary's values win, unchanged (an empty one too).
     for (const auto& entry : shareDict.entries()) {
         const QString keySection = sectionOfKey(entry.key);
@@ -122,11 +124,37 @@ QList<ParameterRow> ShareRowMaker::rows(const QString& section, const platform::
             continue;
         const auto row = m_rowOf.constFind(entry.key.mid(keySection.size() + 1).toCaseFolded());
         if (row != m_rowOf.cend())
-            rows[*row].value = entry.value.toString();
+            replace(*row, entry.value.toString());
     }
+}
+
+QList<ParameterRow> ShareRowMaker::rows(const QString& section, const platform::Dictionary& shareDict) const
+{
+    QList<ParameterRow> rows = m_template;
+    forEachOwnValue(section, shareDict, [&](qsizetype row, const QString& value) { rows[row].value = value; });
     for (ParameterRow& row : rows)
         applyValue(row);
     return rows;
+}
+
+void ShareRowMaker::forEachConfigValue(const QString& section, const platform::Dictionary& shareDict,
+                                       const std::function<void(const QString&, const QString&)>& visit) const
+{
+    // The values that replace the template's, in the order rows() assigns them: the last one wins.
+    QVarLengthArray<QString, 64> values;
+    QVarLengthArray<qsizetype, 256> replacement(m_template.size(), -1); // a row's index in values
+    forEachOwnValue(section, shareDict, [&](qsizetype row, const QString& value) {
+        replacement[row] = values.size();
+        values.append(value);
+    });
+    for (qsizetype i = 0; i < m_template.size(); ++i) {
+        const ParameterRow& row = m_template.at(i);
+        const QString& value = replacement[i] < 0 ? row.value : values.at(replacement[i]);
+        if (row.kind == CellKind::CheckBox)
+            visit(row.name, readsAsTrue(value) ? QStringLiteral("yes") : QStringLiteral("no"));
+        else
+            visit(row.name, value);
+    }
 }
 
 QList<ParameterRow> shareParameterRows(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace sambaconfig {
 
 // The marker that stands for an empty value in the full configuration.
@@ -39,8 +41,18 @@ public:
                   const QStringList& localUsers);
     // As shareParameterRows.
     QList<ParameterRow> rows(const QString& section, const platform::Dictionary& shareDict) const;
+    qsizetype rowCount() const { return m_template.size(); }
+    // Each row of rows(section, shareDict) as its name and configValue(), in the rows' order, without
+    // making the rows: what a share dictionary is built from. Safe to call from several threads.
+    void forEachConfigValue(const QString& section, const platform::Dictionary& shareDict,
+                            const std::function<void(const QString& name, const QString& value)>& visit) const;
 
 private:
+    // The values of the share's rows that are not [global]'s, in the order rows() gives them: the
+    // full configuration's own values of the share, then the share dictionary's. A later one wins.
+    void forEachOwnValue(const QString& section, const platform::Dictionary& shareDict,
+                         const std::function<void(qsizetype row, const QString& value)>& replace) const;
+
     struct OwnValue {
         qsizetype row;
         QString value;

@@ -42,17 +42,28 @@ QList<platform::DictionaryRef> sharesOfConfiguration(const platform::Dictionary&
     // One pass over the keys, grouped by section in the order of each section's first key.
     QList<platform::DictionaryRef> shares;
     QHash<QString, qsizetype> position; // folded section name -> index in shares
+    // A section's keys mostly follow one another: the share of the last key is looked up only when
+    // the section part changes.
+    QString lastSection;
+    platform::Dictionary* share = nullptr; // the last key's share; nullptr for [global] or none
     for (const auto& entry : effective.entries()) {
-        const QString section = sectionOfKey(entry.key);
-        if (section.isEmpty() || text::equals(section, QStringLiteral("global")))
-            continue;
-        const QString folded = section.toCaseFolded();
-        auto it = position.constFind(folded);
-        if (it == position.cend()) {
-            it = position.insert(folded, shares.size());
-            shares.append(platform::newDictionary());
+        const qsizetype slash = entry.key.indexOf(u'/');
+        const QStringView section = slash < 0 ? QStringView(entry.key) : QStringView(entry.key).left(slash);
+        if (lastSection.isNull() || section != lastSection) {
+            lastSection = section.toString();
+            share = nullptr;
+            if (section.isEmpty() || text::equals(lastSection, QStringLiteral("global")))
+                continue;
+            const QString folded = text::caseFolded(lastSection);
+            auto it = position.constFind(folded);
+            if (it == position.cend()) {
+                it = position.insert(folded, shares.size());
+                shares.append(platform::newDictionary());
+            }
+            share = shares.at(*it).get();
         }
-        shares[*it]->setValue(entry.key, entry.value.toString());
+        if (share)
+            share->setValue(entry.key, entry.value.toString());
     }
     return shares;
 }
@@ -86,6 +97,39 @@ platform::DictionaryRef renamedShare(const platform::Dictionary& share, const QS
     return renamed;
 }
 
+namespace {
+
+// prefix + parameter in one allocation: a load makes a key like this for every parameter of every share.
+QString keyOf(const QString& prefix, const QString& parameter)
+{
+    QString key;
+    key.reserve(prefix.size() + parameter.size());
+    key.append(QStringView(prefix)).append(QStringView(parameter));
+    return key;
+}
+
+// After the listed parameters, which are exactly the keys share holds so far: every parameter of the
+// previous dictionary that the list does not offer.
+void addUnlistedParameters(platform::Dictionary& share, const QString& prefix, const platform::Dictionary& previous)
+{
+    const bool guestListed = share.hasKey(prefix + QStringLiteral("guest ok"));
+    for (const auto& entry : previous.entries()) {
+        const QString parameter = parameterOfKey(entry.key);
+        if (parameter.isEmpty() || text::equals(parameter, kMyRow))
+            continue;
+        const QString key = keyOf(prefix, parameter);
+        if (share.hasKey(key))
+            continue;
+        // A share made from a folder says "public", the old name of "guest ok"; written beside the
+        // list's "guest ok" it would override the box.
+        if (guestListed && text::equals(parameter, QStringLiteral("public")))
+            continue;
+        share.setValue(key, entry.value.toString());
+    }
+}
+
+} // namespace
+
 platform::DictionaryRef shareFromRows(const QString& name, const QList<ParameterRow>& rows,
                                       const platform::Dictionary* previous)
 {
@@ -93,24 +137,22 @@ platform::DictionaryRef shareFromRows(const QString& name, const QList<Parameter
     const QString prefix = name + u'/';
     share->reserve(rows.size() + (previous ? previous->count() : 0));
     for (const ParameterRow& row : rows)
-        share->setValue(prefix + row.name, row.configValue());
-    if (previous) {
-        // The keys so far are exactly the listed parameters.
-        const bool guestListed = share->hasKey(prefix + QStringLiteral("guest ok"));
-        for (const auto& entry : previous->entries()) {
-            const QString parameter = parameterOfKey(entry.key);
-            if (parameter.isEmpty() || text::equals(parameter, kMyRow))
-                continue;
-            const QString key = prefix + parameter;
-            if (share->hasKey(key))
-                continue;
-            // A share made from a folder says "public", the old name of "guest ok"; written beside the
-            // list's "guest ok" it would override the box.
-            if (guestListed && text::equals(parameter, QStringLiteral("public")))
-                continue;
-            share->setValue(key, entry.value.toString());
-        }
-    }
+        share->setValue(keyOf(prefix, row.name), row.configValue());
+    if (previous)
+        addUnlistedParameters(*share, prefix, *previous);
+    return share;
+}
+
+platform::DictionaryRef loadedShare(const QString& name, const ShareRowMaker& rowMaker,
+                                    const platform::Dictionary& loaded)
+{
+    auto share = platform::newDictionary();
+    const QString prefix = name + u'/';
+    share->reserve(rowMaker.rowCount() + loaded.count());
+    rowMaker.forEachConfigValue(shareSection(loaded), loaded, [&](const QString& parameter, const QString& value) {
+        share->setValue(keyOf(prefix, parameter), value);
+    });
+    addUnlistedParameters(*share, prefix, loaded);
     return share;
 }
 

@@ -36,6 +36,12 @@ platform::DictionaryRef renamedShare(const platform::Dictionary& share, const QS
 platform::DictionaryRef shareFromRows(const QString& name, const QList<ParameterRow>& rows,
                                       const platform::Dictionary* previous);
 
+// A loaded share as the share list holds it under name: the same as
+// shareFromRows(name, rowMaker.rows(section, loaded), &loaded), section being loaded's own, without
+// making the rows.
+platform::DictionaryRef loadedShare(const QString& name, const ShareRowMaker& rowMaker,
+                                    const platform::Dictionary& loaded);
+
 // The share list's columns: the path, and "1" or "0" for "guest ok" and "read only" (a missing
 // parameter shows "1").
 QString sharePath(const platform::Dictionary& share);

@@ -15,6 +15,7 @@ namespace stores {
 inline constexpr std::chrono::milliseconds kYieldTimeSlice{4};
 inline constexpr int kPassesPerClockReading = 16;
 
+// Does nothing on any thread but the one that runs main().
 void yieldPoint();
 
 } // namespace stores

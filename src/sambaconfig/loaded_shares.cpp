@@ -1,0 +1,57 @@
+#include "sambaconfig/loaded_shares.h"
+
+#include "sambaconfig/parameter_rows.h"
+#include "sambaconfig/share_dictionary.h"
+#include "stores/yield_point.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace sambaconfig {
+
+namespace {
+
+// Below this many shares starting threads costs more than it saves.
+constexpr qsizetype kSharesForHelpers = 64;
+constexpr int kMostHelpers = 3;
+
+int helperCount(qsizetype shares)
+{
+    if (shares < kSharesForHelpers)
+        return 0;
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, kMostHelpers);
+}
+
+} // namespace
+
+QList<platform::DictionaryRef> loadedShares(const QStringList& names, const QList<platform::DictionaryRef>& loaded,
+                                            const ShareRowMaker& rowMaker)
+{
+    const qsizetype count = std::min(names.size(), loaded.size());
+    // Each slot is written by the one thread that took its index.
+    std::vector<platform::DictionaryRef> made(static_cast<std::size_t>(count));
+    std::atomic<qsizetype> next {0};
+    const auto makeNext = [&] {
+        const qsizetype i = next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= count)
+            return false;
+        made[static_cast<std::size_t>(i)] = loadedShare(names.at(i), rowMaker, *loaded.at(i));
+        return true;
+    };
+
+    std::vector<std::thread> helpers;
+    for (int h = helperCount(count); h > 0; --h)
+        helpers.emplace_back([&] {
+            while (makeNext()) {
+            }
+        });
+    while (makeNext())
+        stores::yieldPoint();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return QList<platform::DictionaryRef>(made.begin(), made.end());
+}
+
+} // namespace sambaconfig

@@ -1,0 +1,83 @@
+// The share dictionaries the share list holds after a load, made without the parameter rows and on
+// several threads, against the road through the rows that selecting a share and pressing Update takes.
+#include "loaded_configuration.h"
+#include "support/samba_host_root.h"
+#include "sambaconfig/loaded_shares.h"
+#include "sambaconfig/parameter_rows.h"
+#include "sambaconfig/share_dictionary.h"
+
+#include <gtest/gtest.h>
+
+using namespace sambaconfig;
+
+namespace {
+
+// Keys in order and values, so that two dictionaries differ visibly in a failure.
+QStringList entriesOf(const platform::Dictionary& dictionary)
+{
+    QStringList entries;
+    for (const auto& entry : dictionary.entries())
+        entries << entry.key + u'=' + entry.value.toString();
+    return entries;
+}
+
+class LoadedShares : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.writeSmbConf(SambaHostRoot::fixtureBytes("smb.conf"));
+        ASSERT_EQ(loadConfiguration(false, templateOnlyDefaults(), models), LoadResult::Loaded);
+        shares = sharesOfConfiguration(*models.thisConf->INI_Data);
+        // A share as a save or a drop leaves it: keys in other letter case, a value the list shows
+        // as a check box, the old name of "guest ok", a parametric option and the row number.
+        auto edited = platform::newDictionary();
+        edited->setValue("Docs/Comment", "edited");
+        edited->setValue("docs/read only", "Yes");
+        edited->setValue("DOCS/public", "yes");
+        edited->setValue("DOCS/fruit:metadata", "netatalk");
+        edited->setValue("DOCS/myRow", 3);
+        edited->setValue("OTHER/path", "/elsewhere"); // another section's key is no value of this share
+        shares << edited;
+    }
+    ShareRowMaker rowMaker(const QStringList& users = kLocalUsers) const
+    {
+        return ShareRowMaker(*models.confParameters->INI_Data, *models.thisFullConf->INI_Data, users);
+    }
+
+    SambaHostRoot host;
+    ConfigurationModels models;
+    QList<platform::DictionaryRef> shares;
+};
+
+} // namespace
+
+TEST_F(LoadedShares, EachIsTheShareTheRowsWouldGive)
+{
+    for (const QStringList& users : {kLocalUsers, QStringList()}) {
+        const ShareRowMaker maker = rowMaker(users);
+        for (const platform::DictionaryRef& share : shares) {
+            const QString section = shareSection(*share);
+            for (const QString& name : {section, QStringLiteral("Renamed")}) {
+                const auto throughRows = shareFromRows(name, maker.rows(section, *share), share.get());
+                EXPECT_EQ(entriesOf(*loadedShare(name, maker, *share)), entriesOf(*throughRows))
+                    << section.toStdString() << " as " << name.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(LoadedShares, ManyAreMadeInTheOrderGiven)
+{
+    // Enough shares for the helper threads to take part.
+    QStringList names;
+    QList<platform::DictionaryRef> loaded;
+    for (int i = 0; i < 300; ++i) {
+        names << QStringLiteral("share%1").arg(i);
+        loaded << shares.at(i % shares.size());
+    }
+    const ShareRowMaker maker = rowMaker();
+    const QList<platform::DictionaryRef> made = loadedShares(names, loaded, maker);
+    ASSERT_EQ(made.size(), names.size());
+    for (qsizetype i = 0; i < made.size(); ++i)
+        ASSERT_EQ(entriesOf(*made.at(i)), entriesOf(*loadedShare(names.at(i), maker, *loaded.at(i)))) << i;
+}
