@@ -142,7 +142,6 @@ public:
     // The display.
     void LocalTimer_Action();
     void tempShell_DataAvailable();
-    void tempShell_Completed();
 
 protected:
     DownloadAndInstall();

@@ -148,7 +148,7 @@ void DownloadAndInstall::CreateMembers()
 
     tempShell = new platform::AsyncShell(this);
     connect(tempShell, &platform::AsyncShell::dataAvailable, this, [this] { tempShell_DataAvailable(); });
-    connect(tempShell, &platform::AsyncShell::completed, this, [this] { tempShell_Completed(); });
+    // The eject run in this shell reports nothing the sheet would act on: its completion is not followed.
 
     tmPoller = new platform::Timer(this);
     tmPoller->setPeriod(10);

@@ -201,6 +201,3 @@ void DownloadAndInstall::tempShell_DataAvailable()
 {
     tempResults += tempShell->readAll();
 }
-
-// The eject run in this shell reports nothing that the sheet would act on.
-void DownloadAndInstall::tempShell_Completed() {}

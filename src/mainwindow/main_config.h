@@ -147,10 +147,8 @@ public:
     // server fields
     bool netbiosNameF_KeyDown(const QString& key);
     void netbiosNameF_TextChange();
-    bool descriptionF_KeyDown(const QString& key);
     void descriptionF_TextChange();
     // details pages
-    bool sharedDriveDetailsBox_KeyDown(const QString& key);
     void SharedDriveDetailsPane_Change();
     void shareDetailsButton_Action();
     void shareDetailsCancelButton_Action();
@@ -281,7 +279,6 @@ protected:
 
 private:
     // 7. Private methods.
-    void HandleCancel();
     void HandleChoose(const QList<platform::FolderItem>& items);
     void saveStateToPrefs();
     bool sambaInstalledGet() const;

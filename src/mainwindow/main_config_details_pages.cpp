@@ -47,12 +47,6 @@ void mirrorCheck(ListBoxPopup& list, const QString& parameter, bool checked)
 
 } // namespace
 
-bool MainConfig::sharedDriveDetailsBox_KeyDown(const QString& key)
-{
-    Q_UNUSED(key); // the box takes no key of its own; its fields and buttons take theirs
-    return false;
-}
-
 void MainConfig::SharedDriveDetailsPane_Change()
 {
     const int page = SharedDriveDetailsPane->value();

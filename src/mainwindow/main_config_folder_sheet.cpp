@@ -10,7 +10,7 @@ void MainConfig::AddNewSharedDriveButton_Action()
 {
     platform::ChooseFolderSheet sheet;
     sheet.onChoose = [this](const QList<platform::FolderItem>& items) { HandleChoose(items); };
-    sheet.onCancel = [this] { HandleCancel(); };
+    // Cancelling the sheet changes nothing: no handler.
     sheet.showWithin(this);
 }
 
@@ -26,6 +26,3 @@ void MainConfig::HandleChoose(const QList<platform::FolderItem>& items)
     newSharedRW = false;
     addShareRow(platform::FolderItem(items.first().posixPath()));
 }
-
-// Cancelling the sheet changes nothing.
-void MainConfig::HandleCancel() {}

@@ -387,8 +387,7 @@ void MainConfig::createServerBox()
     place(descriptionF, w, 299, 55, 151, 18, T);
     setUpTextField(descriptionF, small);
     descriptionF->setEnabled(false);
-    descriptionF->installEventFilter(
-        new KeyDownFilter(descriptionF, [this](const QString& key) { return descriptionF_KeyDown(key); }));
+    // The description takes every key: no key filter; only a change of its text is an edit.
     connect(descriptionF, &QLineEdit::textChanged, this, [this] { descriptionF_TextChange(); });
     markUserEdits(this, descriptionF);
 }
@@ -402,8 +401,7 @@ void MainConfig::createDetailsPages()
     sharedDriveDetailsBox = new QGroupBox(QStringLiteral("   "), w);
     place(sharedDriveDetailsBox, w, 20, 222, 309, 179, LRB);
     sharedDriveDetailsBox->setFont(small);
-    sharedDriveDetailsBox->installEventFilter(new KeyDownFilter(
-        sharedDriveDetailsBox, [this](const QString& key) { return sharedDriveDetailsBox_KeyDown(key); }));
+    // The box takes no key of its own (no key filter); its fields and buttons take theirs.
 
     SharedDriveDetailsPane = new platform::PagePanel(5, sharedDriveDetailsBox);
     place(SharedDriveDetailsPane, w, 20, 237, 309, 164, LTRB);

@@ -63,12 +63,6 @@ void MainConfig::netbiosNameF_TextChange()
     keepInStep(*this, kNetbiosName, name);
 }
 
-bool MainConfig::descriptionF_KeyDown(const QString& key)
-{
-    Q_UNUSED(key); // every key is taken; only a change of the text is an edit
-    return false;
-}
-
 void MainConfig::descriptionF_TextChange()
 {
     keepInStep(*this, kServerString, descriptionF->text());
