@@ -18,15 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QStringList localUsers()
-{
-    return service::programState().localusers;
-}
-
-} // namespace
-
 void MainConfig::populateShareDetails()
 {
     if (!selectedShareDict || selectedShareDict->isEmpty() || !confParameters || !thisFullConf)
@@ -55,7 +46,7 @@ void MainConfig::populateShareDetails()
     // The fields' change handlers may have written into the list meanwhile; the list is rebuilt.
     sambaconfig::showParameterRows(*advShareConfigList,
                                    sambaconfig::shareParameterRows(*confParameters->INI_Data, *thisFullConf->INI_Data,
-                                                                   section, share, localUsers()));
+                                                                   section, share, service::programState().localusers));
 }
 
 void MainConfig::populateServerDetails()
@@ -64,7 +55,7 @@ void MainConfig::populateServerDetails()
         return;
     sambaconfig::showParameterRows(*advServerConfigList,
                                    sambaconfig::serverParameterRows(*confParameters->INI_Data,
-                                                                    *thisFullConf->INI_Data, localUsers()));
+                                                                    *thisFullConf->INI_Data, service::programState().localusers));
     // The server page can be shown now, also when no share has changed the page yet.
     AdvancedSettingsButton->setEnabled(sambaconfig::advancedServerButtonEnabled(SharedDriveDetailsPane->value()));
 }

@@ -87,6 +87,19 @@ QString testparmCommand(const QString& testParmPath, const QString& arguments)
     return shellQuote(testParmPath) + u' ' + arguments;
 }
 
+} // namespace
+
+QStringList readingCommands(const QString& testParmPath, bool full)
+{
+    QStringList commands {testparmCommand(testParmPath, QStringLiteral("--show-all-parameters")),
+                          testparmCommand(testParmPath, QStringLiteral("-s"))};
+    if (full)
+        commands << testparmCommand(testParmPath, QStringLiteral("-sv "));
+    return commands;
+}
+
+namespace {
+
 platform::ShellResult runTestparm(const QString& testParmPath, const QString& arguments)
 {
     return platform::runShell(testparmCommand(testParmPath, arguments));

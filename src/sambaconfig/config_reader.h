@@ -43,6 +43,10 @@ struct DefaultConfigurationSource {
 // whose own answer begins with "[global]", else the template; every "***HOSTNAME***" replaced.
 QString defaultConfigurationText(const DefaultConfigurationSource& source);
 
+// The testparm command lines of one reading: the catalogue, the effective configuration (-s) and,
+// with full, the full configuration (-sv).
+QStringList readingCommands(const QString& testParmPath, bool full);
+
 // A model of the text, read through a new temporary file that is removed again; nullptr when the
 // file cannot be made, written or read. Safe on any thread.
 std::shared_ptr<stores::classINI_FILE> modelOfText(const QString& text);

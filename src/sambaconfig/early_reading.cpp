@@ -114,15 +114,6 @@ bool ended(std::future<EarlyRun>& result)
 
 } // namespace
 
-QStringList readingCommands(const QString& testParmPath, bool full)
-{
-    const QString program = platform::shellQuote(testParmPath) + u' ';
-    QStringList commands {program + QStringLiteral("--show-all-parameters"), program + QStringLiteral("-s")};
-    if (full)
-        commands << program + QStringLiteral("-sv ");
-    return commands;
-}
-
 void startEarlyReading()
 {
     auto runs = std::make_unique<EarlyRuns>();

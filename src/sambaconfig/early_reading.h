@@ -20,10 +20,6 @@ class classINI_FILE;
 
 namespace sambaconfig {
 
-// The testparm command lines of one reading: the catalogue, the effective configuration (-s) and,
-// with full, the full configuration (-sv).
-QStringList readingCommands(const QString& testParmPath, bool full);
-
 // Starts the runs of a reading of smb.conf with the program's own testparm, each on a thread of its
 // own, and notes what they depend on. Called first thing in main(); a later call drops the runs
 // started before (they end unread) and starts anew.
