@@ -1,17 +1,17 @@
 #include "argument_policy.h"
 
 #include "host_root.h"
+#include "name_check.h"
 
 #include <cstdlib>
 #include <fstream>
-#include <strings.h>
 #include <sys/stat.h>
 
 namespace tool {
 
 namespace {
 
-// The names Velmo gives these things (app/identity.h, service/launchd_jobs.h): the tool links nothing
+// The names Velmo gives these things (toolbox/identity.h, service/launchd_jobs.h): the tool links nothing
 // of the program, so it keeps its own copy.
 const char* const kTemporaryPrefix = "com.example.velmo.";
 const char* const kOwnJobFolder = "/Library/LaunchDaemons";
@@ -29,11 +29,6 @@ const Job kJobs[] = {{"org.samba.smbd", kOwnJobFolder},
 std::string jobFileName(const Job& job)
 {
     return std::string(job.label) + ".plist";
-}
-
-bool sameWord(const std::string& a, const char* b)
-{
-    return strcasecmp(a.c_str(), b) == 0;
 }
 
 // An argument as a refusal shows it: quoted, on one line, not overly long.
@@ -58,24 +53,10 @@ bool isHarmlessOption(const std::string& argument)
         && argument.find_first_not_of("fv", 1) == std::string::npos;
 }
 
-// Letters, digits, ".", "_" and "-" only: no slash, no blank, nothing a name needs beyond Velmo's own.
-bool isPlainName(const std::string& name)
-{
-    if (name.empty())
-        return false;
-    for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
-            || c == '_' || c == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 bool isTemporaryName(const std::string& name)
 {
     const std::string prefix = kTemporaryPrefix;
-    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 && isPlainName(name);
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 && isPlainFileName(name);
 }
 
 bool isSmbConfName(const std::string& name)
@@ -96,7 +77,7 @@ bool isImageName(const std::string& name)
 {
     const std::string prefix = "samba3", suffix = ".dmg";
     return name.size() >= prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0
-        && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 && isPlainName(name);
+        && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 && isPlainFileName(name);
 }
 
 // The home folder of a user id, from the account file.

@@ -4,8 +4,6 @@
 #include "host_root.h"
 #include "name_check.h"
 
-#include <strings.h>
-
 namespace tool {
 
 // $1 host root (may be empty), $2 user name. Prints the number of the user's groups.
@@ -17,11 +15,6 @@ const char* const kUnknownSambaUserScript =
     R"SH(if "$1/opt/local/bin/pdbedit" -u "$2" >/dev/null 2>&1; then echo "$2 has a Samba account already"; exit 1; fi)SH";
 
 namespace {
-
-bool sameWord(const std::string& a, const char* b)
-{
-    return strcasecmp(a.c_str(), b) == 0;
-}
 
 std::string joined(const std::vector<std::string>& words)
 {

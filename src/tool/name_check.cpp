@@ -1,5 +1,7 @@
 #include "name_check.h"
 
+#include <strings.h>
+
 namespace tool {
 
 namespace {
@@ -26,6 +28,16 @@ bool isAcceptable(const std::string& text, size_t maxLength, bool allowPlus)
 bool isAcceptableUserName(const std::string& name)
 {
     return isAcceptable(name, 64, false);
+}
+
+bool isPlainFileName(const std::string& name)
+{
+    return isAcceptable(name, 255, false);
+}
+
+bool sameWord(const std::string& word, const char* expected)
+{
+    return strcasecmp(word.c_str(), expected) == 0;
 }
 
 bool isAcceptableReceiptIdentifier(const std::string& identifier)
