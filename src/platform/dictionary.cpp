@@ -2,28 +2,19 @@
 
 #include "platform/text.h"
 
+#include <QHashSeed>
+
 #include <algorithm>
 
 namespace platform {
-
-bool Dictionary::IndexKey::operator==(const IndexKey& other) const
-{
-    // On ASCII text, folding letter case is lowering it, which keeps the length.
-    if (text::isAscii(text) && text::isAscii(other.text))
-        return text.size() == other.text.size()
-            && std::equal(text.begin(), text.end(), other.text.begin(), [](QChar a, QChar b) {
-                   return text::asciiLower(a.unicode()) == text::asciiLower(b.unicode());
-               });
-    return text.toCaseFolded() == other.text.toCaseFolded();
-}
 
 namespace {
 
 // FNV-1a over the UTF-16 units with ASCII letters lowered as it goes, then a final mix. Folded
 // text hashes to the same as its ASCII spelling in any letter case, so two keys that compare equal
-// hash alike on either road of IndexKey::hash. nonAscii collects the units' bits: from 0x80 on,
-// the text was not ASCII.
-size_t lowerAsciiHash(QStringView text, size_t seed, char16_t& nonAscii)
+// hash alike on either road of hashOf. nonAscii collects the units' bits: from 0x80 on, the text
+// was not ASCII.
+quint64 lowerAsciiHash(QStringView text, size_t seed, char16_t& nonAscii)
 {
     quint64 h = 0xcbf29ce484222325ull ^ quint64(seed);
     char16_t all = 0;
@@ -35,66 +26,151 @@ size_t lowerAsciiHash(QStringView text, size_t seed, char16_t& nonAscii)
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
-    return size_t(h);
+    return h;
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+constexpr qsizetype kFewestSlots = 8;
+
+// Whether count entries fit into a table of size slots: at most three quarters of them are taken,
+// which keeps the probing short (the hashes are compared before any key).
+bool fits(qsizetype count, qsizetype size)
+{
+    return count * 4 <= size * 3;
 }
 
 } // namespace
 
-size_t Dictionary::IndexKey::hash(size_t seed) const
+quint32 Dictionary::hashOf(QStringView key)
 {
-    // Keys are hashed without making a folded copy; only text beyond ASCII is folded first.
+    // Keys are hashed without making a folded copy; only text beyond ASCII is folded first. The
+    // process's hash seed keeps the probing of crafted keys unpredictable, as for QHash.
+    const size_t seed = QHashSeed::globalSeed();
     char16_t units = 0;
-    const size_t h = lowerAsciiHash(text, seed, units);
+    const quint64 h = lowerAsciiHash(key, seed, units);
     if (units < 0x80)
-        return h;
-    return lowerAsciiHash(text.toCaseFolded(), seed, units);
+        return quint32(h);
+    return quint32(lowerAsciiHash(key.toString().toCaseFolded(), seed, units));
+}
+
+bool Dictionary::sameKey(QStringView a, QStringView b)
+{
+    // On ASCII text, folding letter case is lowering it, which keeps the length.
+    if (isAscii(a) && isAscii(b))
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
+                   return text::asciiLower(x.unicode()) == text::asciiLower(y.unicode());
+               });
+    return a.toString().toCaseFolded() == b.toString().toCaseFolded();
+}
+
+qsizetype Dictionary::slotOf(QStringView key, quint32 hash) const
+{
+    const qsizetype mask = m_slots.size() - 1;
+    for (qsizetype i = qsizetype(hash) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots.at(i);
+        if (slot.position < 0 || (slot.hash == hash && sameKey(m_entries.at(slot.position).key, key)))
+            return i;
+    }
+}
+
+qsizetype Dictionary::positionOf(QStringView key) const
+{
+    if (m_slots.isEmpty())
+        return -1;
+    return m_slots.at(slotOf(key, hashOf(key))).position;
+}
+
+void Dictionary::makeRoomFor(qsizetype count)
+{
+    if (fits(count, m_slots.size()))
+        return;
+    qsizetype size = kFewestSlots;
+    while (!fits(count, size))
+        size *= 2;
+    QList<Slot> table(size);
+    const qsizetype mask = size - 1;
+    for (const Slot& slot : std::as_const(m_slots)) {
+        if (slot.position < 0)
+            continue;
+        qsizetype i = qsizetype(slot.hash) & mask;
+        while (table.at(i).position >= 0)
+            i = (i + 1) & mask;
+        table[i] = slot;
+    }
+    m_slots = std::move(table);
+}
+
+void Dictionary::reserve(qsizetype count)
+{
+    m_entries.reserve(count);
+    makeRoomFor(count);
 }
 
 Variant Dictionary::value(const QString& key, const Variant& fallback) const
 {
-    const auto it = m_index.constFind(IndexKey{key});
-    return it == m_index.cend() ? fallback : m_entries.at(*it).value;
+    const qsizetype at = positionOf(key);
+    return at < 0 ? fallback : m_entries.at(at).value;
 }
 
 QString Dictionary::text(const QString& key, const QString& fallback) const
 {
-    const auto it = m_index.constFind(IndexKey{key});
-    return it == m_index.cend() ? fallback : m_entries.at(*it).value.toString();
+    const qsizetype at = positionOf(key);
+    return at < 0 ? fallback : m_entries.at(at).value.toString();
 }
 
 void Dictionary::setValue(const QString& key, Variant value)
 {
-    // One look-up: a key that is not there yet is entered by it and then given its position.
-    const qsizetype keysBefore = m_index.size();
-    qsizetype& position = m_index[IndexKey{key}];
-    if (m_index.size() == keysBefore) {
-        m_entries[position].value = std::move(value);
+    const quint32 hash = hashOf(key);
+    qsizetype i = m_slots.isEmpty() ? -1 : slotOf(key, hash);
+    if (i >= 0 && m_slots.at(i).position >= 0) {
+        m_entries[m_slots.at(i).position].value = std::move(value);
         return;
     }
-    position = m_entries.size();
+    if (!fits(m_entries.size() + 1, m_slots.size())) {
+        makeRoomFor(m_entries.size() + 1);
+        i = slotOf(key, hash);
+    }
+    m_slots[i] = Slot {qint32(m_entries.size()), hash};
     m_entries.append({key, std::move(value)});
 }
 
 bool Dictionary::remove(const QString& key)
 {
-    const auto it = m_index.find(IndexKey{key});
-    if (it == m_index.end())
+    if (m_slots.isEmpty())
         return false;
-    const qsizetype at = *it;
-    m_index.erase(it);
+    qsizetype i = slotOf(key, hashOf(key));
+    const qint32 at = m_slots.at(i).position;
+    if (at < 0)
+        return false;
+    // The slots probed after the freed one move back where their probing would now stop short.
+    const qsizetype mask = m_slots.size() - 1;
+    m_slots[i] = Slot {};
+    for (qsizetype j = (i + 1) & mask; m_slots.at(j).position >= 0; j = (j + 1) & mask) {
+        const qsizetype home = qsizetype(m_slots.at(j).hash) & mask;
+        const bool reachable = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (reachable)
+            continue;
+        m_slots[i] = m_slots.at(j);
+        m_slots[j] = Slot {};
+        i = j;
+    }
     m_entries.removeAt(at);
     if (at == m_entries.size()) // removing the last entry leaves every other position valid
         return true;
-    for (auto& position : m_index)
-        if (position > at)
-            --position;
+    for (Slot& slot : m_slots)
+        if (slot.position > at)
+            --slot.position;
     return true;
 }
 
 void Dictionary::clear()
 {
     m_entries.clear();
-    m_index.clear();
+    m_slots.clear();
 }
 
 QStringList Dictionary::keys() const

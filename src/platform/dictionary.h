@@ -5,7 +5,7 @@
 
 #include "platform/variant.h"
 
-#include <QHash>
+#include <QStringView>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -23,7 +23,7 @@ public:
         Variant value;
     };
 
-    bool hasKey(const QString& key) const { return m_index.contains(IndexKey{key}); }
+    bool hasKey(const QString& key) const { return positionOf(key) >= 0; }
     // The value stored under key, or fallback when there is none.
     Variant value(const QString& key, const Variant& fallback = {}) const;
     // The text of the value stored under key, or fallback.
@@ -33,11 +33,7 @@ public:
     bool remove(const QString& key);
     void clear();
     // Makes room for count entries in all, so that filling the dictionary does not grow it step by step.
-    void reserve(qsizetype count)
-    {
-        m_entries.reserve(count);
-        m_index.reserve(count);
-    }
+    void reserve(qsizetype count);
 
     int count() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -49,18 +45,28 @@ public:
 
     bool operator==(const Dictionary& other) const;
 
-private:
-    // A key as the index holds it: hashed and compared with its letter case folded, without keeping a
-    // folded copy of it.
-    struct IndexKey {
-        QString text;
-        bool operator==(const IndexKey& other) const;
-        size_t hash(size_t seed) const;
-        friend size_t qHash(const IndexKey& key, size_t seed) { return key.hash(seed); }
+    // A slot of the index: the position of an entry in the entries and its key's hash.
+    struct Slot {
+        qint32 position = -1; // -1: a free slot
+        quint32 hash = 0;
     };
 
+private:
+    // The index is an open-addressing table of positions, probed in turn from the key's hash: a
+    // power-of-two number of slots, at most three quarters of them taken (none while there are no
+    // entries).
+    // Keys are hashed and compared with their letter case folded, without a folded copy of them.
+    static quint32 hashOf(QStringView key);
+    static bool sameKey(QStringView a, QStringView b);
+    // The position of the key's entry, or -1.
+    qsizetype positionOf(QStringView key) const;
+    // The slot that holds the key, or the free slot where it would go; the table has slots.
+    qsizetype slotOf(QStringView key, quint32 hash) const;
+    // Makes the table big enough for count entries.
+    void makeRoomFor(qsizetype count);
+
     QList<Entry> m_entries;
-    QHash<IndexKey, qsizetype> m_index; // key -> position in m_entries
+    QList<Slot> m_slots;
 };
 
 // Dictionaries are shared by reference where the program passes them around (row tags, stored values).
@@ -75,4 +81,5 @@ inline DictionaryRef newDictionary()
 
 // Entries move by copying their bytes when the list grows (a QString and a QVariant both allow it).
 Q_DECLARE_TYPEINFO(platform::Dictionary::Entry, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(platform::Dictionary::Slot, Q_PRIMITIVE_TYPE);
 Q_DECLARE_METATYPE(platform::DictionaryRef)

@@ -58,6 +58,60 @@ TEST(Dictionary, RemovingKeepsTheOrderOfTheRest)
     EXPECT_FALSE(d.hasKey("a"));
 }
 
+TEST(Dictionary, ManyAddsAndRemovesAgreeWithAPlainList)
+{
+    // Few keys in a small index, whose probing wraps around its end, and enough keys to grow the
+    // index several times; removed from the front, the middle and the end, against a list searched
+    // from end to end.
+    struct Plain {
+        QList<std::pair<QString, int>> entries;
+        qsizetype find(const QString& key) const
+        {
+            for (qsizetype i = 0; i < entries.size(); ++i)
+                if (entries.at(i).first.compare(key, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        }
+    };
+    quint32 state = 12345;
+    const auto next = [&state](quint32 below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    for (const quint32 distinct : {7u, 12u, 300u}) {
+        Plain plain;
+        Dictionary d;
+        const auto keyOf = [](quint32 n, bool upper) {
+            return (upper ? QStringLiteral("SHARE%1/key") : QStringLiteral("share%1/KEY")).arg(n);
+        };
+        for (int step = 0; step < 60000; ++step) {
+            const QString key = keyOf(next(distinct), next(2) == 0);
+            if (next(3) == 0) {
+                const qsizetype at = plain.find(key);
+                ASSERT_EQ(d.remove(key), at >= 0) << distinct << " " << step;
+                if (at >= 0)
+                    plain.entries.removeAt(at);
+            } else {
+                const int value = int(next(1000));
+                d.setValue(key, value);
+                if (const qsizetype at = plain.find(key); at >= 0)
+                    plain.entries[at].second = value;
+                else
+                    plain.entries.append({key, value});
+            }
+            if (distinct > 100 && step % 997 != 0)
+                continue;
+            ASSERT_EQ(d.count(), plain.entries.size()) << distinct << " " << step;
+            for (qsizetype i = 0; i < plain.entries.size(); ++i) {
+                ASSERT_EQ(d.key(int(i)), plain.entries.at(i).first) << step;
+                ASSERT_EQ(d.value(plain.entries.at(i).first.toLower()).toInt(), plain.entries.at(i).second) << step;
+            }
+            for (quint32 n = 0; n < distinct; ++n)
+                ASSERT_EQ(d.hasKey(keyOf(n, true)), plain.find(keyOf(n, true)) >= 0) << distinct << " " << step;
+        }
+    }
+}
+
 TEST(Dictionary, KeysBeyondAsciiCompareWithTheirCaseFolded)
 {
     Dictionary d;
