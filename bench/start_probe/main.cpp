@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/velmo.h"
 #include "mainwindow/main_config.h"
+#include "platform/allocator_tuning.h"
 #include "platform/list_box.h"
 #include "platform/message_dialog.h"
 #include "platform/special_folder.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::tuneAllocator();
     sambaconfig::startEarlyReading();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmo"));
