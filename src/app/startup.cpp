@@ -4,6 +4,7 @@
 #include "app/menu_bar1.h"
 #include "app/velmo.h"
 #include "mainwindow/main_config.h"
+#include "platform/http_socket.h"
 #include "platform/system_log.h"
 
 #include <exception>
@@ -15,6 +16,8 @@ Velmo* startVelmo()
     app->setMenuBar(MenuBar1::instance());
     app->AddMenuHandlers();
     MainConfig::instance();
+    // The update check and the downloads need the HTTP library; it is opened while the window starts up.
+    platform::prepareHttpInBackground();
     return app;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/http_socket.h"
 
+#include "platform/curl_library.h"
+
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,40 +16,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void ensureCurlInitialized()
-{
-    static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialized;
-}
-
 curl_slist* buildHeaderList(const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     curl_slist* list = nullptr;
     for (const auto& [name, value] : headers) {
         // "Name;" is libcurl's way to send a header with an empty value.
         const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
-        list = curl_slist_append(list, line.constData());
+        list = curlLibrary().slist_append(list, line.constData());
     }
     return list;
 }
 
 void setCommonOptions(CURL* easy, const QByteArray& url, curl_slist* headers, char* errorBuffer)
 {
-    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curlLibrary().easy_setopt(easy, CURLOPT_URL, url.constData());
+    curlLibrary().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curlLibrary().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curlLibrary().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curlLibrary().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curlLibrary().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlLibrary().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curlLibrary().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     if (headers)
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curlLibrary().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 }
 
 QString errorMessage(CURLcode code, const char* errorBuffer)
 {
-    return errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
+    return errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curlLibrary().easy_strerror(code));
 }
 
 // The state of one synchronous GET, shared with libcurl's callbacks.
@@ -125,16 +119,17 @@ struct HttpSocket::Transfer {
     {
         if (multi) {
             // Nothing is reported back while the transfer is taken apart.
-            curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, nullptr);
-            curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, nullptr);
+            curlLibrary().multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+            curlLibrary().multi_setopt(multi, CURLMOPT_TIMERFUNCTION, nullptr);
         }
         if (multi && easy)
-            curl_multi_remove_handle(multi, easy);
+            curlLibrary().multi_remove_handle(multi, easy);
         if (easy)
-            curl_easy_cleanup(easy);
+            curlLibrary().easy_cleanup(easy);
         if (multi)
-            curl_multi_cleanup(multi);
-        curl_slist_free_all(headers);
+            curlLibrary().multi_cleanup(multi);
+        if (headers)
+            curlLibrary().slist_free_all(headers);
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* self)
@@ -156,7 +151,7 @@ struct HttpSocket::Transfer {
 
 HttpSocket::HttpSocket(QObject* parent) : QObject(parent)
 {
-    ensureCurlInitialized();
+    
     timeout_ = new QTimer(this);
     timeout_->setSingleShot(true);
     connect(timeout_, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
@@ -186,7 +181,7 @@ void HttpSocket::setRequestHeader(const QString& name, const QString& value)
 HttpResponse HttpSocket::get(const QString& url, int timeoutSeconds)
 {
     HttpResponse response;
-    CURL* easy = curl_easy_init();
+    CURL* easy = curlLibrary().usable ? curlLibrary().easy_init() : nullptr;
     if (!easy) {
         response.errorCode = CURLE_FAILED_INIT;
         response.errorText = QStringLiteral("cannot start an HTTP transfer");
@@ -198,19 +193,19 @@ HttpResponse HttpSocket::get(const QString& url, int timeoutSeconds)
     transfer.timeoutSeconds = std::max(0, timeoutSeconds);
 
     setCommonOptions(easy, url.toUtf8(), headers, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &SyncTransfer::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &SyncTransfer::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &SyncTransfer::onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curlLibrary().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &SyncTransfer::onBody);
+    curlLibrary().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curlLibrary().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &SyncTransfer::onHeader);
+    curlLibrary().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curlLibrary().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curlLibrary().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &SyncTransfer::onProgress);
+    curlLibrary().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     if (transfer.timeoutSeconds > 0)
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.timeoutSeconds));
+        curlLibrary().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.timeoutSeconds));
 
-    const CURLcode code = curl_easy_perform(easy);
+    const CURLcode code = curlLibrary().easy_perform(easy);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curlLibrary().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
     if (transfer.timedOut) {
         response.errorCode = CURLE_OPERATION_TIMEDOUT;
@@ -221,8 +216,8 @@ HttpResponse HttpSocket::get(const QString& url, int timeoutSeconds)
     } else {
         response.body = std::move(transfer.body);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
+    curlLibrary().slist_free_all(headers);
+    curlLibrary().easy_cleanup(easy);
     return response;
 }
 
@@ -238,8 +233,12 @@ bool HttpSocket::getToFile(const QString& url, const QString& filePath)
                   QStringLiteral("cannot create %1: %2").arg(filePath, transfer->file.errorString()));
         return false;
     }
-    transfer->multi = curl_multi_init();
-    transfer->easy = curl_easy_init();
+    if (!curlLibrary().usable) {
+        failLater(CURLE_FAILED_INIT, QStringLiteral("cannot start an HTTP transfer"));
+        return false;
+    }
+    transfer->multi = curlLibrary().multi_init();
+    transfer->easy = curlLibrary().easy_init();
     if (!transfer->multi || !transfer->easy) {
         failLater(CURLE_FAILED_INIT, QStringLiteral("cannot start an HTTP transfer"));
         return false;
@@ -247,19 +246,19 @@ bool HttpSocket::getToFile(const QString& url, const QString& filePath)
     transfer->headers = buildHeaderList(headers_);
     transfer->blockHandler = blockHandler_;
     setCommonOptions(transfer->easy, url.toUtf8(), transfer->headers, transfer->errorBuffer);
-    curl_easy_setopt(transfer->easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(transfer->easy, CURLOPT_WRITEDATA, transfer.get());
+    curlLibrary().easy_setopt(transfer->easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curlLibrary().easy_setopt(transfer->easy, CURLOPT_WRITEDATA, transfer.get());
     // Larger reads than libcurl's 16 KiB: fewer steps for a large file.
-    curl_easy_setopt(transfer->easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curlLibrary().easy_setopt(transfer->easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     // The transfer moves when its socket is ready, not on a clock: libcurl says which sockets to
     // watch and when to call back if none becomes ready.
-    curl_multi_setopt(transfer->multi, CURLMOPT_SOCKETFUNCTION, &HttpSocket::onSocket);
-    curl_multi_setopt(transfer->multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(transfer->multi, CURLMOPT_TIMERFUNCTION, &HttpSocket::onTimer);
-    curl_multi_setopt(transfer->multi, CURLMOPT_TIMERDATA, this);
+    curlLibrary().multi_setopt(transfer->multi, CURLMOPT_SOCKETFUNCTION, &HttpSocket::onSocket);
+    curlLibrary().multi_setopt(transfer->multi, CURLMOPT_SOCKETDATA, this);
+    curlLibrary().multi_setopt(transfer->multi, CURLMOPT_TIMERFUNCTION, &HttpSocket::onTimer);
+    curlLibrary().multi_setopt(transfer->multi, CURLMOPT_TIMERDATA, this);
     Transfer* started = transfer.get();
     transfer_ = std::move(transfer);
-    curl_multi_add_handle(started->multi, started->easy);
+    curlLibrary().multi_add_handle(started->multi, started->easy);
     return true;
 }
 
@@ -319,15 +318,15 @@ void HttpSocket::drive(int socket, int events)
     }
     driving_ = true;
     int running = 0;
-    curl_multi_socket_action(transfer->multi, socket, events, &running);
+    curlLibrary().multi_socket_action(transfer->multi, socket, events, &running);
     curl_off_t announced = -1;
-    curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curlLibrary().easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     const qint64 total = std::max<qint64>(0, announced);
 
     CURLcode result = CURLE_OK;
     bool done = false;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(transfer->multi, &queued)) {
+    while (CURLMsg* message = curlLibrary().multi_info_read(transfer->multi, &queued)) {
         if (message->msg == CURLMSG_DONE) {
             done = true;
             result = message->data.result;
@@ -358,7 +357,7 @@ void HttpSocket::drive(int socket, int events)
 void HttpSocket::finish(int code, const QString& message)
 {
     long status = 0;
-    curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+    curlLibrary().easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
     const QString url = transfer_->url;
     const QString path = transfer_->file.fileName();
     transfer_->file.close();
@@ -373,6 +372,11 @@ void HttpSocket::finish(int code, const QString& message)
 void HttpSocket::failLater(int code, const QString& message)
 {
     QTimer::singleShot(0, this, [this, code, message] { emit error(code, message); });
+}
+
+void prepareHttpInBackground()
+{
+    openCurlLibraryInBackground();
 }
 
 } // namespace platform

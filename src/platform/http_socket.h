@@ -17,6 +17,10 @@ class QTimer;
 
 namespace platform {
 
+// Readies the HTTP library on a thread of its own, so that the first request finds it ready; the
+// program's start calls it once its window exists (platform/curl_library.h says why).
+void prepareHttpInBackground();
+
 struct HttpResponse {
     int status = 0;      // the HTTP status of the final response; 0 when none arrived
     QByteArray body;     // the body as received, also for an error status; empty after a failure

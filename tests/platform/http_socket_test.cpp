@@ -1,4 +1,5 @@
 #include "platform/http_socket.h"
+#include "platform/curl_library.h"
 
 #include "event_loop_wait.h"
 #include "loopback_http_server.h"
@@ -332,4 +333,19 @@ TEST_F(HttpSocketTest, SocketDeletedDuringItsDownloadKeepsWhatArrived)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "x");
+}
+
+TEST(CurlLibrary, OpensOnceWhicheverThreadAsksFirst)
+{
+    // The start readies the library on a thread of its own while requests may already be made.
+    const platform::CurlLibrary* seen[4] = {};
+    std::thread threads[4];
+    for (int i = 0; i < 4; ++i)
+        threads[i] = std::thread([&seen, i] { seen[i] = &platform::curlLibrary(); });
+    platform::prepareHttpInBackground();
+    for (std::thread& t : threads)
+        t.join();
+    for (const platform::CurlLibrary* library : seen)
+        EXPECT_EQ(library, &platform::curlLibrary());
+    EXPECT_TRUE(platform::curlLibrary().usable);
 }
