@@ -76,10 +76,11 @@ void writeFileAnew(const QString& path, const QString& contents)
         throw stores::FileError(QStringLiteral("Cannot write"), path);
 }
 
+// The model of a testparm output. Its file is the temporary file made for it, which the text is not
+// written to: the model is made of the text at hand.
 std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, const QString& contents)
 {
-    writeFileAnew(path, contents);
-    return std::make_shared<stores::classINI_FILE>(path, false);
+    return stores::classINI_FILE::ofText(path, contents);
 }
 
 QString testparmCommand(const QString& testParmPath, const QString& arguments)

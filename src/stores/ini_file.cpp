@@ -23,6 +23,14 @@ classINI_FILE::classINI_FILE(const FolderItem& file, bool templateMode)
         Load();
 }
 
+classINI_FILE::classINI_FILE(const FolderItem& file, Unread)
+{
+    if (file.isNull())
+        throw NilFileError();
+    m_file = FolderItem(file.path());
+    INI_Data = newDictionary();
+}
+
 QString classINI_FILE::Real_Key(const QString& section, const QString& key)
 {
     return text::upper(text::trim(section)) + u'/' + text::lower(text::trim(key));

@@ -9,6 +9,9 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringView>
+
+#include <memory>
 
 namespace stores {
 
@@ -20,6 +23,9 @@ public:
     classINI_FILE(const platform::FolderItem& file, bool templateMode);
     // The same for the file at an absolute POSIX path.
     classINI_FILE(const QString& filePath, bool templateMode) : classINI_FILE(platform::FolderItem(filePath), templateMode) {}
+    // The model Load would make of the file at an absolute POSIX path if it held the text, made
+    // without writing or reading the file.
+    static std::shared_ptr<classINI_FILE> ofText(const QString& filePath, QStringView text);
 
     // Section key to value text. Load and LoadSource replace it by a new dictionary, so a caller that
     // still holds the old one keeps its entries. Read it freely; change it only through the class.
@@ -78,10 +84,14 @@ public:
     QString filePath() const { return m_file.path(); }
 
 private:
+    // An empty model of the file, which is not read.
+    struct Unread {};
+    classINI_FILE(const platform::FolderItem& file, Unread);
+
     static QString Real_Key(const QString& section, const QString& key);
     void Clear();
     // Reads INI text line by line into the model (the reading rules of Load).
-    void readText(const QString& text);
+    void readText(QStringView text);
 
     platform::FolderItem m_file;
 };

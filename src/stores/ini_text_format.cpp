@@ -172,11 +172,17 @@ void classINI_FILE::Load()
     readText(QString::fromUtf8(bytes));
 }
 
-void classINI_FILE::readText(const QString& content)
+std::shared_ptr<classINI_FILE> classINI_FILE::ofText(const QString& filePath, QStringView text)
+{
+    std::shared_ptr<classINI_FILE> model(new classINI_FILE(FolderItem(filePath), Unread {}));
+    model->readText(text);
+    return model;
+}
+
+void classINI_FILE::readText(QStringView all)
 {
     // The current section as the first part of its keys ("GLOBAL/"); empty while there is none.
     QString sectionPrefix;
-    const QStringView all(content);
     const qsizetype length = all.size();
     INI_Data->reserve(all.count(u'\n') + 1); // at most a parameter a line
     qsizetype start = 0;

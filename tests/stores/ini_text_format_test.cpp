@@ -82,6 +82,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "\n[GRÜSSE]\ngröße ä=Wert ä\npath=/ü\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_P(IniRoundTrip, ATextAtHandGivesTheModelItsFileWould)
+{
+    // The model's own file is neither read nor written.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("own.conf");
+    writeBytes(file, "[other]\nx=1\n");
+    const auto model = classINI_FILE::ofText(file, QString::fromUtf8(GetParam().input));
+    EXPECT_EQ(model->filePath(), file);
+    EXPECT_EQ(readBytes(file), "[other]\nx=1\n");
+
+    const QString in = dir.filePath("in.conf");
+    writeBytes(in, GetParam().input);
+    const classINI_FILE loaded(in, false);
+    EXPECT_EQ(model->INI_Data->entries().size(), loaded.INI_Data->entries().size());
+    for (qsizetype i = 0; i < loaded.INI_Data->count(); ++i) {
+        EXPECT_EQ(model->INI_Data->key(int(i)), loaded.INI_Data->key(int(i)));
+        EXPECT_EQ(model->INI_Data->valueAt(int(i)), loaded.INI_Data->valueAt(int(i)));
+    }
+}
+
 TEST(IniTextFormat, LoadReadsTheTestparmExample)
 {
     QTemporaryDir dir;
