@@ -278,6 +278,34 @@ void ListBox::insertRow(int row, const QStringList& cells)
     raiseChangeIfSelectionMoved();
 }
 
+void ListBox::addRows(const QList<NewRow>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (columnCount() == 0)
+        setColumnCount(1);
+    const int first = rowCount();
+    setRowCount(first + int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const NewRow& row = rows.at(r);
+        for (int c = 0; c < columnCount(); ++c) {
+            // The item is complete before the table holds it: the table then tells the view once.
+            auto* cellItem = new QTableWidgetItem(c < row.cells.size() ? row.cells.at(c) : QString());
+            cellItem->setData(kTypeRole, TypeDefault);
+            applyFlags(cellItem);
+            if (const auto* header = horizontalHeaderItem(c); header && header->textAlignment())
+                cellItem->setTextAlignment(Qt::Alignment(header->textAlignment()));
+            if (c < row.helpTags.size())
+                cellItem->setToolTip(text::forDisplay(row.helpTags.at(c)));
+            if (c == 0)
+                cellItem->setData(kRowTagRole, row.tag);
+            setItem(first + r, c, cellItem);
+        }
+    }
+    m_lastIndex = rowCount() - 1;
+    raiseChangeIfSelectionMoved();
+}
+
 void ListBox::fillRow(int row, const QStringList& cells)
 {
     for (int c = 0; c < columnCount(); ++c) {

@@ -69,6 +69,16 @@ public:
     int addRow(const QStringList& cells = {});
     using QTableWidget::insertRow;
     void insertRow(int row, const QStringList& cells);
+    // A row to append with addRows: its texts and the help tags of its first cells, one a column,
+    // and its row tag.
+    struct NewRow {
+        QStringList cells;
+        QStringList helpTags;
+        Variant tag;
+    };
+    // Appends the rows in one step: what addRow, setCellHelpTag and setRowTag would leave, without
+    // the view following every row (a list of a thousand shares fills in a fraction of the time).
+    void addRows(const QList<NewRow>& rows);
     // The index of the row most recently added or inserted, -1 when none.
     int lastIndex() const { return m_lastIndex; }
     // Removes the row; when it was selected, no other row becomes selected in its place.

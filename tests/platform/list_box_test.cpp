@@ -122,6 +122,37 @@ TEST_F(ListFixture, CellsKeepTypesChecksTagsAndHelpTags)
     EXPECT_EQ(list->lastIndex(), 0);
 }
 
+TEST_F(ListFixture, RowsAddedInOneStepAreThoseAddedOneByOne)
+{
+    list->setSelected(1, true);
+    changes.clear();
+    const QList<ListBox::NewRow> rows {{{"delta", "/d", "1"}, {"delta help", "/d help"}, 7},
+                                       {{"epsilon"}, {}, QStringLiteral("tag")}};
+    ListBox oneByOne;
+    oneByOne.setColumnCount(3);
+    for (const ListBox::NewRow& row : rows) {
+        const int at = oneByOne.addRow(row.cells);
+        for (int column = 0; column < row.helpTags.size(); ++column)
+            oneByOne.setCellHelpTag(at, column, row.helpTags.at(column));
+        oneByOne.setRowTag(at, row.tag);
+    }
+    list->addRows(rows);
+
+    ASSERT_EQ(list->rowCount(), 5);
+    EXPECT_EQ(list->lastIndex(), 4);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(list->rowTag(3 + r), oneByOne.rowTag(r));
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(list->cell(3 + r, c), oneByOne.cell(r, c)) << r << c;
+            EXPECT_EQ(list->cellHelpTag(3 + r, c), oneByOne.cellHelpTag(r, c)) << r << c;
+            EXPECT_EQ(list->cellType(3 + r, c), oneByOne.cellType(r, c)) << r << c;
+            EXPECT_EQ(list->item(3 + r, c)->flags(), oneByOne.item(r, c)->flags()) << r << c;
+        }
+    }
+    EXPECT_TRUE(changes.isEmpty()) << "the selection stayed on its row";
+    EXPECT_EQ(list->listIndex(), 1);
+}
+
 TEST_F(ListFixture, CellActionComesFromTheUserOnly)
 {
     QList<QPair<int, int>> actions;
