@@ -28,6 +28,7 @@
 #include "platform/graphics.h"
 #include "platform/popup_menu.h"
 #include "platform/window.h"
+#include "sambaconfig/prepared_share_list.h"
 #include "service/main_window_host.h"
 
 #include <QList>
@@ -301,6 +302,12 @@ private:
     // Lays the overlay over the share list, at its place and size (main_config_overlay.cpp).
     void placeOverlayOverShareList();
 
+    // What the share list is made of now, and the list the start-up prepares as soon as the
+    // configuration is read (main_config_shares.cpp).
+    sambaconfig::ShareListSource shareListSource() const;
+    void prepareShareList();
+
     bool msambaInstalled = false;
     bool m_splitterOpened = false;
+    sambaconfig::PreparedShareList m_preparedShares;
 };

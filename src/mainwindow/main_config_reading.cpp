@@ -84,4 +84,6 @@ void MainConfig::testConfigs()
         quitWithMessage(translationStrings::SambaIsNotInstalled());
     if (configFile.isNull())
         quitWithMessage(translationStrings::ThereWasAnErrorLoadingTheDefaultConfiguration());
+    // The start-up's share list, made while the probes and questions that come before it go on.
+    prepareShareList();
 }

@@ -20,7 +20,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 
 namespace text = platform::text;
 
@@ -42,18 +41,27 @@ platform::DictionaryRef shareOfRow(const platform::ListBox& list, int row)
     return list.rowTag(row).value<platform::DictionaryRef>();
 }
 
-// Writes the share's name, path and flag columns and its dictionary into the row.
-void fillShareRow(platform::ListBox& list, int row, const platform::DictionaryRef& share)
+// The share's row: its name, path and flag columns, the name's and the path's help tags and its
+// dictionary as the row tag.
+platform::ListBox::NewRow shareRow(const platform::DictionaryRef& share)
 {
+    static_assert(kNameColumn == 0 && kPathColumn == 1 && kGuestColumn == 2 && kReadOnlyColumn == 3);
     const QString name = sambaconfig::shareSection(*share);
     const QString path = sambaconfig::sharePath(*share);
-    list.setCell(row, kNameColumn, name);
-    list.setCell(row, kPathColumn, path);
-    list.setCellHelpTag(row, kNameColumn, name);
-    list.setCellHelpTag(row, kPathColumn, path);
-    list.setCell(row, kGuestColumn, sambaconfig::guestColumn(*share));
-    list.setCell(row, kReadOnlyColumn, sambaconfig::readOnlyColumn(*share));
-    list.setRowTag(row, QVariant::fromValue(share));
+    return {{name, path, sambaconfig::guestColumn(*share), sambaconfig::readOnlyColumn(*share)},
+            {name, path},
+            QVariant::fromValue(share)};
+}
+
+// Writes the share's row into a row of the list.
+void fillShareRow(platform::ListBox& list, int row, const platform::DictionaryRef& share)
+{
+    const platform::ListBox::NewRow texts = shareRow(share);
+    for (int column = 0; column < texts.cells.size(); ++column)
+        list.setCell(row, column, texts.cells.at(column));
+    for (int column = 0; column < texts.helpTags.size(); ++column)
+        list.setCellHelpTag(row, column, texts.helpTags.at(column));
+    list.setRowTag(row, texts.tag);
 }
 
 bool isHomes(const QString& name)
@@ -68,43 +76,44 @@ void MainConfig::shareList_Change()
     parseAdvancedShare(-1);
 }
 
+sambaconfig::ShareListSource MainConfig::shareListSource() const
+{
+    return {thisConf->INI_Data->entries(), *confParameters->INI_Data, *thisFullConf->INI_Data,
+            service::programState().localusers};
+}
+
+void MainConfig::prepareShareList()
+{
+    if (thisConf && confParameters && thisFullConf)
+        m_preparedShares.prepare(shareListSource());
+}
+
 void MainConfig::populateShares()
 {
     if (!thisConf || !confParameters || !thisFullConf)
         return;
     shareListWheel->setVisible(true);
-    const QList<platform::DictionaryRef> loaded = sambaconfig::sharesOfConfiguration(*thisConf->INI_Data);
+    // Each loaded share ends up with the dictionary that selecting it and pressing Update would give:
+    // every parameter its list offers plus what the list cannot show. The rows are built as data and
+    // only the last share, which stays selected, fills the details pages.
+    const sambaconfig::ShareListSource source = shareListSource();
+    std::optional<sambaconfig::ShareListContent> content = m_preparedShares.take(source);
+    if (!content)
+        content = sambaconfig::shareListOf(source);
 
     shareList->deleteAllRows();
     ManageSharedHomesButton->setEnabled(true);
     ManageSharedHomesButton->setText(translationStrings::CreateSharedHomes());
-
-    // Each loaded share ends up with the dictionary that selecting it and pressing Update would give:
-    // every parameter its list offers plus what the list cannot show. The rows are built as data and
-    // only the last share, which stays selected, fills the details pages.
-    const sambaconfig::ShareRowMaker rowMaker(*confParameters->INI_Data, *thisFullConf->INI_Data,
-                                              service::programState().localusers);
-    QSet<QString> taken;
-    QStringList names;
-    QList<platform::DictionaryRef> kept;
-    for (const platform::DictionaryRef& share : loaded) {
-        QString name = sambaconfig::safeShareName(sambaconfig::shareSection(*share));
-        if (name.isEmpty())
-            continue;
-        name = sambaconfig::freeShareName(name, [&](const QString& n) { return taken.contains(n.toCaseFolded()); });
-        taken.insert(name.toCaseFolded());
-        names << name;
-        kept << share;
-    }
-    const QList<platform::DictionaryRef> rebuilt = sambaconfig::loadedShares(names, kept, rowMaker);
-    for (qsizetype i = 0; i < rebuilt.size(); ++i) {
-        const int row = shareList->addRow();
-        fillShareRow(*shareList, row, rebuilt.at(i));
-        rebuilt.at(i)->setValue(myRowKey(*rebuilt.at(i)), row + 1);
-        if (isHomes(names.at(i)))
+    QList<platform::ListBox::NewRow> rows;
+    rows.reserve(content->shares.size());
+    for (qsizetype i = 0; i < content->shares.size(); ++i) {
+        const platform::DictionaryRef& share = content->shares.at(i);
+        share->setValue(myRowKey(*share), int(i) + 1);
+        rows.append(shareRow(share));
+        if (isHomes(content->names.at(i)))
             ManageSharedHomesButton->setText(translationStrings::RemoveSharedHomes());
-        stores::yieldPoint();
     }
+    shareList->addRows(rows);
     if (shareList->rowCount() > 0) {
         selectedSection = shareList->rowCount() - 1;
         shareList->setListIndex(selectedSection);

@@ -2,10 +2,14 @@
 
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/share_dictionary.h"
+#include "sambaconfig/share_names.h"
 #include "stores/yield_point.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -16,6 +20,8 @@ namespace {
 // Below this many shares starting threads costs more than it saves.
 constexpr qsizetype kSharesForHelpers = 64;
 constexpr int kMostHelpers = 3;
+// From this many entries of a configuration on, its share list's row maker is made on a thread of its own.
+constexpr qsizetype kEntriesForOwnThread = 1024;
 
 int helperCount(qsizetype shares)
 {
@@ -26,7 +32,7 @@ int helperCount(qsizetype shares)
 
 } // namespace
 
-QList<platform::DictionaryRef> loadedShares(const QStringList& names, const QList<platform::DictionaryRef>& loaded,
+QList<platform::DictionaryRef> loadedShares(const QStringList& names, const QList<ShareEntries>& loaded,
                                             const ShareRowMaker& rowMaker)
 {
     const qsizetype count = std::min(names.size(), loaded.size());
@@ -37,7 +43,7 @@ QList<platform::DictionaryRef> loadedShares(const QStringList& names, const QLis
         const qsizetype i = next.fetch_add(1, std::memory_order_relaxed);
         if (i >= count)
             return false;
-        made[static_cast<std::size_t>(i)] = loadedShare(names.at(i), rowMaker, *loaded.at(i));
+        made[static_cast<std::size_t>(i)] = loadedShare(names.at(i), rowMaker, loaded.at(i));
         return true;
     };
 
@@ -52,6 +58,30 @@ QList<platform::DictionaryRef> loadedShares(const QStringList& names, const QLis
     for (std::thread& helper : helpers)
         helper.join();
     return QList<platform::DictionaryRef>(made.begin(), made.end());
+}
+
+ShareListContent shareListOf(const ShareListSource& source)
+{
+    // A large configuration's row maker is made meanwhile on a thread of its own.
+    const auto policy = source.effective.size() >= kEntriesForOwnThread ? std::launch::async : std::launch::deferred;
+    std::future<ShareRowMaker> rowMaker = std::async(policy, [&source] {
+        return ShareRowMaker(source.catalogue, source.fullConf, source.localUsers);
+    });
+
+    QSet<QString> taken; // folded
+    ShareListContent content;
+    QList<ShareEntries> loaded;
+    for (ShareEntries& share : shareEntriesOf(source.effective)) {
+        QString name = safeShareName(sectionPartOfKey(share.first().key).toString());
+        if (name.isEmpty())
+            continue;
+        name = freeShareName(name, [&](const QString& n) { return taken.contains(n.toCaseFolded()); });
+        taken.insert(name.toCaseFolded());
+        content.names << name;
+        loaded << std::move(share);
+    }
+    content.shares = loadedShares(content.names, loaded, rowMaker.get());
+    return content;
 }
 
 } // namespace sambaconfig

@@ -110,7 +110,7 @@ ShareRowMaker::ShareRowMaker(const platform::Dictionary& catalogue, const platfo
     }
 }
 
-void ShareRowMaker::forEachOwnValue(const QString& section, const platform::Dictionary& shareDict,
+void ShareRowMaker::forEachOwnValue(const QString& section, const QList<platform::Dictionary::Entry>& shareEntries,
                                     const std::function<void(qsizetype row, const QString& value)>& replace) const
 {
     const auto own = m_fullValues.constFind(section.toCaseFolded());
@@ -118,7 +118,7 @@ void ShareRowMaker::forEachOwnValue(const QString& section, const platform::Dict
         for (const OwnValue& value : *own)
             replace(value.row, value.value);
     // The share dictionary's values win, unchanged (an empty one too).
-    for (const auto& entry : shareDict.entries()) {
+    for (const auto& entry : shareEntries) {
         const QString keySection = sectionOfKey(entry.key);
         if (!text::equals(keySection, section))
             continue;
@@ -131,19 +131,19 @@ void ShareRowMaker::forEachOwnValue(const QString& section, const platform::Dict
 QList<ParameterRow> ShareRowMaker::rows(const QString& section, const platform::Dictionary& shareDict) const
 {
     QList<ParameterRow> rows = m_template;
-    forEachOwnValue(section, shareDict, [&](qsizetype row, const QString& value) { rows[row].value = value; });
+    forEachOwnValue(section, shareDict.entries(), [&](qsizetype row, const QString& value) { rows[row].value = value; });
     for (ParameterRow& row : rows)
         applyValue(row);
     return rows;
 }
 
-void ShareRowMaker::forEachConfigValue(const QString& section, const platform::Dictionary& shareDict,
+void ShareRowMaker::forEachConfigValue(const QString& section, const QList<platform::Dictionary::Entry>& shareEntries,
                                        const std::function<void(const QString&, const QString&)>& visit) const
 {
     // The values that replace the template's, in the order rows() assigns them: the last one wins.
     QVarLengthArray<QString, 64> values;
     QVarLengthArray<qsizetype, 256> replacement(m_template.size(), -1); // a row's index in values
-    forEachOwnValue(section, shareDict, [&](qsizetype row, const QString& value) {
+    forEachOwnValue(section, shareEntries, [&](qsizetype row, const QString& value) {
         replacement[row] = values.size();
         values.append(value);
     });

@@ -44,13 +44,13 @@ public:
     qsizetype rowCount() const { return m_template.size(); }
     // Each row of rows(section, shareDict) as its name and configValue(), in the rows' order, without
     // making the rows: what a share dictionary is built from. Safe to call from several threads.
-    void forEachConfigValue(const QString& section, const platform::Dictionary& shareDict,
+    void forEachConfigValue(const QString& section, const QList<platform::Dictionary::Entry>& shareEntries,
                             const std::function<void(const QString& name, const QString& value)>& visit) const;
 
 private:
     // The values of the share's rows that are not [global]'s, in the order rows() gives them: the
     // full configuration's own values of the share, then the share dictionary's. A later one wins.
-    void forEachOwnValue(const QString& section, const platform::Dictionary& shareDict,
+    void forEachOwnValue(const QString& section, const QList<platform::Dictionary::Entry>& shareEntries,
                          const std::function<void(qsizetype row, const QString& value)>& replace) const;
 
     struct OwnValue {

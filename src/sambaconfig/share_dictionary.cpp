@@ -37,35 +37,68 @@ QString parameterOfKey(const QString& key)
     return next < 0 ? key.mid(slash + 1) : key.mid(slash + 1, next - slash - 1);
 }
 
-QList<platform::DictionaryRef> sharesOfConfiguration(const platform::Dictionary& effective)
+QStringView sectionPartOfKey(const QString& key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    return slash < 0 ? QStringView(key) : QStringView(key).left(slash);
+}
+
+bool isShareSection(QStringView section)
+{
+    return !section.isEmpty() && section.compare(QLatin1String("global"), Qt::CaseInsensitive) != 0;
+}
+
+QList<ShareEntries> shareEntriesOf(const QList<platform::Dictionary::Entry>& entries)
 {
     // One pass over the keys, grouped by section in the order of each section's first key.
-    QList<platform::DictionaryRef> shares;
+    QList<ShareEntries> shares;
     QHash<QString, qsizetype> position; // folded section name -> index in shares
     // A section's keys mostly follow one another: the share of the last key is looked up only when
     // the section part changes.
     QString lastSection;
-    platform::Dictionary* share = nullptr; // the last key's share; nullptr for [global] or none
-    for (const auto& entry : effective.entries()) {
-        const qsizetype slash = entry.key.indexOf(u'/');
-        const QStringView section = slash < 0 ? QStringView(entry.key) : QStringView(entry.key).left(slash);
+    ShareEntries* share = nullptr; // the last key's share; nullptr for [global] or none
+    for (const auto& entry : entries) {
+        const QStringView section = sectionPartOfKey(entry.key);
         if (lastSection.isNull() || section != lastSection) {
             lastSection = section.toString();
             share = nullptr;
-            if (section.isEmpty() || text::equals(lastSection, QStringLiteral("global")))
+            if (!isShareSection(section))
                 continue;
             const QString folded = text::caseFolded(lastSection);
             auto it = position.constFind(folded);
             if (it == position.cend()) {
                 it = position.insert(folded, shares.size());
-                shares.append(platform::newDictionary());
+                shares.append(ShareEntries());
             }
-            share = shares.at(*it).get();
+            share = &shares[*it];
         }
         if (share)
-            share->setValue(entry.key, entry.value.toString());
+            share->append(entry);
     }
     return shares;
+}
+
+QList<platform::DictionaryRef> sharesOfConfiguration(const platform::Dictionary& effective)
+{
+    QList<platform::DictionaryRef> shares;
+    for (const ShareEntries& entries : shareEntriesOf(effective.entries())) {
+        auto share = platform::newDictionary();
+        share->reserve(entries.size());
+        for (const auto& entry : entries)
+            share->setValue(entry.key, entry.value.toString());
+        shares.append(share);
+    }
+    return shares;
+}
+
+QList<platform::Dictionary::Entry> entriesOfShares(const QList<platform::Dictionary::Entry>& entries)
+{
+    QList<platform::Dictionary::Entry> kept;
+    kept.reserve(entries.size());
+    for (const auto& entry : entries)
+        if (isShareSection(sectionPartOfKey(entry.key)))
+            kept.append(entry);
+    return kept;
 }
 
 platform::DictionaryRef shareFromFolder(const QString& name, const QString& folderName, const QString& posixPath,
@@ -110,10 +143,10 @@ QString keyOf(const QString& prefix, const QString& parameter)
 
 // After the listed parameters, which are exactly the keys share holds so far: every parameter of the
 // previous dictionary that the list does not offer.
-void addUnlistedParameters(platform::Dictionary& share, const QString& prefix, const platform::Dictionary& previous)
+void addUnlistedParameters(platform::Dictionary& share, const QString& prefix, const ShareEntries& previous)
 {
     const bool guestListed = share.hasKey(prefix + QStringLiteral("guest ok"));
-    for (const auto& entry : previous.entries()) {
+    for (const auto& entry : previous) {
         const QString parameter = parameterOfKey(entry.key);
         if (parameter.isEmpty() || text::equals(parameter, kMyRow))
             continue;
@@ -139,17 +172,23 @@ platform::DictionaryRef shareFromRows(const QString& name, const QList<Parameter
     for (const ParameterRow& row : rows)
         share->setValue(keyOf(prefix, row.name), row.configValue());
     if (previous)
-        addUnlistedParameters(*share, prefix, *previous);
+        addUnlistedParameters(*share, prefix, previous->entries());
     return share;
 }
 
 platform::DictionaryRef loadedShare(const QString& name, const ShareRowMaker& rowMaker,
                                     const platform::Dictionary& loaded)
 {
+    return loadedShare(name, rowMaker, loaded.entries());
+}
+
+platform::DictionaryRef loadedShare(const QString& name, const ShareRowMaker& rowMaker, const ShareEntries& loaded)
+{
     auto share = platform::newDictionary();
     const QString prefix = name + u'/';
-    share->reserve(rowMaker.rowCount() + loaded.count());
-    rowMaker.forEachConfigValue(shareSection(loaded), loaded, [&](const QString& parameter, const QString& value) {
+    share->reserve(rowMaker.rowCount() + loaded.size());
+    const QString section = loaded.isEmpty() ? QString() : sectionOfKey(loaded.first().key);
+    rowMaker.forEachConfigValue(section, loaded, [&](const QString& parameter, const QString& value) {
         share->setValue(keyOf(prefix, parameter), value);
     });
     addUnlistedParameters(*share, prefix, loaded);

@@ -8,15 +8,28 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace sambaconfig {
 
 inline const QString kMyRow = QStringLiteral("myRow");
 
+// A share's entries of an effective configuration, in its order.
+using ShareEntries = QList<platform::Dictionary::Entry>;
+
 // The shares of an effective configuration, in the order their first key is enumerated, each with
 // every parameter the configuration gives it (keys and values as the model holds them). The global
 // section, in any letter case, is no share.
 QList<platform::DictionaryRef> sharesOfConfiguration(const platform::Dictionary& effective);
+// The same shares as the entries each holds, of the entries of a dictionary in their order: the
+// keys are those of one dictionary, so no key comes twice.
+QList<ShareEntries> shareEntriesOf(const QList<platform::Dictionary::Entry>& entries);
+// Of the entries, those sharesOfConfiguration makes shares of, in their order.
+QList<platform::Dictionary::Entry> entriesOfShares(const QList<platform::Dictionary::Entry>& entries);
+// The section part of a key: up to its first "/", the whole key when it has none.
+QStringView sectionPartOfKey(const QString& key);
+// Whether sharesOfConfiguration makes a share of the section: one that has a name and is not global.
+bool isShareSection(QStringView section);
 
 // The six parameters of a share made from a folder, under name + "/".
 platform::DictionaryRef shareFromFolder(const QString& name, const QString& folderName, const QString& posixPath,
@@ -41,6 +54,8 @@ platform::DictionaryRef shareFromRows(const QString& name, const QList<Parameter
 // making the rows.
 platform::DictionaryRef loadedShare(const QString& name, const ShareRowMaker& rowMaker,
                                     const platform::Dictionary& loaded);
+// The same of a share's entries (shareEntriesOf).
+platform::DictionaryRef loadedShare(const QString& name, const ShareRowMaker& rowMaker, const ShareEntries& loaded);
 
 // The share list's columns: the path, and "1" or "0" for "guest ok" and "read only" (a missing
 // parameter shows "1").

@@ -24,4 +24,13 @@ inline std::shared_ptr<stores::classINI_FILE> fixtureModel(const QString& path)
     return std::make_shared<stores::classINI_FILE>(path, false);
 }
 
+// Keys in order and values, so that two dictionaries differ visibly in a failure.
+inline QStringList entriesOf(const platform::Dictionary& dictionary)
+{
+    QStringList entries;
+    for (const auto& entry : dictionary.entries())
+        entries << entry.key + u'=' + entry.value.toString();
+    return entries;
+}
+
 inline const QStringList kLocalUsers {QStringLiteral("alice"), QStringLiteral("bob")};

@@ -12,15 +12,6 @@ using namespace sambaconfig;
 
 namespace {
 
-// Keys in order and values, so that two dictionaries differ visibly in a failure.
-QStringList entriesOf(const platform::Dictionary& dictionary)
-{
-    QStringList entries;
-    for (const auto& entry : dictionary.entries())
-        entries << entry.key + u'=' + entry.value.toString();
-    return entries;
-}
-
 class LoadedShares : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,14 +61,43 @@ TEST_F(LoadedShares, ManyAreMadeInTheOrderGiven)
 {
     // Enough shares for the helper threads to take part.
     QStringList names;
-    QList<platform::DictionaryRef> loaded;
+    QList<ShareEntries> loaded;
     for (int i = 0; i < 300; ++i) {
         names << QStringLiteral("share%1").arg(i);
-        loaded << shares.at(i % shares.size());
+        loaded << shares.at(i % shares.size())->entries();
     }
     const ShareRowMaker maker = rowMaker();
     const QList<platform::DictionaryRef> made = loadedShares(names, loaded, maker);
     ASSERT_EQ(made.size(), names.size());
     for (qsizetype i = 0; i < made.size(); ++i)
-        ASSERT_EQ(entriesOf(*made.at(i)), entriesOf(*loadedShare(names.at(i), maker, *loaded.at(i)))) << i;
+        ASSERT_EQ(entriesOf(*made.at(i)), entriesOf(*loadedShare(names.at(i), maker, *shares.at(i % shares.size()))))
+            << i;
+}
+
+TEST(ShareListOf, ALargeConfigurationGivesEachLoadedShareUnderItsSectionName)
+{
+    // Enough entries for the row maker to be made on a thread of its own.
+    QByteArray conf = "[global]\n\tworkgroup = WORKGROUP\n";
+    for (int s = 0; s < 120; ++s)
+        conf += "[share" + QByteArray::number(s) + "]\n\tpath = /srv/" + QByteArray::number(s)
+            + "\n\tcomment = number " + QByteArray::number(s)
+            + "\n\tread only = no\n\tguest ok = yes\n\tcreate mask = 0644\n\tforce user = nobody\n"
+              "\tvalid users = alice\n\thide dot files = no\n\tfruit:metadata = stream\n";
+    SambaHostRoot host;
+    host.writeSmbConf(conf);
+    ConfigurationModels models;
+    ASSERT_EQ(loadConfiguration(false, templateOnlyDefaults(), models), LoadResult::Loaded);
+    const ShareListSource source {models.thisConf->INI_Data->entries(), *models.confParameters->INI_Data,
+                                  *models.thisFullConf->INI_Data, kLocalUsers};
+    ASSERT_GE(source.effective.size(), 1024);
+
+    const ShareListContent list = shareListOf(source);
+    const ShareRowMaker maker(source.catalogue, source.fullConf, kLocalUsers);
+    const QList<platform::DictionaryRef> loaded = sharesOfConfiguration(*models.thisConf->INI_Data);
+    ASSERT_EQ(list.names.size(), loaded.size());
+    ASSERT_EQ(list.shares.size(), loaded.size());
+    EXPECT_EQ(list.names.first(), QStringLiteral("SHARE0"));
+    EXPECT_EQ(list.names.last(), QStringLiteral("SHARE119"));
+    for (qsizetype i = 0; i < loaded.size(); ++i)
+        ASSERT_EQ(entriesOf(*list.shares.at(i)), entriesOf(*loadedShare(list.names.at(i), maker, *loaded.at(i)))) << i;
 }
