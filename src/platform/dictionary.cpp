@@ -29,11 +29,6 @@ quint64 lowerAsciiHash(QStringView text, size_t seed, char16_t& nonAscii)
     return h;
 }
 
-bool isAscii(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 constexpr qsizetype kFewestSlots = 8;
 
 // Whether count entries fit into a table of size slots: at most three quarters of them are taken,
@@ -60,7 +55,7 @@ quint32 Dictionary::hashOf(QStringView key)
 bool Dictionary::sameKey(QStringView a, QStringView b)
 {
     // On ASCII text, folding letter case is lowering it, which keeps the length.
-    if (isAscii(a) && isAscii(b))
+    if (text::isAscii(a) && text::isAscii(b))
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
                    return text::asciiLower(x.unicode()) == text::asciiLower(y.unicode());
                });

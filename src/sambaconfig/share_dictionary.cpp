@@ -12,12 +12,6 @@ namespace text = platform::text;
 
 namespace {
 
-QString sectionOfKey(const QString& key)
-{
-    const qsizetype slash = key.indexOf(u'/');
-    return slash < 0 ? key : key.left(slash);
-}
-
 QString flagColumn(const platform::Dictionary& share, const QString& parameter)
 {
     const QString key = shareSection(share) + u'/' + parameter;
@@ -117,7 +111,7 @@ platform::DictionaryRef shareFromFolder(const QString& name, const QString& fold
 
 QString shareSection(const platform::Dictionary& share)
 {
-    return share.isEmpty() ? QString() : sectionOfKey(share.key(0));
+    return share.isEmpty() ? QString() : sectionPartOfKey(share.key(0)).toString();
 }
 
 platform::DictionaryRef renamedShare(const platform::Dictionary& share, const QString& newName)
@@ -187,7 +181,7 @@ platform::DictionaryRef loadedShare(const QString& name, const ShareRowMaker& ro
     auto share = platform::newDictionary();
     const QString prefix = name + u'/';
     share->reserve(rowMaker.rowCount() + loaded.size());
-    const QString section = loaded.isEmpty() ? QString() : sectionOfKey(loaded.first().key);
+    const QString section = loaded.isEmpty() ? QString() : sectionPartOfKey(loaded.first().key).toString();
     rowMaker.forEachConfigValue(section, loaded, [&](const QString& parameter, const QString& value) {
         share->setValue(keyOf(prefix, parameter), value);
     });
