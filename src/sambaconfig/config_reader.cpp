@@ -83,6 +83,15 @@ std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, const QStr
     return stores::classINI_FILE::ofText(path, contents);
 }
 
+// The full configuration repeats the effective one's share sections word for word: its entries take
+// the effective model's texts where they are the same, and their own copies are freed (at 20,000
+// shares some 40 MB).
+void shareTexts(const ConfigurationModels& models)
+{
+    if (models.thisConf && models.thisFullConf)
+        models.thisFullConf->INI_Data->shareTextsWith(*models.thisConf->INI_Data);
+}
+
 QString testparmCommand(const QString& testParmPath, const QString& arguments)
 {
     return shellQuote(testParmPath) + u' ' + arguments;
@@ -229,6 +238,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             models.confParameters = early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
             models.thisConf = early->effective;
             models.thisFullConf = early->full;
+            shareTexts(models);
             return LoadResult::Loaded;
         } else {
             effectiveText = fromFirstGlobal(effective.output);
@@ -237,6 +247,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         models.confParameters = early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
         models.thisConf = modelFrom(modelFile, effectiveText);
         models.thisFullConf = modelFrom(modelFile, withPlaceholders(fullText));
+        shareTexts(models);
     } catch (const stores::StoreError& e) {
         if (problem)
             *problem = e.message();
