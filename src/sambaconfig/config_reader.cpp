@@ -78,9 +78,9 @@ void writeFileAnew(const QString& path, const QString& contents)
 
 // The model of a testparm output. Its file is the temporary file made for it, which the text is not
 // written to: the model is made of the text at hand.
-std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, const QString& contents)
+std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, QStringView contents, QStringView completion = {})
 {
-    return stores::classINI_FILE::ofText(path, contents);
+    return stores::classINI_FILE::ofText(path, contents, completion);
 }
 
 // The full configuration repeats the effective one's share sections word for word: its entries take
@@ -175,14 +175,14 @@ private:
 
 } // namespace
 
-std::shared_ptr<stores::classINI_FILE> modelOfText(const QString& text)
+std::shared_ptr<stores::classINI_FILE> modelOfText(QStringView text, QStringView completion)
 {
     LoadFiles files;
     const QString path = files.make();
     if (path.isEmpty())
         return nullptr;
     try {
-        return modelFrom(path, text);
+        return modelFrom(path, text, completion);
     } catch (const stores::StoreError&) {
         return nullptr;
     }
@@ -246,7 +246,8 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         }
         models.confParameters = early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
         models.thisConf = modelFrom(modelFile, effectiveText);
-        models.thisFullConf = modelFrom(modelFile, withPlaceholders(fullText));
+        // The placeholders are read in as the text is (withPlaceholders, without its copy).
+        models.thisFullConf = modelFrom(modelFile, fullText, kPlaceholderCompletion);
         shareTexts(models);
     } catch (const stores::StoreError& e) {
         if (problem)
