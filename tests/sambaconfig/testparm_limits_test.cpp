@@ -18,19 +18,6 @@ using namespace sambaconfig;
 
 namespace {
 
-// Bounds short enough for a test, put back afterwards.
-class ShortTestparmLimits {
-public:
-    explicit ShortTestparmLimits(int timeLimitMs) : m_saved(testparmLimits())
-    {
-        setTestparmLimits({timeLimitMs, kTestparmOutputLimit});
-    }
-    ~ShortTestparmLimits() { setTestparmLimits(m_saved); }
-
-private:
-    platform::ShellLimits m_saved;
-};
-
 // The host root's testparm, noting its process id (kept by exec) before it runs the real one.
 void writeNotingTestparm(const SambaHostRoot& host)
 {
