@@ -6,8 +6,9 @@
 // it waits behind a Unix socket in a fresh folder that only this account can enter (mode 0700). The
 // askpass program finds the socket through its environment, which sudo hands on from its own. The
 // socket answers once, and only a process of this account whose parent is the very sudo run the
-// channel was opened for; anyone else is closed on without a byte. A rule that needs no password
-// never runs the askpass program, and the password then goes nowhere.
+// channel was opened for; anyone else is closed on without a byte (the command sudo starts runs as
+// root, so it is refused as well). A rule that needs no password never runs the askpass program, and
+// the password then goes nowhere.
 
 #include <QByteArray>
 

@@ -159,6 +159,7 @@ TEST(ConfigWriter, ARefusedValueLeavesSmbConfByteForByte)
         {"a word in a number cell", "deadtime", "abc", "deadtime", 0},
         {"a word in a size cell", "max log size", "a lot", "a lot", 0},
         {"not one of the choices", "server min protocol", "SMB9", "SMB9", 0},
+        {"a share default in [global] not of its type", "create mask", "0999", "create mask", 0},
         // Of its type, but a share to copy that does not exist: testparm refuses it.
         {"refused by testparm", "copy", "nosuch", "testparm", 1},
     };
