@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -136,7 +139,7 @@ TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     EXPECT_TRUE(host.readSmbConf().contains("[MUSIC]")); // the section name as the model holds it
 
     ASSERT_FALSE(outcome.backupFile.isEmpty());
-    EXPECT_TRUE(outcome.backupFile.startsWith(outcome.temporaryFile + ".orig."));
+    EXPECT_TRUE(outcome.backupFile.startsWith(QFileInfo(outcome.temporaryFile).path() + ".orig."));
     QFile backup(outcome.backupFile);
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), original);
@@ -189,6 +192,33 @@ TEST(ConfigWriter, ARefusedValueLeavesSmbConfByteForByte)
         EXPECT_EQ(recorder.stops, c.stopsAndStarts);
         EXPECT_EQ(recorder.starts, c.stopsAndStarts); // Samba runs again as before
     }
+}
+
+TEST(ConfigWriter, CheckThatNeverEndsIsStoppedAndCopiesNothing)
+{
+    SambaHostRoot host;
+    const QString included = host.root() + "/included.conf";
+    QFile part(included);
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("[extra]\n path = /tmp\n");
+    part.close();
+    const QByteArray original = "[global]\n netbios name = LOOP\n include = " + included.toUtf8() + "\n";
+    host.writeSmbConf(original);
+    Window window;
+    window.load();
+    // Once loaded, the included file becomes a FIFO that no writer ever opens.
+    ASSERT_TRUE(QFile::remove(included));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(included).constData(), 0600), 0);
+    ShortTestparmLimits limits(500);
+
+    RecordingHost recorder;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(recorder.commands.isEmpty()) << recorder.commands.join('\n').toStdString();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages[0].endsWith(stoppedReadingText(platform::ShellStop::TimeLimit)))
+        << recorder.messages[0].toStdString();
+    EXPECT_EQ(host.readSmbConf(), original);
 }
 
 TEST(ConfigWriter, RefusedRightsCopyNothingAndAStoppedSambaStaysStopped)
