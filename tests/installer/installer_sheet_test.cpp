@@ -312,5 +312,24 @@ TEST_F(InstallerSheetTest, PagesFlowForwardWithTheirDefaultButtons)
     EXPECT_TRUE(sheet->isClosed());
 }
 
+TEST_F(InstallerSheetTest, TheDonatePictureLiesWholeOnItsPage)
+{
+    start();
+    DownloadAndInstall* sheet = DownloadAndInstall::instance();
+    ASSERT_FALSE(sheet->isClosed());
+    const PictureCanvas* canvas = sheet->Canvas5;
+    ASSERT_TRUE(canvas->backdrop());
+    const QRect picture(canvas->geometry().topLeft(), canvas->backdrop()->size());
+    EXPECT_EQ(canvas->parentWidget(), sheet->installPanels->page(2));
+    EXPECT_TRUE(canvas->rect().contains(QRect(QPoint(0, 0), picture.size()))) << canvas->size().height();
+    EXPECT_TRUE(canvas->parentWidget()->rect().contains(picture))
+        << picture.bottom() << " " << canvas->parentWidget()->rect().bottom();
+    // Beside the buttons and below the set-up rows, over none of them.
+    for (const QWidget* other : std::initializer_list<const QWidget*>{sheet->PushButton24, sheet->OK2b,
+                                                                      sheet->disableOrigInfo4, sheet->Canvas4})
+        EXPECT_FALSE(picture.intersects(other->geometry())) << other->objectName().toStdString();
+    sheet->PushButton19->click();
+}
+
 } // namespace
 } // namespace installer_test

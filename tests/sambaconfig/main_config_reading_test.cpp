@@ -96,7 +96,10 @@ TEST_F(WindowReading, FillsTheModelsTheShareRowsAndBothParameterLists)
         {serverList, "security", {"USER", ListBoxPopup::TypePopup, false, {"AUTO", "USER", "DOMAIN", "ADS"}}},
         {serverList, "guest account", {"nobody", ListBoxPopup::TypePopup, false, {"nobody", "alice", "bob"}}},
         {serverList, "load printers", {"", platform::ListBox::TypeCheckbox, true, {}}},
-        {serverList, "comment", {"<no row>", -1, false, {}}}, // a share parameter
+        // Share parameters as every share's default: those [global] sets, with their values, and the rest.
+        {serverList, "guest ok", {"", platform::ListBox::TypeCheckbox, true, {}}},
+        {serverList, "create mask", {"0644", platform::ListBox::TypeEditable, false, {}}},
+        {serverList, "comment", {"", platform::ListBox::TypeEditable, false, {}}},
         {serverList, "interfaces", {"", platform::ListBox::TypeEditable, false, {}}},
     };
     for (const auto& c : cases) {
