@@ -136,6 +136,10 @@ void DownloadAndInstall::CreateMembers()
         case installer::ImageDownload::Outcome::DigestMismatch:
             htskt_Error(installer::texts::digestMismatch());
             break;
+        case installer::ImageDownload::Outcome::Stalled:
+            htskt_Error(installer::texts::downloadStalled(htskt->stallLimitMs()));
+            break;
+        case installer::ImageDownload::Outcome::Oversized: htskt_Error(installer::texts::downloadOversized()); break;
         }
     });
 

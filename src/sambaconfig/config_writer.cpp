@@ -5,6 +5,7 @@
 #include "platform/localized.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "sambaconfig/config_reader.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_values.h"
 #include "sambaconfig/private_temporary_file.h"
@@ -104,11 +105,16 @@ QString testparmCheck(const SaveRequest& request, const QString& file)
 bool normalFormOf(const SaveRequest& request, const QString& file, QString& normal, QString& why)
 {
     // "exec": the shell becomes testparm instead of waiting for it.
-    const platform::ShellResult result =
-        platform::runShell(QStringLiteral("exec ") + testparmCheck(request, file) + QStringLiteral(" 2>/dev/null"));
+    // Bounded as a reading is: an included file may never end.
+    const platform::ShellResult result = platform::runShell(
+        QStringLiteral("exec ") + testparmCheck(request, file) + QStringLiteral(" 2>/dev/null"), testparmLimits());
+    if (result.stoppedBy != platform::ShellStop::None) {
+        why = stoppedReadingText(result.stoppedBy);
+        return false;
+    }
     if (result.exitCode != 0 || !hasGlobalSection(result.output)) {
-        why = refusedByTestparm(
-            complaintLines(platform::runShell(testparmCheck(request, file) + QStringLiteral(" 2>&1 >/dev/null")).output));
+        why = refusedByTestparm(complaintLines(
+            platform::runShell(testparmCheck(request, file) + QStringLiteral(" 2>&1 >/dev/null"), testparmLimits()).output));
         return false;
     }
     normal = result.output;
