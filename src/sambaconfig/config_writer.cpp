@@ -1,5 +1,6 @@
 #include "sambaconfig/config_writer.h"
 
+#include "platform/host_root.h"
 #include "platform/shell.h"
 #include "platform/system_log.h"
 #include "platform/localized.h"
@@ -197,6 +198,7 @@ bool makeBackup(const QString& configFile, const QString& temporaryFile, QString
 {
     if (!QFileInfo::exists(configFile))
         return true;
+    // In T's folder, named after T, so that the folder keeps it once T is gone.
     backupFile = temporaryFile + QStringLiteral(".orig.") + QString::number(platform::ticks());
     if (QFileInfo::exists(backupFile))
         QFile::remove(backupFile);
@@ -249,7 +251,7 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
     QString why;
     QByteArray normalised;
     // T lives until the tool has copied it, then goes; its folder keeps the backup copy only.
-    PrivateTemporaryFile temporary(QStringLiteral("smb.conf"), PrivateTemporaryFile::Folder::SharedFolder);
+    PrivateTemporaryFile temporary(QStringLiteral("smb.conf"));
     outcome.temporaryFile = temporary.path();
     IncludeLines own;
     bool ready = false;

@@ -12,16 +12,10 @@
 
 namespace sambaconfig {
 
-PrivateTemporaryFile::PrivateTemporaryFile(const QString& fileName, Folder placement)
+PrivateTemporaryFile::PrivateTemporaryFile(const QString& fileName)
 {
     QByteArray folder = QFile::encodeName(platform::hostPath(QStringLiteral("/private/tmp/"))
                                           + identity::reverseDomainIdentifier() + QStringLiteral(".configfile.XXXXXX"));
-    if (placement == Folder::SharedFolder) {
-        m_descriptor = ::mkostemp(folder.data(), O_CLOEXEC); // O_EXCL, 0600, a new name
-        if (m_descriptor >= 0)
-            m_path = QFile::decodeName(folder);
-        return;
-    }
     if (!::mkdtemp(folder.data())) // 0700, a new name
         return;
     m_folder = QFile::decodeName(folder);
@@ -42,8 +36,7 @@ PrivateTemporaryFile::~PrivateTemporaryFile()
     ::close(m_descriptor);
     ::unlink(QFile::encodeName(m_path).constData());
     // A folder that holds something else (the save's backup copy) stays.
-    if (!m_folder.isEmpty())
-        ::rmdir(QFile::encodeName(m_folder).constData());
+    ::rmdir(QFile::encodeName(m_folder).constData());
 }
 
 bool PrivateTemporaryFile::write(const QByteArray& bytes)

@@ -14,12 +14,9 @@ namespace sambaconfig {
 
 class PrivateTemporaryFile {
 public:
-    enum class Folder {
-        OwnFolder,    // "/private/tmp/<identifier>.configfile.XXXXXX/<fileName>"
-        SharedFolder, // "/private/tmp/<identifier>.configfile.XXXXXX" itself (fileName unused)
-    };
-    // Under the host root; fileName holds letters, digits, ".", "_" and "-" only.
-    explicit PrivateTemporaryFile(const QString& fileName, Folder folder = Folder::OwnFolder);
+    // "/private/tmp/<identifier>.configfile.XXXXXX/<fileName>" under the host root; fileName holds
+    // letters, digits, ".", "_" and "-" only.
+    explicit PrivateTemporaryFile(const QString& fileName);
     ~PrivateTemporaryFile();
     PrivateTemporaryFile(const PrivateTemporaryFile&) = delete;
     PrivateTemporaryFile& operator=(const PrivateTemporaryFile&) = delete;
@@ -28,7 +25,6 @@ public:
     bool isValid() const { return m_descriptor >= 0; }
     // The file's path; empty when it could not be made.
     QString path() const { return m_path; }
-    // Its own folder; empty for a file of the shared folder.
     QString folder() const { return m_folder; }
 
     // Replaces the file's contents with bytes, through its own descriptor.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <sys/stat.h>
@@ -401,7 +402,7 @@ TEST(ConfigWriter, TemporaryFilesAreTheProgramsAloneAndOnlyTheBackupStays)
     // The reading removed what it made.
     EXPECT_EQ(QDir(temporaryFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList {});
 
-    // What the tool is given to copy is open to nobody else, nor is its folder when it has one.
+    // What the tool is given to copy is open to nobody else, nor is its own folder.
     struct SeeingHost : RecordingHost {
         QFileDevice::Permissions fileMode, folderMode;
         QString folder;
@@ -420,11 +421,9 @@ TEST(ConfigWriter, TemporaryFilesAreTheProgramsAloneAndOnlyTheBackupStays)
         | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     EXPECT_EQ(recorder.fileMode & ~ownerOnly, 0);
     EXPECT_FALSE(recorder.fileMode & (QFileDevice::ExeOwner | QFileDevice::ExeUser));
-    if (recorder.folder != temporaryFolder) {
-        EXPECT_EQ(recorder.folderMode & ~ownerOnly, 0);
-        EXPECT_TRUE(QFileInfo(recorder.folder).fileName().startsWith("com.example.velmo.configfile."));
-        EXPECT_EQ(QFileInfo(recorder.folder).path(), temporaryFolder);
-    }
+    EXPECT_EQ(recorder.folderMode & ~ownerOnly, 0);
+    EXPECT_TRUE(QFileInfo(recorder.folder).fileName().startsWith("com.example.velmo.configfile."));
+    EXPECT_EQ(QFileInfo(recorder.folder).path(), temporaryFolder);
 
     // T is gone; the backup copy, in T's folder and its owner's alone, is all that stays.
     EXPECT_FALSE(QFileInfo::exists(outcome.temporaryFile));

@@ -73,7 +73,7 @@ TEST_F(WindowSaving, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), original);
     EXPECT_TRUE(saved[0].startsWith("com.example.velmo.configfile.")) << saved[0].toStdString();
-    EXPECT_TRUE(saved[0].contains(".orig.")) << saved[0].toStdString();
+    EXPECT_TRUE(saved[0].contains("/smb.conf.orig.")) << saved[0].toStdString();
 
     // A save while Samba is stopped does not start it, whatever an earlier save noted.
     main->sambaRunning = false;
