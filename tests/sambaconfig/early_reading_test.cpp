@@ -21,12 +21,13 @@ namespace {
 const QByteArray kSmbConf = "[global]\n netbios name = EARLY\n[First]\n path = /srv/first\n";
 const QByteArray kChangedSmbConf = kSmbConf + "[Added]\n path = /srv/added\n";
 
-// The host root's testparm, noting each run in testparm.log before it runs the real one. Written
-// beside it and renamed into place: a shell already running the old script reads it as it goes, and
-// a script rewritten under it could lose the line that notes the run.
+// The host root's testparm, noting each run in testparm.log before it runs the real one. A new file is
+// renamed over the old one, as a package update does: a shell still reading the old script while the
+// early runs go on must not read the new text from the middle.
 void writeNotingTestparm(const SambaHostRoot& host, const QByteArray& extraLine = {})
 {
     const QString path = host.root() + "/opt/local/bin/testparm";
+    QFile::remove(path + ".new");
     QFile f(path + ".new");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("#!/bin/sh\n" + extraLine + "echo \"$*\" >> '" + host.root().toUtf8() + "/testparm.log'\n"
