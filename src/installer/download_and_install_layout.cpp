@@ -98,7 +98,9 @@ void DownloadAndInstall::CreateControls()
     disableOrigInfo4 = placed(label(page3, translationStrings::StartSambaServices()), "disableOrigInfo4", w, 59, 257, 233, 20);
     Canvas4 = placed(new PictureCanvas(page3, accept()), "Canvas4", w, 38, 257, 18, 18);
     ProgressWheel4 = placed(new platform::ProgressWheel(Canvas4), "ProgressWheel4", w, 38, 257, 16, 16);
-    Canvas5 = placed(new PictureCanvas(page3, PayPalDonateBtn()), "Canvas5", w, 157, 298, 144, 26);
+    // The donate picture is 144 x 47: a 26-pixel-high canvas cut it at its bottom edge. Its whole
+    // height fits between the set-up rows and the bottom of the page, beside the buttons.
+    Canvas5 = placed(new PictureCanvas(page3, PayPalDonateBtn()), "Canvas5", w, 157, 283, 144, 47);
     Canvas5->setCursor(Qt::PointingHandCursor);
     for (QWidget* hidden : std::initializer_list<QWidget*>{ProgressWheel1, ProgressWheel2, ProgressWheel3, Canvas2,
                                                            Canvas3, Canvas1, Canvas4, ProgressWheel4})
@@ -134,6 +136,10 @@ void DownloadAndInstall::CreateMembers()
         case installer::ImageDownload::Outcome::DigestMismatch:
             htskt_Error(installer::texts::digestMismatch());
             break;
+        case installer::ImageDownload::Outcome::Stalled:
+            htskt_Error(installer::texts::downloadStalled(htskt->stallLimitMs()));
+            break;
+        case installer::ImageDownload::Outcome::Oversized: htskt_Error(installer::texts::downloadOversized()); break;
         }
     });
 

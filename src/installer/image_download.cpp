@@ -10,21 +10,37 @@
 
 namespace installer {
 
-ImageDownload::ImageDownload(QObject* parent) : QObject(parent)
+ImageDownload::ImageDownload(QObject* parent)
+    : QObject(parent),
+      m_stallLimitMs(platform::HttpSocket::kDefaultStallLimitMs),
+      m_downloadLimit(platform::HttpSocket::kDefaultDownloadLimit)
 {
     makeSocket();
+}
+
+void ImageDownload::setLimits(int stallLimitMs, qint64 downloadLimit)
+{
+    m_stallLimitMs = stallLimitMs;
+    m_downloadLimit = downloadLimit;
+    m_socket->setStallLimit(stallLimitMs);
+    m_socket->setDownloadLimit(downloadLimit);
 }
 
 void ImageDownload::makeSocket()
 {
     m_socket = new platform::HttpSocket(this);
+    // No data for a minute ends the download; so does a body past its announced length, or past
+    // 1 GiB when none was announced: the image is some tens of megabytes, and a hostile server must
+    // not fill the disk.
+    m_socket->setStallLimit(m_stallLimitMs);
+    m_socket->setDownloadLimit(m_downloadLimit);
     // The digest grows with the download, so the image is not read again to be checked.
     m_socket->setBlockHandler([this](QByteArrayView block) { m_hash.addData(block); });
     connect(m_socket, &platform::HttpSocket::receiveProgress, this,
             [this](qint64 received, qint64 total) { emit progress(received, total); });
     connect(m_socket, &platform::HttpSocket::downloadComplete, this,
             [this](const QString&, int status, const QString&) { onComplete(status); });
-    connect(m_socket, &platform::HttpSocket::error, this, [this] { onError(); });
+    connect(m_socket, &platform::HttpSocket::error, this, [this](int code) { onError(code); });
 }
 
 ImageDownload::~ImageDownload()
@@ -97,10 +113,15 @@ void ImageDownload::onComplete(int httpStatus)
     emit finished(Outcome::Verified);
 }
 
-void ImageDownload::onError()
+void ImageDownload::onError(int code)
 {
     discardPartial();
-    emit finished(Outcome::Failed);
+    if (code == platform::kHttpTimedOut)
+        emit finished(Outcome::Stalled);
+    else if (code == platform::kHttpTooLarge)
+        emit finished(Outcome::Oversized);
+    else
+        emit finished(Outcome::Failed);
 }
 
 void ImageDownload::discardPartial()

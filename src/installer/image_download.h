@@ -17,7 +17,9 @@ namespace installer {
 class ImageDownload : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { Verified, Failed, DigestMismatch };
+    // Stalled: no data arrived for the stall limit. Oversized: the server sent more than the image's
+    // announced length, or more than the download limit.
+    enum class Outcome { Verified, Failed, DigestMismatch, Stalled, Oversized };
 
     explicit ImageDownload(QObject* parent = nullptr);
     // A download under way is abandoned and its partial file deleted.
@@ -34,6 +36,11 @@ public:
     // Abandons the download and deletes its partial file; nothing is reported.
     void cancel();
 
+    // For tests: the socket's stall limit and download limit (platform/http_socket.h) for later
+    // downloads.
+    void setLimits(int stallLimitMs, qint64 downloadLimit);
+    int stallLimitMs() const { return m_stallLimitMs; }
+
     // The image in the cache folder (verified once finished(Verified) has been reported).
     QString image() const { return m_image; }
 
@@ -45,7 +52,7 @@ signals:
 private:
     void makeSocket();
     void onComplete(int httpStatus);
-    void onError();
+    void onError(int code);
     void discardPartial();
 
     platform::HttpSocket* m_socket = nullptr;
@@ -53,6 +60,8 @@ private:
     QString m_image;
     QString m_digest;
     QString m_partial;
+    int m_stallLimitMs;
+    qint64 m_downloadLimit;
 };
 
 } // namespace installer

@@ -21,6 +21,14 @@ inline QString downloadFailed()
 {
     return QStringLiteral("Download failed.");
 }
+inline QString downloadStalled(int stallLimitMs)
+{
+    return QStringLiteral("The download stopped: no data arrived for %1 seconds.").arg(stallLimitMs / 1000.0);
+}
+inline QString downloadOversized()
+{
+    return QStringLiteral("The download stopped: the server sent more than the installer's size.");
+}
 inline QString digestMismatch()
 {
     return QStringLiteral("The downloaded installer does not match its MD5 digest.");

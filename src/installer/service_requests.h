@@ -5,7 +5,7 @@
 
 namespace installer {
 
-// The answer's body when it came whole with a 2xx status within 40 seconds of silence; otherwise
+// The answer's body when it came whole with a 2xx status within 40 seconds in all; otherwise
 // empty, so that an error page never passes for an answer.
 QString askService(const QString& what, const QString& userAgent);
 

@@ -132,20 +132,25 @@ private:
     MainConfig* m_window;
 };
 
-// netbiosNameF's input rule (sambaconfig::netbiosName): typed, pasted and program-set text alike is
-// kept to letters, digits and "-", in capitals, at most 15 characters; the cursor stays after what was
-// before it.
+// netbiosNameF's input mask (sambaconfig::netbiosNameEdit): what an edit brings in is kept to letters,
+// digits and "-", in capitals, within 15 characters; what the field held stays. It compares each new
+// text with the one the field last showed. A text the window sets as loaded goes in without it
+// (MainConfig::populateGlobals).
 class NetbiosNameValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit NetbiosNameValidator(QLineEdit* field) : QValidator(field), m_shown(field->text())
+    {
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
+    }
 
     State validate(QString& input, int& pos) const override
     {
-        pos = int(sambaconfig::netbiosName(input.left(pos)).size());
-        input = sambaconfig::netbiosName(input);
-        pos = std::min(pos, int(input.size()));
+        input = sambaconfig::netbiosNameEdit(m_shown, input, pos);
         return input.isEmpty() ? Intermediate : Acceptable;
     }
+
+private:
+    QString m_shown;
 };
 
 // What the user changes in a text field is an unsaved edit; a text the program sets (a fill, a mirror

@@ -53,9 +53,11 @@ void MainConfig::populateServerDetails()
 {
     if (!confParameters || !thisFullConf)
         return;
+    // Share parameters that [global] sets, as every share's default, have their rows too.
+    const QSet<QString> setInGlobal = thisConf ? sambaconfig::parametersSetInGlobal(*thisConf->INI_Data) : QSet<QString>();
     sambaconfig::showParameterRows(*advServerConfigList,
-                                   sambaconfig::serverParameterRows(*confParameters->INI_Data,
-                                                                    *thisFullConf->INI_Data, service::programState().localusers));
+                                   sambaconfig::serverParameterRows(*confParameters->INI_Data, *thisFullConf->INI_Data,
+                                                                    service::programState().localusers, setInGlobal));
     // The server page can be shown now, also when no share has changed the page yet.
     AdvancedSettingsButton->setEnabled(sambaconfig::advancedServerButtonEnabled(SharedDriveDetailsPane->value()));
 }

@@ -72,6 +72,7 @@ bool MainConfig::loadConfigs(bool useDefaults)
         // Taking the default road here would let the next save replace a file the user wrote.
         quitWithMessage(invalidConfigurationMessage(models.configFile), problem);
     case sambaconfig::LoadResult::FileError:
+    case sambaconfig::LoadResult::Stopped: // a testparm run hung or flooded: the models cannot be had
         break;
     }
     platform::showMessage(translationStrings::TheresBeenAnErrorLoadingTheConfigurationValues(), problem);

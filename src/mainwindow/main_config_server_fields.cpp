@@ -12,6 +12,7 @@
 #include "toolbox/translation_strings.h"
 
 #include <QLineEdit>
+#include <QValidator>
 
 namespace {
 
@@ -36,12 +37,18 @@ void MainConfig::populateGlobals()
         platform::showMessage(translationStrings::ThereWasAnErrorLoadingTheDefaultConfiguration());
         service::forcedQuit();
     }
+    // The name as Samba holds it: the field's mask is for what the user brings in, and a loaded
+    // "FILE_SRV" that showed as "FILESRV" would rename the server at the first touch of the field.
+    // Without one, Samba names the server after the host, in capitals.
     QString name = thisConf->Get(kGlobal, kNetbiosName, QString()).trimmed();
     if (name.isEmpty())
-        name = myHostname;
+        name = myHostname.toUpper();
     // Filling the fields shows what is loaded: it is no edit of the user's.
     const bool modified = isDocumentModified();
+    const QValidator* mask = netbiosNameF->validator();
+    netbiosNameF->setValidator(nullptr);
     netbiosNameF->setText(name);
+    netbiosNameF->setValidator(mask);
     descriptionF->setText(thisConf->Get(kGlobal, kServerString, QString()));
     setDocumentModified(modified);
 }
@@ -53,14 +60,8 @@ bool MainConfig::netbiosNameF_KeyDown(const QString& key)
 
 void MainConfig::netbiosNameF_TextChange()
 {
-    // The field's rule also holds for text set by the program; setting the ruled text raises this
-    // handler again, which keeps the final text in step.
-    const QString name = sambaconfig::netbiosName(netbiosNameF->text());
-    if (name != netbiosNameF->text()) {
-        netbiosNameF->setText(name);
-        return;
-    }
-    keepInStep(*this, kNetbiosName, name);
+    // What the user brought in has passed the field's mask already; a loaded name is kept as it is.
+    keepInStep(*this, kNetbiosName, netbiosNameF->text());
 }
 
 void MainConfig::descriptionF_TextChange()

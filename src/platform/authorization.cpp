@@ -1,5 +1,7 @@
 #include "platform/authorization.h"
 
+#include "platform/askpass_channel.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,8 +22,16 @@ namespace platform {
 namespace {
 
 const char* const kSudo = "/usr/bin/sudo";
+const QByteArray kAskpassProgramVariable = "SUDO_ASKPASS";
+const QByteArray kAskpassSocketVariable = "VELMO_ASKPASS_SOCKET";
 
 QString& promptProgramOverride()
+{
+    static QString path;
+    return path;
+}
+
+QString& askpassProgramOverride()
 {
     static QString path;
     return path;
@@ -56,36 +66,61 @@ bool writeToStream(int fd, const QByteArray& data)
 
 namespace {
 
-// Runs `sudo -S -k -v` with the password on its standard input: true when sudo accepts it.
-bool sudoAcceptsPassword(const QByteArray& password)
-{
-    QProcess sudo;
-    sudo.setProgram(QString::fromLatin1(kSudo));
-    sudo.setArguments({QStringLiteral("-S"), QStringLiteral("-k"), QStringLiteral("-v"), QStringLiteral("-p"),
-                       QString()});
-    sudo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sudo.start();
-    if (!sudo.waitForStarted(10000))
-        return false;
-    QByteArray line = password + '\n';
-    sudo.write(line);
-    wipe(line);
-    sudo.closeWriteChannel();
-    // waitForFinished blocks the caller without running an event loop.
-    if (!sudo.waitForFinished(60000)) {
-        sudo.kill();
-        sudo.waitForFinished(1000);
-        return false;
-    }
-    return sudo.exitStatus() == QProcess::NormalExit && sudo.exitCode() == 0;
-}
-
 bool isRunnable(const QString& path)
 {
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
     return info.isFile() && ::access(QFile::encodeName(path).constData(), X_OK) == 0;
+}
+
+// The environment sudo runs in: this process's, with the askpass program and, when a channel is
+// given, its socket (sudo hands its environment on to the askpass program, not its descriptors).
+std::vector<QByteArray> sudoEnvironment(const AskpassChannel* askpass)
+{
+    std::vector<QByteArray> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const QByteArray text(*entry);
+        if (!text.startsWith(kAskpassProgramVariable + '=') && !text.startsWith(kAskpassSocketVariable + '='))
+            entries.push_back(text);
+    }
+    if (askpass != nullptr) {
+        entries.push_back(kAskpassProgramVariable + '=' + QFile::encodeName(Authorization::askpassProgram()));
+        entries.push_back(kAskpassSocketVariable + '=' + askpass->socketPath());
+    }
+    return entries;
+}
+
+// Checks the password with `sudo -A -k -v`, sudo taking it on the same channel as every start:
+// errAuthorizationSuccess when sudo accepts it, errAuthorizationDenied when it refuses it,
+// errAuthorizationInternal when the askpass program or its channel is missing.
+int sudoAcceptsPassword(const QByteArray& password)
+{
+    if (!isRunnable(Authorization::askpassProgram()))
+        return errAuthorizationInternal;
+    std::unique_ptr<AskpassChannel> askpass = AskpassChannel::open(password);
+    if (!askpass)
+        return errAuthorizationInternal;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kAskpassProgramVariable), Authorization::askpassProgram());
+    environment.insert(QString::fromLatin1(kAskpassSocketVariable), QFile::decodeName(askpass->socketPath()));
+    QProcess sudo;
+    sudo.setProgram(QString::fromLatin1(kSudo));
+    sudo.setArguments({QStringLiteral("-A"), QStringLiteral("-k"), QStringLiteral("-v")});
+    sudo.setProcessEnvironment(environment);
+    sudo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sudo.start(QIODevice::ReadOnly);
+    if (!sudo.waitForStarted(10000))
+        return errAuthorizationInternal;
+    AskpassChannel::serve(std::move(askpass), pid_t(sudo.processId()));
+    // waitForFinished blocks the caller without running an event loop.
+    if (!sudo.waitForFinished(60000)) {
+        sudo.kill();
+        sudo.waitForFinished(1000);
+        return errAuthorizationDenied;
+    }
+    return sudo.exitStatus() == QProcess::NormalExit && sudo.exitCode() == 0 ? errAuthorizationSuccess
+                                                                            : errAuthorizationDenied;
 }
 
 } // namespace
@@ -113,6 +148,18 @@ QString Authorization::passwordPromptProgram()
         return promptProgramOverride();
     const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/VelmoPasswordPrompt");
     return besideProgram;
+}
+
+void Authorization::setAskpassProgram(const QString& path)
+{
+    askpassProgramOverride() = path;
+}
+
+QString Authorization::askpassProgram()
+{
+    if (!askpassProgramOverride().isEmpty())
+        return askpassProgramOverride();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/VelmoAskpass");
 }
 
 int Authorization::obtainRight()
@@ -145,9 +192,10 @@ int Authorization::obtainRight()
     QByteArray password = prompt.readAllStandardOutput();
     if (password.endsWith('\n'))
         password.chop(1);
-    if (!sudoAcceptsPassword(password)) {
+    const int checked = sudoAcceptsPassword(password);
+    if (checked != errAuthorizationSuccess) {
         wipe(password);
-        return errAuthorizationDenied;
+        return checked;
     }
     m_password = password;
     wipe(password);
@@ -164,7 +212,9 @@ std::vector<QByteArray> Authorization::commandVector(const QString& path, const 
         if (m_password.isEmpty()) {
             words.push_back("-n");
         } else {
-            words.insert(words.end(), {"-S", "-k", "-p", ""});
+            // -A: the password comes through the askpass program, never on the command's input.
+            // -k: sudo keeps no credentials of its own; every start is authorised by the kept password.
+            words.insert(words.end(), {"-A", "-k"});
         }
         words.push_back("--");
         // sudo resets the environment; the variables the layers share are handed on explicitly.
@@ -190,6 +240,15 @@ int Authorization::executeWithPrivileges(const QString& path, const QStringList&
     if (!isRunnable(path))
         return errAuthorizationToolExecuteFailure;
 
+    std::unique_ptr<AskpassChannel> askpass;
+    if (m_throughSudo && !m_password.isEmpty()) {
+        if (!isRunnable(askpassProgram()))
+            return errAuthorizationInternal;
+        askpass = AskpassChannel::open(m_password);
+        if (!askpass)
+            return errAuthorizationInternal;
+    }
+
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return errAuthorizationInternal;
@@ -199,25 +258,28 @@ int Authorization::executeWithPrivileges(const QString& path, const QStringList&
     for (QByteArray& word : words)
         vector.push_back(word.data());
     vector.push_back(nullptr);
+    std::vector<QByteArray> environment = m_throughSudo ? sudoEnvironment(askpass.get()) : std::vector<QByteArray>();
+    std::vector<char*> environmentVector;
+    for (QByteArray& entry : environment)
+        environmentVector.push_back(entry.data());
+    environmentVector.push_back(nullptr);
 
+    // The stream carries the program's own input and output, and nothing else.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     pid_t pid = -1;
-    const int failure = posix_spawn(&pid, vector[0], &actions, nullptr, vector.data(), environ);
+    const int failure = posix_spawn(&pid, vector[0], &actions, nullptr, vector.data(),
+                                    m_throughSudo ? environmentVector.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
     if (failure != 0) {
         ::close(ends[0]);
         return errAuthorizationToolExecuteFailure;
     }
-    if (m_throughSudo && !m_password.isEmpty()) {
-        // sudo reads the password line byte by byte; what follows it is the program's own input.
-        QByteArray line = m_password + '\n';
-        writeToStream(ends[0], line);
-        wipe(line);
-    }
+    if (askpass)
+        AskpassChannel::serve(std::move(askpass), pid);
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
     process.pid = pid;
     process.stream = ends[0];

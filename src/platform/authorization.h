@@ -4,8 +4,11 @@
 // An Authorization is created without any user interaction. Its first privileged start obtains the
 // administrator right: a process that already runs as root holds it at once; otherwise the user types
 // the administrator password in a separate small program (the caller blocks, no nested event loop
-// runs) and the password is checked with `sudo -S -k -v`, over a pipe. The right serves every later
-// start until the Authorization is destroyed, which destroys the right (and wipes the password).
+// runs) and the password is checked with `sudo -A -k -v`. The right serves every later start (each a
+// `sudo -A -k` authorised by the kept password) until the Authorization is destroyed, which destroys
+// the right (and wipes the password). sudo takes the password from its askpass program, which gets it
+// over a channel of its own (askpass_channel.h): never through a command's input, an argument, an
+// environment value, a log or a file.
 //
 // For tests the environment variable VELMO_AUTH answers the password request without showing it:
 // "grant", "cancel" or "deny". It is consulted before anything else, also in a process run by root.
@@ -59,6 +62,9 @@ public:
     // The password program; by default VelmoPasswordPrompt beside the running program.
     static void setPasswordPromptProgram(const QString& path);
     static QString passwordPromptProgram();
+    // sudo's askpass program; by default VelmoAskpass beside the running program.
+    static void setAskpassProgram(const QString& path);
+    static QString askpassProgram();
 
 private:
     Authorization() = default;

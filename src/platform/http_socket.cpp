@@ -7,14 +7,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 
 namespace platform {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 curl_slist* buildHeaderList(const QList<QPair<QByteArray, QByteArray>>& headers)
 {
@@ -49,33 +46,26 @@ QString errorMessage(CURLcode code, const char* errorBuffer)
 // The state of one synchronous GET, shared with libcurl's callbacks.
 struct SyncTransfer {
     QByteArray body;
-    Clock::time_point lastData = Clock::now();
-    int timeoutSeconds = 0;
-    bool timedOut = false;
+    qint64 bodyLimit = 0;
+    bool tooLarge = false;
 
     static size_t onBody(char* data, size_t size, size_t count, void* self)
     {
         auto* t = static_cast<SyncTransfer*>(self);
-        t->body.append(data, static_cast<qsizetype>(size * count));
-        t->lastData = Clock::now();
-        return size * count;
-    }
-    static size_t onHeader(char*, size_t size, size_t count, void* self)
-    {
-        static_cast<SyncTransfer*>(self)->lastData = Clock::now();
-        return size * count;
-    }
-    // libcurl calls this often while data flows and about once a second while none does.
-    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-    {
-        auto* t = static_cast<SyncTransfer*>(self);
-        if (t->timeoutSeconds > 0 && Clock::now() - t->lastData >= std::chrono::seconds(t->timeoutSeconds)) {
-            t->timedOut = true;
-            return 1;
+        const qint64 length = static_cast<qint64>(size * count);
+        if (t->body.size() + length > t->bodyLimit) {
+            t->tooLarge = true;
+            return 0; // makes libcurl end the transfer
         }
-        return 0;
+        t->body.append(data, length);
+        return size * count;
     }
 };
+
+QString tooLargeMessage(qint64 limit)
+{
+    return QStringLiteral("the answer is larger than %1 bytes").arg(limit);
+}
 
 } // namespace
 
@@ -113,6 +103,15 @@ struct HttpSocket::Transfer {
     qint64 arrived = 0;
     bool writeFailed = false;
     qint64 received = 0;
+    // The bound of the body: the announced length once known, never more than the socket's limit.
+    qint64 limit = 0;
+    bool tooLarge = false;
+    // The Content-Length header of the response under way, -1 when none came. libcurl ignores it
+    // for a chunked body and would then take any length.
+    qint64 headerLength = -1;
+    // Every byte of headers and body, so that the stall watch sees any sign of life.
+    qint64 seen = 0;
+    qint64 seenAtLastCheck = 0;
     std::map<int, SocketWatch> watches;
 
     ~Transfer()
@@ -136,6 +135,16 @@ struct HttpSocket::Transfer {
     {
         auto* t = static_cast<Transfer*>(self);
         const qint64 length = static_cast<qint64>(size * count);
+        t->seen += length;
+        curl_off_t announced = -1;
+        curlLibrary().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        qint64 bound = announced >= 0 ? std::min<qint64>(announced, t->limit) : t->limit;
+        if (t->headerLength >= 0)
+            bound = std::min(bound, t->headerLength);
+        if (t->arrived + length > bound) {
+            t->tooLarge = true;
+            return 0;
+        }
         if (t->file.write(data, length) != length) {
             t->writeFailed = true;
             return 0; // makes libcurl end the transfer with CURLE_WRITE_ERROR
@@ -147,14 +156,31 @@ struct HttpSocket::Transfer {
             t->pending.append(data, length);
         return size * count;
     }
+    static size_t onHeader(char* data, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        const QByteArray line(data, static_cast<qsizetype>(size * count));
+        t->seen += line.size();
+        if (line.startsWith("HTTP/")) {
+            t->headerLength = -1; // a new response (after a redirect) announces its own
+        } else if (line.toLower().startsWith("content-length:")) {
+            bool ok = false;
+            const qint64 length = line.mid(15).trimmed().toLongLong(&ok);
+            if (ok && length >= 0)
+                t->headerLength = length;
+        }
+        return size * count;
+    }
 };
 
 HttpSocket::HttpSocket(QObject* parent) : QObject(parent)
 {
-    
     timeout_ = new QTimer(this);
     timeout_->setSingleShot(true);
     connect(timeout_, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+    stall_ = new QTimer(this);
+    stall_->setSingleShot(true);
+    connect(stall_, &QTimer::timeout, this, [this] { onStall(); });
 }
 
 HttpSocket::~HttpSocket() = default;
@@ -190,26 +216,30 @@ HttpResponse HttpSocket::get(const QString& url, int timeoutSeconds)
     curl_slist* headers = buildHeaderList(headers_);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     SyncTransfer transfer;
-    transfer.timeoutSeconds = std::max(0, timeoutSeconds);
+    transfer.bodyLimit = std::max<qint64>(0, bodyLimit_);
+    const int seconds = std::max(0, timeoutSeconds);
 
     setCommonOptions(easy, url.toUtf8(), headers, errorBuffer);
     curlLibrary().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &SyncTransfer::onBody);
     curlLibrary().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curlLibrary().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &SyncTransfer::onHeader);
-    curlLibrary().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curlLibrary().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curlLibrary().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &SyncTransfer::onProgress);
-    curlLibrary().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    if (transfer.timeoutSeconds > 0)
-        curlLibrary().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.timeoutSeconds));
+    // A body announced larger than the limit is refused before any of it is read.
+    curlLibrary().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.bodyLimit));
+    if (seconds > 0) {
+        // The whole request, however its data is paced: the caller blocks the program meanwhile.
+        curlLibrary().easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(seconds));
+        curlLibrary().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(seconds));
+    }
 
     const CURLcode code = curlLibrary().easy_perform(easy);
     long status = 0;
     curlLibrary().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
-    if (transfer.timedOut) {
-        response.errorCode = CURLE_OPERATION_TIMEDOUT;
-        response.errorText = QStringLiteral("no data received for %1 seconds").arg(transfer.timeoutSeconds);
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.errorCode = CURLE_FILESIZE_EXCEEDED;
+        response.errorText = tooLargeMessage(transfer.bodyLimit);
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        response.errorCode = code;
+        response.errorText = QStringLiteral("no complete answer within %1 seconds").arg(seconds);
     } else if (code != CURLE_OK) {
         response.errorCode = code;
         response.errorText = errorMessage(code, errorBuffer);
@@ -248,6 +278,11 @@ bool HttpSocket::getToFile(const QString& url, const QString& filePath)
     setCommonOptions(transfer->easy, url.toUtf8(), transfer->headers, transfer->errorBuffer);
     curlLibrary().easy_setopt(transfer->easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curlLibrary().easy_setopt(transfer->easy, CURLOPT_WRITEDATA, transfer.get());
+    curlLibrary().easy_setopt(transfer->easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curlLibrary().easy_setopt(transfer->easy, CURLOPT_HEADERDATA, transfer.get());
+    transfer->limit = std::max<qint64>(0, downloadLimit_);
+    // An announced length over the bound is refused before any of the body is written.
+    curlLibrary().easy_setopt(transfer->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->limit));
     // Larger reads than libcurl's 16 KiB: fewer steps for a large file.
     curlLibrary().easy_setopt(transfer->easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     // The transfer moves when its socket is ready, not on a clock: libcurl says which sockets to
@@ -259,6 +294,8 @@ bool HttpSocket::getToFile(const QString& url, const QString& filePath)
     Transfer* started = transfer.get();
     transfer_ = std::move(transfer);
     curlLibrary().multi_add_handle(started->multi, started->easy);
+    if (stallLimitMs_ > 0)
+        stall_->start(stallLimitMs_);
     return true;
 }
 
@@ -333,6 +370,12 @@ void HttpSocket::drive(int socket, int events)
         }
     }
 
+    if (transfer->seen > transfer->seenAtLastCheck) {
+        transfer->seenAtLastCheck = transfer->seen;
+        if (stallLimitMs_ > 0)
+            stall_->start(stallLimitMs_);
+    }
+
     // Still marked as driving while what arrived is reported, so that a handler that processes
     // events cannot report newer data before older.
     QPointer<HttpSocket> self(this);
@@ -347,7 +390,13 @@ void HttpSocket::drive(int socket, int events)
     if (!done || transfer_.get() != transfer)
         return;
     QString message;
-    if (transfer->writeFailed)
+    if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        result = CURLE_FILESIZE_EXCEEDED;
+        const qint64 length = transfer->headerLength >= 0 ? transfer->headerLength : qint64(announced);
+        message = length >= 0 && length <= transfer->limit
+            ? QStringLiteral("the server sent more than the %1 bytes it announced").arg(length)
+            : QStringLiteral("the download is larger than %1 bytes").arg(transfer->limit);
+    } else if (transfer->writeFailed)
         message = QStringLiteral("cannot write %1: %2").arg(transfer->file.fileName(), transfer->file.errorString());
     else if (result != CURLE_OK)
         message = errorMessage(result, transfer->errorBuffer);
@@ -363,10 +412,24 @@ void HttpSocket::finish(int code, const QString& message)
     transfer_->file.close();
     transfer_.reset();
     timeout_->stop();
+    stall_->stop();
     if (code == CURLE_OK)
         emit downloadComplete(url, static_cast<int>(status), path);
     else
         emit error(code, message);
+}
+
+void HttpSocket::onStall()
+{
+    if (!transfer_)
+        return;
+    if (driving_) {
+        // A handler of a report runs the event loop: end the transfer once it has returned.
+        stall_->start(100);
+        return;
+    }
+    finish(CURLE_OPERATION_TIMEDOUT,
+           QStringLiteral("no data received for %1 seconds").arg(stallLimitMs_ / 1000.0));
 }
 
 void HttpSocket::failLater(int code, const QString& message)

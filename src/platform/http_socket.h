@@ -21,10 +21,15 @@ namespace platform {
 // program's start calls it once its window exists (platform/curl_library.h says why).
 void prepareHttpInBackground();
 
+// The failures of a transfer that callers tell apart (libcurl's codes).
+inline constexpr int kHttpWriteFailed = 23;
+inline constexpr int kHttpTimedOut = 28;
+inline constexpr int kHttpTooLarge = 63;
+
 struct HttpResponse {
     int status = 0;      // the HTTP status of the final response; 0 when none arrived
     QByteArray body;     // the body as received, also for an error status; empty after a failure
-    int errorCode = 0;   // 0, or the transfer failure (a libcurl code; 28 for the time-out)
+    int errorCode = 0;   // 0, or the transfer failure (a libcurl code; 28 for the time-out, 63 for a body over the limit)
     QString errorText;   // why the transfer failed
 
     QString text() const { return QString::fromUtf8(body); }
@@ -47,16 +52,33 @@ public:
     // Sent with every later request of this socket (replacing an earlier value of the same name).
     void setRequestHeader(const QString& name, const QString& value);
 
-    // GETs `url` and returns when the response is complete or the transfer failed. It gives up when
-    // `timeoutSeconds` pass without any data arriving (counted from the start of the request and
-    // again from every piece received), so a slow but living transfer is never cut off; 0 means no
-    // time-out. It blocks the calling code: no events are processed while it waits.
+    // The largest body get() takes. The program's documents (web pages, a default smb.conf, a
+    // version document, one-line answers) are a few kilobytes; a body is held in memory whole, twice
+    // over as text, so a hostile or broken server must not make it grow without end.
+    static constexpr qint64 kDefaultBodyLimit = 4 * 1024 * 1024;
+    void setBodyLimit(qint64 bytes) { bodyLimit_ = bytes; }
+
+    // GETs `url` and returns when the response is complete or the transfer failed. The whole
+    // request, connection and redirects included, ends within `timeoutSeconds` however the server
+    // paces its data (0: no time limit), so a server that drips a byte now and then cannot hold the
+    // caller. A body over the body limit (announced or as it arrives) ends it too. It blocks the
+    // calling code: no events are processed while it waits.
     HttpResponse get(const QString& url, int timeoutSeconds);
+
+    // The download into a file fails when no data arrived for this long (counted from the start and
+    // again from every piece received, headers included), however long the whole download takes.
+    static constexpr int kDefaultStallLimitMs = 60 * 1000;
+    void setStallLimit(int milliseconds) { stallLimitMs_ = milliseconds; }
+    // The download into a file fails once its body passes the length the server announced, or this
+    // bound (when none was announced, or a larger one was).
+    static constexpr qint64 kDefaultDownloadLimit = qint64(1) << 30;
+    void setDownloadLimit(qint64 bytes) { downloadLimit_ = bytes; }
 
     // Starts an asynchronous GET of `url` into `filePath`: the file is created (emptied when it
     // exists) and opened before this returns, and each block is written into that open file as it
     // arrives, so the file may be renamed within its volume while the download runs. Events:
-    // receiveProgress for what arrived in each step, then downloadComplete, or error. False when a download is
+    // receiveProgress for what arrived in each step, then downloadComplete, or error (also after
+    // the stall limit, and once the body passes its announced length or the download limit). False when a download is
     // already under way (which goes on unchanged), or when the file cannot be created or the
     // transfer cannot start (error() is then emitted from the event loop).
     bool getToFile(const QString& url, const QString& filePath);
@@ -67,7 +89,8 @@ signals:
     // `bytesReceived` so far, `totalBytes` as announced by Content-Length (0 when not announced),
     // and the data received since the last report (empty with a block handler).
     void receiveProgress(qint64 bytesReceived, qint64 totalBytes, const QByteArray& newData);
-    // The download failed: a libcurl code (23 when the file could not be written) and why.
+    // The download failed: a libcurl code (23 when the file could not be written, 28 after the stall
+    // limit, 63 when the body passed its bound) and why.
     void error(int code, const QString& message);
     // The download ended and its file is complete and closed. The status is not judged here: an
     // error page is a complete download too.
@@ -83,11 +106,16 @@ private:
     void drive(int socket, int events);
     void finish(int code, const QString& message);
     void failLater(int code, const QString& message);
+    void onStall();
 
     QList<QPair<QByteArray, QByteArray>> headers_;
     std::function<void(QByteArrayView)> blockHandler_;
     std::unique_ptr<Transfer> transfer_;
     QTimer* timeout_ = nullptr;
+    QTimer* stall_ = nullptr;
+    qint64 bodyLimit_ = kDefaultBodyLimit;
+    int stallLimitMs_ = kDefaultStallLimitMs;
+    qint64 downloadLimit_ = kDefaultDownloadLimit;
     bool driving_ = false;
 };
 

@@ -9,19 +9,31 @@
 
 namespace platform {
 
+// Bounds of one run. When one is passed, the command's process group (the command and everything it
+// started) is killed, the command is collected and the result says which bound stopped it.
+struct ShellLimits {
+    int timeLimitMs = 0;       // from the start; 0: none
+    qsizetype outputLimit = 0; // bytes of output; 0: none
+};
+
+enum class ShellStop { None, TimeLimit, OutputLimit };
+
 struct ShellResult {
     // The exit status; 128 + N when signal N ended the command; -1 when it could not be started.
     int exitCode = -1;
     // Standard output and error together, in the order written, as UTF-8 text. When the command
     // could not be started: why.
     QString output;
+    // The bound that ended the command (its output is then what came before, and never complete).
+    ShellStop stoppedBy = ShellStop::None;
 };
 
 // Runs `/bin/sh -c command`. Never pass user text inside `command` unquoted: use runProgram.
-ShellResult runShell(const QString& command);
+ShellResult runShell(const QString& command, const ShellLimits& limits = {});
 // The same with exactly this environment ("NAME=value" entries) in place of the program's, which
 // another thread may change meanwhile.
-ShellResult runShellWithEnvironment(const QString& command, const QByteArrayList& environment);
+ShellResult runShellWithEnvironment(const QString& command, const QByteArrayList& environment,
+                                    const ShellLimits& limits = {});
 
 // Runs `program` with `arguments` directly, without a shell, so no argument is ever interpreted.
 // `input`, when not empty, is written to the program's standard input, which is then closed

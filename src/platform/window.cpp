@@ -89,6 +89,17 @@ void Window::setCancelButton(QAbstractButton* button)
     });
 }
 
+void Window::setDefaultButton(QAbstractButton* button)
+{
+    QPointer<QAbstractButton> target(button);
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [target] {
+            if (target && target->isEnabled())
+                target->click();
+        });
+    }
+}
+
 void Window::setTitle(const QString& title)
 {
     m_title = title;

@@ -62,6 +62,9 @@ public:
     void setResizable(bool resizable);
     // The button that Escape presses (the framework's cancel button).
     void setCancelButton(QAbstractButton* button);
+    // The button that Return and Enter press wherever the focus is in the window, while it is enabled
+    // (the framework's default button; Qt's own default button works in dialogs only).
+    void setDefaultButton(QAbstractButton* button);
 
     // Whether create() shows the window (the designed "Visible" property); default true.
     void setVisibleWhenCreated(bool visible) { m_visibleWhenCreated = visible; }

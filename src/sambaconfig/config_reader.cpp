@@ -11,6 +11,7 @@
 #include "stores/ini_file.h"
 #include "stores/store_errors.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -64,6 +65,44 @@ QString defaultConfigurationText(const DefaultConfigurationSource& source)
 
 namespace {
 
+platform::ShellLimits& currentTestparmLimits()
+{
+    static platform::ShellLimits limits {kTestparmTimeLimitMs, kTestparmOutputLimit};
+    return limits;
+}
+
+} // namespace
+
+platform::ShellLimits testparmLimits()
+{
+    return currentTestparmLimits();
+}
+
+void setTestparmLimits(const platform::ShellLimits& limits)
+{
+    currentTestparmLimits() = limits;
+}
+
+QString stoppedReadingText(platform::ShellStop stop)
+{
+    const platform::ShellLimits limits = testparmLimits();
+    switch (stop) {
+    case platform::ShellStop::None: break;
+    case platform::ShellStop::TimeLimit:
+        return QStringLiteral("testparm did not finish reading the configuration within %1 seconds and was stopped. "
+                              "A file that smb.conf includes may never end (a FIFO or a device): check its include "
+                              "lines.")
+            .arg(limits.timeLimitMs / 1000.0);
+    case platform::ShellStop::OutputLimit:
+        return QStringLiteral("testparm printed more than %1 MB while reading the configuration and was stopped. "
+                              "Check the files that smb.conf includes.")
+            .arg(limits.outputLimit / (1024 * 1024));
+    }
+    return {};
+}
+
+namespace {
+
 // Writes text into the file anew (the empty temporary file is replaced).
 void writeFileAnew(const QString& path, const QString& contents)
 {
@@ -103,13 +142,16 @@ namespace {
 
 platform::ShellResult runTestparm(const QString& testParmPath, const QString& arguments)
 {
-    return platform::runShell(testparmCommand(testParmPath, arguments));
+    return platform::runShell(testparmCommand(testParmPath, arguments), testparmLimits());
 }
 
 // Runs the commands at the same time and waits for all of them; their results in the same order.
-// testparm's runs take most of a load's time and none needs another's output.
+// testparm's runs take most of a load's time and none needs another's output. A run that passes a
+// bound of testparmLimits() is killed with everything it started.
 QList<platform::ShellResult> runTogether(const QStringList& commands)
 {
+    const platform::ShellLimits limits = testparmLimits();
+    QDeadlineTimer deadline(limits.timeLimitMs > 0 ? qint64(limits.timeLimitMs) : QDeadlineTimer::Forever);
     QList<platform::ShellResult> results(commands.size());
     std::vector<std::unique_ptr<platform::AsyncShell>> shells;
     for (qsizetype i = 0; i < commands.size(); ++i) {
@@ -124,12 +166,21 @@ QList<platform::ShellResult> runTogether(const QStringList& commands)
             platform::AsyncShell& shell = *shells[std::size_t(i)];
             if (!shell.isRunning())
                 continue;
+            platform::ShellResult& result = results[i];
             delivered = shell.poll() || delivered;
-            results[i].output += shell.readAll();
+            result.output += shell.readAll();
+            if (result.stoppedBy == platform::ShellStop::None) {
+                if (limits.outputLimit > 0 && result.output.size() > limits.outputLimit)
+                    result.stoppedBy = platform::ShellStop::OutputLimit;
+                else if (deadline.hasExpired())
+                    result.stoppedBy = platform::ShellStop::TimeLimit;
+                if (result.stoppedBy != platform::ShellStop::None)
+                    shell.kill(); // it is collected and completes on a later poll
+            }
             if (shell.isRunning())
                 running = true;
             else
-                results[i].exitCode = shell.exitCode();
+                result.exitCode = shell.exitCode();
         }
         if (!running)
             break;
@@ -196,6 +247,14 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     const QStringList commands = readingCommands(found, !resetToDefault);
     const std::optional<EarlyReading> early = takeEarlyReading(commands);
     const QList<platform::ShellResult> results = early ? early->results : runTogether(commands);
+    for (const platform::ShellResult& result : results) {
+        if (result.stoppedBy != platform::ShellStop::None) {
+            if (problem)
+                *problem = stoppedReadingText(result.stoppedBy);
+            platform::systemLog(platform::kLogError, stoppedReadingText(result.stoppedBy));
+            return LoadResult::Stopped;
+        }
+    }
     const QString catalogueText = results[0].output;
     const platform::ShellResult& effective = results[1];
     const QString configPath = configPathFromOutput(effective.output);
@@ -222,8 +281,19 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             if (defaultFile.isEmpty())
                 throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
             writeFileAnew(defaultFile, defaultConfigurationText(defaults));
-            effectiveText = fromFirstGlobal(runTestparm(found, QStringLiteral("-s ") + shellQuote(defaultFile)).output);
-            fullText = fromFirstGlobal(runTestparm(found, QStringLiteral("-sv ") + shellQuote(defaultFile)).output);
+            // The default text may come from the web service, and may include files of its own.
+            const platform::ShellResult effectiveRun = runTestparm(found, QStringLiteral("-s ") + shellQuote(defaultFile));
+            const platform::ShellResult fullRun = effectiveRun.stoppedBy == platform::ShellStop::None
+                ? runTestparm(found, QStringLiteral("-sv ") + shellQuote(defaultFile))
+                : effectiveRun;
+            if (fullRun.stoppedBy != platform::ShellStop::None) {
+                if (problem)
+                    *problem = stoppedReadingText(fullRun.stoppedBy);
+                platform::systemLog(platform::kLogError, stoppedReadingText(fullRun.stoppedBy));
+                return LoadResult::Stopped;
+            }
+            effectiveText = fromFirstGlobal(effectiveRun.output);
+            fullText = fromFirstGlobal(fullRun.output);
         } else if (early && early->effective && early->full) {
             // The early runs' models were made of these same outputs as each run ended.
             models.confParameters = early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);

@@ -4,6 +4,7 @@
 // from smb.conf or, when smb.conf cannot be read or a reset is asked for, from a default configuration
 // text: the maker's web service's answer, else the built-in template. Nothing here writes smb.conf.
 
+#include "platform/shell.h"
 #include "toolbox/identity.h"
 
 #include <QString>
@@ -43,6 +44,20 @@ struct DefaultConfigurationSource {
 // whose own answer begins with "[global]", else the template; every "***HOSTNAME***" replaced.
 QString defaultConfigurationText(const DefaultConfigurationSource& source);
 
+// The bounds of each testparm run of a reading. testparm reads smb.conf and every file it includes,
+// and an include of a FIFO or a device never ends: past a bound the run is killed with everything
+// it started, and the reading fails. A configuration of 100,000 shares takes testparm about 9 s
+// (-sv, 10.6 MB of output) on a busy 8-core machine: 120 s leaves room for a machine ten times
+// slower, and 64 MiB for shares with six times as many parameters, while a hung reading still ends
+// and two runs' outputs (held twice over as text) stay well within memory.
+inline constexpr int kTestparmTimeLimitMs = 120 * 1000;
+inline constexpr qsizetype kTestparmOutputLimit = qsizetype(64) * 1024 * 1024;
+platform::ShellLimits testparmLimits();
+// For tests: other bounds for the runs started from now on.
+void setTestparmLimits(const platform::ShellLimits& limits);
+// What the user is told when a run passed a bound (empty for ShellStop::None).
+QString stoppedReadingText(platform::ShellStop stop);
+
 // The testparm command lines of one reading: the catalogue, the effective configuration (-s) and,
 // with full, the full configuration (-sv).
 QStringList readingCommands(const QString& testParmPath, bool full);
@@ -64,6 +79,7 @@ enum class LoadResult {
     TestparmMissing,      // /opt/local/bin/testparm is not there
     FileError,            // a temporary file or a model could not be written or read
     InvalidConfiguration, // smb.conf exists but testparm refuses it; problem says why
+    Stopped,              // a testparm run passed its time or output bound and was killed; problem says so
 };
 
 // Loads the three models. On success every field of models is replaced; after a failure the models

@@ -75,9 +75,16 @@ bool prepareConfiguration(const SaveRequest& request, const QString& temporaryFi
     }
     const QString check = shellQuote(request.testParmPath) + QStringLiteral(" -s ") + shellQuote(temporaryFile);
     // "exec": the shell becomes testparm instead of waiting for it.
-    const platform::ShellResult result = platform::runShell(QStringLiteral("exec ") + check + QStringLiteral(" 2>/dev/null"));
+    // Bounded as a reading is: an included file may never end.
+    const platform::ShellResult result =
+        platform::runShell(QStringLiteral("exec ") + check + QStringLiteral(" 2>/dev/null"), testparmLimits());
+    if (result.stoppedBy != platform::ShellStop::None) {
+        why = stoppedReadingText(result.stoppedBy);
+        return false;
+    }
     if (result.exitCode != 0 || !hasGlobalSection(result.output)) {
-        why = refusedByTestparm(complaintLines(platform::runShell(check + QStringLiteral(" 2>&1 >/dev/null")).output));
+        why = refusedByTestparm(complaintLines(
+            platform::runShell(check + QStringLiteral(" 2>&1 >/dev/null"), testparmLimits()).output));
         return false;
     }
     normalised = result.output.toUtf8();

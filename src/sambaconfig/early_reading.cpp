@@ -125,9 +125,9 @@ void startEarlyReading()
         // Detached: a program that quits before the reading does not wait for testparm. The runs read
         // the environment noted, not the program's: Qt's start may change that meanwhile.
         std::thread([i, command = runs->commands.at(i), environment = runs->before.environment,
-                     promise = std::move(promise)]() mutable {
+                     limits = testparmLimits(), promise = std::move(promise)]() mutable {
             EarlyRun run;
-            run.result = platform::runShellWithEnvironment(command, environment);
+            run.result = platform::runShellWithEnvironment(command, environment, limits);
             run.model = modelOfOutput(i, run.result.output);
             promise.set_value(std::move(run));
         }).detach();

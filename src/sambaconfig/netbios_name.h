@@ -1,8 +1,9 @@
 #pragma once
-// The server's NetBIOS name as the NetBIOS name field keeps it: ASCII letters, digits and "-", in
-// capitals, at most 15 characters. One rule for what is typed, pasted, set from the host name or from
-// the server list's "netbios name" row, so a host name such as "file-server-01" shows as
-// "FILE-SERVER-01" and can still be edited.
+// The NetBIOS name field's rule for what the user brings in: ASCII letters, digits and "-", in capitals,
+// up to 15 characters. It works as an input mask: it rules the characters an edit (typing, pasting, an
+// edit of the server list's "netbios name" row) brings in, never those already there, so a name loaded
+// from smb.conf ("FILE_SRV", or one longer than 15) shows and stays as Samba holds it until the user
+// changes those characters.
 
 #include <QString>
 
@@ -12,6 +13,13 @@ inline constexpr int kNetbiosNameLength = 15;
 
 // The text as a NetBIOS name: characters outside the rule left out, the rest in capitals, cut at 15.
 QString netbiosName(const QString& text);
+
+// The field's text after an edit that turned before into after, and the cursor: the characters the
+// edit brought in follow netbiosName, as many as fit in 15 characters with the kept ones; the characters
+// kept from before stay as they were (a letter retyped in another case is kept, not brought in).
+// cursor is the edit's cursor in after (behind what the edit brought in; at the end for a whole new
+// text) and becomes the one in the result.
+QString netbiosNameEdit(const QString& before, const QString& after, int& cursor);
 
 // Whether a typed key (the key's text) is refused: a printable character outside the rule. Control
 // keys (cursor keys, Tab, Backspace, Delete) are not refused.

@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <utility>
+
 namespace sambaconfig {
 
 namespace text = platform::text;
@@ -49,23 +52,37 @@ bool excludedEverywhere(const Flags& flags)
         || flags.has(QLatin1String("FLAG_SYNONYM"));
 }
 
-// Samba 3: the scope flags decide.
-bool offeredByFlags(const QString& name, const Flags& flags, ParameterList list)
+// Samba 3: the scope flags decide; a share parameter that [global] sets is also a server one.
+bool offeredByFlags(const QString& name, const Flags& flags, ParameterList list, bool setInGlobal)
 {
     const bool share = flags.has(QLatin1String("FLAG_SHARE"));
     const bool global = flags.has(QLatin1String("FLAG_GLOBAL"));
     const bool print = flags.has(QLatin1String("FLAG_PRINT"));
     if (list == ParameterList::Share)
         return share && !text::contains(name, QStringLiteral("acl compatibility"));
-    return (!share && !print) || global;
+    return (!share && !print) || global || (share && setInGlobal);
 }
 
-// Samba 4: the block decides.
+bool isLocalBlock(const QString& block)
+{
+    return text::equals(block, QStringLiteral("LOCAL"));
+}
+
+// Samba 4: the block decides. Every share parameter is a default of all shares when [global] sets it.
 bool offeredByBlock(const QString& name, const QString& block, ParameterList list)
 {
     if (list == ParameterList::Share)
-        return text::equals(block, QStringLiteral("LOCAL")) && !text::contains(name, QStringLiteral("acl compatibility"));
-    return text::equals(block, QStringLiteral("GLOBAL"));
+        return isLocalBlock(block) && !text::contains(name, QStringLiteral("acl compatibility"));
+    return isLocalBlock(block) || text::equals(block, QStringLiteral("GLOBAL"));
+}
+
+// The order Samba prints a block in: letter case and blanks ignored ("add group script", "additional
+// dns hostnames", "add machine script").
+QString orderKey(const QString& name)
+{
+    QString key = name.toCaseFolded();
+    key.remove(u' ');
+    return key;
 }
 
 } // namespace
@@ -78,7 +95,8 @@ bool hasScopeFlags(const platform::Dictionary& catalogue)
     return false;
 }
 
-QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, ParameterList list)
+QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, ParameterList list,
+                                    const QSet<QString>& setInGlobal)
 {
     const bool byFlags = hasScopeFlags(catalogue);
     QList<CatalogueEntry> chosen;
@@ -95,10 +113,11 @@ QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, Param
         // share saved with it off is dropped by Samba.
         if (name.isEmpty() || name.startsWith(u'-') || excludedEverywhere(flags))
             continue;
-        const bool offered = byFlags ? offeredByFlags(name, flags, list) : offeredByBlock(name, block, list);
+        const QString folded = name.toCaseFolded();
+        const bool offered = byFlags ? offeredByFlags(name, flags, list, setInGlobal.contains(folded))
+                                     : offeredByBlock(name, block, list);
         if (!offered)
             continue;
-        const QString folded = name.toCaseFolded();
         const auto it = position.constFind(folded);
         if (it != position.cend()) {
             chosen[*it].descriptor = descriptor;
@@ -107,7 +126,34 @@ QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, Param
         position.insert(folded, chosen.size());
         chosen.append({name, descriptor});
     }
-    return chosen;
+    if (byFlags || list != ParameterList::Server)
+        return chosen;
+    QList<std::pair<QString, qsizetype>> order; // each entry's order key and its place in chosen
+    order.reserve(chosen.size());
+    for (qsizetype i = 0; i < chosen.size(); ++i)
+        order.append({orderKey(chosen.at(i).name), i});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<CatalogueEntry> ordered;
+    ordered.reserve(chosen.size());
+    for (const auto& [key, i] : order)
+        ordered.append(chosen.at(i));
+    return ordered;
+}
+
+QSet<QString> shareParameterNames(const platform::Dictionary& catalogue)
+{
+    const bool byFlags = hasScopeFlags(catalogue);
+    QSet<QString> names;
+    for (const auto& entry : catalogue.entries()) {
+        const qsizetype slash = entry.key.indexOf(u'/');
+        if (slash <= 0)
+            continue;
+        const bool share = byFlags ? Flags(entry.value.toString()).has(QLatin1String("FLAG_SHARE"))
+                                   : isLocalBlock(entry.key.left(slash));
+        if (share)
+            names.insert(entry.key.mid(slash + 1).toCaseFolded());
+    }
+    return names;
 }
 
 bool isBooleanType(const QString& descriptor)

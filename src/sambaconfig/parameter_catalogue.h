@@ -6,10 +6,17 @@
 // parameter's scope with FLAG_SHARE, FLAG_GLOBAL and FLAG_PRINT; Samba 4 prints no scope flags and
 // sorts the parameters into a "[local]" (share) and a "[global]" (server) block instead. When the
 // catalogue carries no scope flag at all, the block decides.
+//
+// A share parameter set in [global] is the default of every share; Samba 3 marks those that make sense
+// there with FLAG_GLOBAL as well, Samba 4 accepts every share parameter there. So the server list
+// offers, besides the server parameters, the share parameters flagged FLAG_GLOBAL (Samba 3), every
+// share parameter (Samba 4), and in either form every share parameter that the configuration's
+// [global] sets.
 
 #include "platform/dictionary.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,8 +49,15 @@ bool hasScopeFlags(const platform::Dictionary& catalogue);
 
 // The entries the list offers, in the catalogue's order; a later entry of the same name replaces an
 // earlier one in place. Hidden, deprecated and synonym entries, and Samba's internal marks (names
-// beginning with "-"), are in neither list.
-QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, ParameterList list);
+// beginning with "-"), are in neither list. setInGlobal holds the case-folded names of the parameters
+// that the configuration's [global] sets: the server list offers those share parameters too. Samba 4's
+// server list holds both blocks in one order of names, as Samba prints each block (letter case and
+// blanks ignored).
+QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, ParameterList list,
+                                    const QSet<QString>& setInGlobal = {});
+
+// The case-folded names of the catalogue's share parameters (FLAG_SHARE, or Samba 4's "[local]" block).
+QSet<QString> shareParameterNames(const platform::Dictionary& catalogue);
 
 // The cell that takes a row's value, by its type word. Enumerations are popups of their values in both
 // lists; "force user" and "guest account" become popups of the local users elsewhere.

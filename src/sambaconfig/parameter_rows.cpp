@@ -165,10 +165,10 @@ QList<ParameterRow> shareParameterRows(const platform::Dictionary& catalogue, co
 }
 
 QList<ParameterRow> serverParameterRows(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
-                                        const QStringList& localUsers)
+                                        const QStringList& localUsers, const QSet<QString>& setInGlobal)
 {
     QList<ParameterRow> rows;
-    const QList<CatalogueEntry> entries = chooseEntries(catalogue, ParameterList::Server);
+    const QList<CatalogueEntry> entries = chooseEntries(catalogue, ParameterList::Server, setInGlobal);
     rows.reserve(entries.size());
     for (const CatalogueEntry& entry : entries) {
         ParameterRow row = globalRow(entry, fullConf, localUsers);
@@ -176,6 +176,18 @@ QList<ParameterRow> serverParameterRows(const platform::Dictionary& catalogue, c
         rows.append(row);
     }
     return rows;
+}
+
+QSet<QString> parametersSetInGlobal(const platform::Dictionary& configuration)
+{
+    // Looked for without a copy of each key: a large configuration holds millions of share entries.
+    const QString prefix = kGlobalSection + u'/';
+    QSet<QString> names;
+    for (const auto& entry : configuration.entries()) {
+        if (entry.key.startsWith(prefix, Qt::CaseInsensitive))
+            names.insert(entry.key.mid(prefix.size()).toCaseFolded());
+    }
+    return names;
 }
 
 } // namespace sambaconfig

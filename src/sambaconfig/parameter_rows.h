@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -70,7 +71,12 @@ QList<ParameterRow> shareParameterRows(const platform::Dictionary& catalogue, co
                                        const QStringList& localUsers);
 
 // The rows of the server parameter list, with the [global] values of the full configuration.
+// setInGlobal: the parameters the configuration's [global] sets (parametersSetInGlobal), whose rows the
+// list holds whatever the catalogue's scope says.
 QList<ParameterRow> serverParameterRows(const platform::Dictionary& catalogue, const platform::Dictionary& fullConf,
-                                        const QStringList& localUsers);
+                                        const QStringList& localUsers, const QSet<QString>& setInGlobal = {});
+
+// The case-folded names of the parameters that a configuration's global section sets.
+QSet<QString> parametersSetInGlobal(const platform::Dictionary& configuration);
 
 } // namespace sambaconfig

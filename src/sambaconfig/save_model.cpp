@@ -92,12 +92,23 @@ QStringView parameterView(const QString& key)
 
 void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
 {
+    const Inherited inherited(sources.loadedFull, sources.catalogue);
+    // A share parameter's server row that [global] did not set and that still holds Samba's default is
+    // not written: the shares keep Samba's own default, and smb.conf does not gain lines (testparm
+    // keeps some defaults written out, such as "mangling char = ~") on a save without edits.
+    const QSet<QString> shareParameters = sources.catalogue ? shareParameterNames(*sources.catalogue) : QSet<QString>();
+    const QSet<QString> setInGlobal =
+        sources.loadedEffective ? parametersSetInGlobal(*sources.loadedEffective) : QSet<QString>();
     QSet<QString> offered;
     for (const ParameterRow& row : sources.serverRows) {
-        offered.insert(row.name.toCaseFolded());
+        const QString folded = row.name.toCaseFolded();
+        offered.insert(folded);
         const QString value = row.configValue();
-        if (!value.isEmpty())
-            model.Put(kGlobal, row.name, value);
+        if (value.isEmpty())
+            continue;
+        if (shareParameters.contains(folded) && !setInGlobal.contains(folded) && inherited.isInherited(folded, value))
+            continue;
+        model.Put(kGlobal, row.name, value);
     }
 
     const QString globalPrefix = QStringLiteral("GLOBAL/");
@@ -112,7 +123,6 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
         }
     }
 
-    const Inherited inherited(sources.loadedFull, sources.catalogue);
     for (const platform::DictionaryRef& share : sources.shares) {
         if (!share || share->isEmpty())
             continue;

@@ -24,9 +24,10 @@ struct SaveSources {
 };
 
 // Puts the new configuration into the model:
-// - [global]: every server row whose value is not empty; then every parameter of the loaded [global]
-//   that the server list does not offer (parametric "name : option" entries, deprecated, hidden and,
-//   with Samba 4, share parameters set in [global]), unchanged;
+// - [global]: every server row whose value is not empty, but a share parameter's row only when the
+//   loaded [global] set it or its value is no longer the one loaded; then every parameter of the loaded
+//   [global] that the server list does not offer (parametric "name : option" entries, deprecated and
+//   hidden ones), unchanged;
 // - one section per share, under its dictionary's section name: every parameter but "myRow" whose
 //   value is not empty, except a value equal to what the share inherited from the loaded [global]: it
 //   is left out, so the share keeps inheriting it (as testparm's own normal form does).

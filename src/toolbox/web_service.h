@@ -20,7 +20,8 @@ QString apiUrl(const QString& what);
 // + ")". Some requests put one blank before "(" (blankBeforeParenthesis).
 QString userAgent(bool blankBeforeParenthesis = false);
 
-// How long a request waits without any data arriving before it gives up.
+// How long a request may take in all before it gives up (a body over 4 MiB is refused too:
+// platform::HttpSocket::kDefaultBodyLimit).
 constexpr int kRequestTimeoutSeconds = 40;
 
 // GETs url with userAgent as its User-Agent header, the calling code blocked meanwhile: the body of a

@@ -123,8 +123,9 @@ void uninstallw::createControls()
 
     PushButton1 = new QPushButton(translationStrings::UninstallRemove(), content);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setDefault(true);
+    PushButton1->setDefault(true); // drawn as the default button
     place(PushButton1, content, QRect(121, 274, 176, 20), LT);
+    setDefaultButton(PushButton1);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
     PushButton2 = new QPushButton(translationStrings::cancelPrompt(), content);

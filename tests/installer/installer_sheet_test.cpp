@@ -10,6 +10,8 @@
 #include "platform/label.h"
 #include "platform/progress_bar.h"
 #include "platform/progress_wheel.h"
+#include "platform/loopback_http_server.h"
+#include "installer/image_download.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -177,6 +179,54 @@ TEST_F(InstallerSheetTest, AnUncheckedImageIsNeitherKeptNorAttachedNorInstalled)
     }
 }
 
+TEST_F(InstallerSheetTest, DownloadThatStallsOrOverflowsStopsWithItsMessage)
+{
+    platform_test::LoopbackHttpServer hostile;
+    hostile.server.Get("/silent/" + kImage.toStdString(), [&](const httplib::Request&, httplib::Response& res) {
+        hostile.waitForRelease();
+        res.set_content("late", "application/octet-stream");
+    });
+    // No length announced, and no end.
+    hostile.server.Get("/flood/" + kImage.toStdString(), [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+            static const std::string block(64 * 1024, 'z');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    hostile.start();
+    start();
+    struct Case {
+        const char* path;
+        int stallLimitMs;
+        qint64 bound;
+        QString text;
+    };
+    const Case cases[] = {
+        {"/silent/", 300, qint64(1) << 30, QStringLiteral("The download stopped: no data arrived for 0.3 seconds.")},
+        {"/flood/", 60000, 1024 * 1024,
+         QStringLiteral("The download stopped: the server sent more than the installer's size.")},
+    };
+    for (const Case& c : cases) {
+        const QString address = QString::fromStdString(hostile.url(c.path)) + kImage;
+        int code = 0;
+        host.fetch(QStringLiteral("/_control?reset=1&install-url=") + address, &code);
+        ASSERT_EQ(code, 200) << c.path;
+        DownloadAndInstall* sheet = DownloadAndInstall::instance();
+        ASSERT_FALSE(sheet->isClosed());
+        sheet->htskt->setLimits(c.stallLimitMs, c.bound);
+        sheet->OK0b->click();
+        sheet->OK1b->click();
+        ASSERT_TRUE(settles(sheet)) << c.path;
+        EXPECT_EQ(sheet->threadState, QStringLiteral("failed")) << c.path;
+        EXPECT_EQ(sheet->downInfoLabel->text(), c.text) << c.path;
+        EXPECT_TRUE(cacheEntries().isEmpty()) << c.path << ": " << cacheEntries().join(' ').toStdString();
+        EXPECT_FALSE(flagsSet()) << c.path;
+        sheet->PushButton24->click();
+        EXPECT_TRUE(sheet->isClosed());
+    }
+    hostile.release();
+}
+
 TEST_F(InstallerSheetTest, CheckedImageThatCannotBeAttachedStopsTheInstallerBar)
 {
     // Served with its own digest, so it passes the download's checks, but it is no disk image.
@@ -313,6 +363,25 @@ TEST_F(InstallerSheetTest, PagesFlowForwardWithTheirDefaultButtons)
     EXPECT_EQ(opened.urls.size(), 1);
     sheet->PushButton20->click();
     EXPECT_TRUE(sheet->isClosed());
+}
+
+TEST_F(InstallerSheetTest, TheDonatePictureLiesWholeOnItsPage)
+{
+    start();
+    DownloadAndInstall* sheet = DownloadAndInstall::instance();
+    ASSERT_FALSE(sheet->isClosed());
+    const PictureCanvas* canvas = sheet->Canvas5;
+    ASSERT_TRUE(canvas->backdrop());
+    const QRect picture(canvas->geometry().topLeft(), canvas->backdrop()->size());
+    EXPECT_EQ(canvas->parentWidget(), sheet->installPanels->page(2));
+    EXPECT_TRUE(canvas->rect().contains(QRect(QPoint(0, 0), picture.size()))) << canvas->size().height();
+    EXPECT_TRUE(canvas->parentWidget()->rect().contains(picture))
+        << picture.bottom() << " " << canvas->parentWidget()->rect().bottom();
+    // Beside the buttons and below the set-up rows, over none of them.
+    for (const QWidget* other : std::initializer_list<const QWidget*>{sheet->PushButton24, sheet->OK2b,
+                                                                      sheet->disableOrigInfo4, sheet->Canvas4})
+        EXPECT_FALSE(picture.intersects(other->geometry())) << other->objectName().toStdString();
+    sheet->PushButton19->click();
 }
 
 } // namespace

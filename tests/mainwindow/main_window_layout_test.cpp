@@ -470,15 +470,21 @@ TEST_F(MainWindowLayoutTest, NetbiosNameFieldKeepsItsRuleForWhateverReachesIt)
         QValidator::State state;
         const char* shown;
         int shownCursor;
+        const char* loaded = ""; // what the field shows before, set past the mask as a loaded name is
     } cases[] = {
         {"samba1", 6, QValidator::Acceptable, "SAMBA1", 6},
         {"abcdefghijklmnop", 16, QValidator::Acceptable, "ABCDEFGHIJKLMNO", 15},
         {"my-mac", 6, QValidator::Acceptable, "MY-MAC", 6},
         {"my mac", 3, QValidator::Acceptable, "MYMAC", 2},
         {"", 0, QValidator::Intermediate, "", 0},
+        // A loaded name keeps what the mask would refuse; only what is brought in is ruled.
+        {"FILE_SRV-x y", 12, QValidator::Acceptable, "FILE_SRV-XY", 11, "FILE_SRV"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        main->netbiosNameF->setValidator(nullptr);
+        main->netbiosNameF->setText(QString::fromUtf8(c.loaded));
+        main->netbiosNameF->setValidator(mask);
         QString input = QString::fromUtf8(c.typed);
         int pos = c.cursor;
         EXPECT_EQ(mask->validate(input, pos), c.state);

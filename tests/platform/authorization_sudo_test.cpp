@@ -1,19 +1,21 @@
 // The road of a user who is not root: the password from the password program is checked with sudo and
-// every start goes through sudo. Run for real: the test makes an account with a password and a sudo
-// rule, and runs this test program as that account; a small script stands in for the dialog.
+// every start goes through sudo. Run for real: the test makes an account with a password and sudo
+// rules, and runs this test program as that account; a small script stands in for the dialog.
+//
+// sudo gets the password from its askpass program, never on the command's input: a command that reads
+// its standard input gets what the caller wrote and nothing else, under a rule that needs the password
+// (sudo takes it) and under one that does not (sudo never asks, and a password written ahead of the
+// input would be read by the command itself).
 #include "platform/authorization.h"
 #include "privileged_stream.h"
 #include "support/reachable_copy.h"
+#include "support/sudo_account.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -21,91 +23,94 @@ namespace {
 using platform::Authorization;
 
 const char* const kChildFlag = "VELMO_TEST_SUDO_CHILD";
+const char* const kAskpassVariable = "VELMO_TEST_SUDO_ASKPASS";
+
+// Prints the user id and the one line the command read, in brackets.
+const QStringList kLineReader = {QStringLiteral("-c"), QStringLiteral("IFS= read -r line; echo \"$(id -u) [$line]\"")};
+
+// Starts the line reader, writes input and closes the writing side; returns "STATUS OUTPUT".
+QByteArray readerRun(Authorization& authorization, const QByteArray& input)
+{
+    platform::PrivilegedProcess process;
+    const int status = authorization.executeWithPrivileges(QStringLiteral("/bin/sh"), kLineReader, process);
+    QByteArray out = QByteArray::number(status);
+    if (status == 0) {
+        platform::writeToStream(process.stream, input);
+        ::shutdown(process.stream, SHUT_WR);
+        out += ' ' + readToEnd(process).trimmed();
+    }
+    return out;
+}
 
 // Runs inside the account: prints one line per case for the parent to check.
-TEST(AuthorizationThroughSudo, Child)
+TEST(AuthorizationThroughSudoAccount, Child)
 {
     if (!qEnvironmentVariableIsSet(kChildFlag))
-        GTEST_SKIP() << "runs only as the account made by AuthorizationThroughSudo.AsAnAccountWithASudoRule";
+        GTEST_SKIP() << "runs only as the account made by AuthorizationThroughSudo.AsAnAccountWithSudoRules";
     const QString prompts = qEnvironmentVariable(kChildFlag);
+    Authorization::setAskpassProgram(qEnvironmentVariable(kAskpassVariable));
     for (const char* prompt : {"right", "wrong", "cancel"}) {
         Authorization::setPasswordPromptProgram(prompts + u'/' + QLatin1String(prompt));
         std::unique_ptr<Authorization> authorization;
         Authorization::create(authorization);
-        platform::PrivilegedProcess process;
-        const int status = authorization->executeWithPrivileges(
-            QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("read line; echo \"$(id -u) $line\"")}, process);
-        QByteArray out;
-        if (status == 0) {
-            ::write(process.stream, "typed\n", 6);
-            out = readToEnd(process).trimmed();
-            // The right is kept: a second start asks nothing (the prompt would now be gone).
+        QByteArray out = readerRun(*authorization, "typed\n");
+        if (authorization->holdsRight()) {
+            // The right is kept: a second start asks nothing (the prompt would now be gone), and its
+            // command, given no input, reads none.
             Authorization::setPasswordPromptProgram(QStringLiteral("/nonexistent"));
-            platform::PrivilegedProcess second;
-            if (authorization->executeWithPrivileges(QStringLiteral("/usr/bin/id"), {QStringLiteral("-u")}, second) == 0)
-                out += " again " + readToEnd(second).trimmed();
+            out += " again " + readerRun(*authorization, QByteArray());
         }
-        std::printf("%s %d %s\n", prompt, status, out.constData());
+        std::printf("%s %s\n", prompt, out.constData());
     }
+    // The scripted grant starts with `sudo -n`, which never asks.
+    qputenv("VELMO_AUTH", "grant");
+    std::unique_ptr<Authorization> granted;
+    Authorization::create(granted);
+    std::printf("grant %s\n", readerRun(*granted, "typed\n").constData());
+    qunsetenv("VELMO_AUTH");
 }
 
-TEST(AuthorizationThroughSudo, AsAnAccountWithASudoRule)
+struct RuleCase {
+    const char* name;
+    QStringList rules;
+    // What the scripted grant's `sudo -n` start gives: nothing runs where a password is needed.
+    const char* grantLine;
+};
+
+void PrintTo(const RuleCase& rules, std::ostream* out)
+{
+    *out << rules.name;
+}
+
+class AuthorizationThroughSudo : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(AuthorizationThroughSudo, AsAnAccountWithSudoRules)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to make the account";
-    const QString name = QStringLiteral("vs%1x%2").arg(::getpid()).arg(QRandomGenerator::global()->bounded(100000));
-    const QString password = QStringLiteral("Right pass-%1").arg(QRandomGenerator::global()->bounded(100000));
-    QTemporaryDir prompts;
-    ASSERT_TRUE(QFile::setPermissions(prompts.path(), QFileDevice::Permissions(0x7555)));
-    const auto prompt = [&](const char* file, const QByteArray& body) {
-        QFile script(prompts.filePath(QLatin1String(file)));
-        script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\n" + body);
-        script.close();
-        script.setPermissions(QFileDevice::Permissions(0x7555));
-    };
-    prompt("right", "printf '%s\\n' '" + password.toUtf8() + "'\n");
-    prompt("wrong", "echo 'not the password'\n");
-    prompt("cancel", "exit 1\n");
-
-    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/sbin/useradd"), {QStringLiteral("-M"), QStringLiteral("-N"), name}), 0);
-    const QString rule = QStringLiteral("/etc/sudoers.d/velmo-test-") + name;
-    {
-        QProcess chpasswd;
-        chpasswd.start(QStringLiteral("/usr/sbin/chpasswd"));
-        chpasswd.waitForStarted();
-        chpasswd.write((name + u':' + password + u'\n').toUtf8());
-        chpasswd.closeWriteChannel();
-        chpasswd.waitForFinished();
-        QFile file(rule);
-        file.open(QIODevice::WriteOnly);
-        file.write((name + QStringLiteral(" ALL=(ALL) ALL\n")).toUtf8());
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    }
-
+    test_support::SudoAccount account(GetParam().rules);
+    ASSERT_TRUE(account.made());
     // The account cannot reach a build under a mode-700 folder: it runs a copy of this test program.
     const test_support::ReachableCopy program(QCoreApplication::applicationFilePath());
     ASSERT_FALSE(program.path().isEmpty());
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(kChildFlag), prompts.path());
-    environment.remove(QStringLiteral("VELMO_AUTH"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
-    child.setProcessEnvironment(environment);
-    child.start(QStringLiteral("/usr/sbin/runuser"),
-                {QStringLiteral("-u"), name, QStringLiteral("--"), program.path(),
-                 QStringLiteral("--gtest_filter=AuthorizationThroughSudo.Child")});
-    child.waitForFinished(120000);
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QProcessEnvironment environment;
+    environment.insert(QLatin1String(kChildFlag), account.prompts());
+    environment.insert(QLatin1String(kAskpassVariable), account.askpass());
+    const QString out = QString::fromUtf8(account.run(
+        program.path(), {QStringLiteral("--gtest_filter=AuthorizationThroughSudoAccount.Child")}, environment));
 
-    QFile::remove(rule);
-    QProcess::execute(QStringLiteral("/usr/sbin/userdel"), {name});
-
-    EXPECT_TRUE(out.contains(QStringLiteral("\nright 0 0 typed again 0\n"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("\nwrong %1 \n").arg(platform::errAuthorizationDenied))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("\ncancel %1 \n").arg(platform::errAuthorizationCanceled))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nright 0 0 [typed] again 0 0 []\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nwrong %1\n").arg(platform::errAuthorizationDenied))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\ncancel %1\n").arg(platform::errAuthorizationCanceled))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\ngrant %1\n").arg(QLatin1String(GetParam().grantLine)))) << out.toStdString();
+    EXPECT_FALSE(out.contains(account.password())) << "the administrator's password reached a command";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rules, AuthorizationThroughSudo,
+    ::testing::Values(RuleCase{"PasswordNeeded", {test_support::kRuleNeedingPassword}, "0 "},
+                      RuleCase{"NoPasswordNeeded",
+                               {test_support::kRuleNeedingPassword, test_support::kRuleWithoutPassword},
+                               "0 0 [typed]"}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

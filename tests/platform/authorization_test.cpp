@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,9 +60,28 @@ TEST(Authorization, RootHoldsTheRightWithoutAsking)
     Authorization::setPasswordPromptProgram(QString());
 }
 
+TEST(Authorization, AsRootTheCommandReadsOnlyItsOwnInput)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    ScopedEnv unset("VELMO_AUTH", nullptr);
+    std::unique_ptr<Authorization> authorization;
+    Authorization::create(authorization);
+    const QStringList lineReader = {QStringLiteral("-c"), QStringLiteral("IFS= read -r line; echo \"[$line]\"")};
+    for (const QByteArray& input : {QByteArray("typed\n"), QByteArray()}) {
+        platform::PrivilegedProcess process;
+        ASSERT_EQ(authorization->executeWithPrivileges(QStringLiteral("/bin/sh"), lineReader, process),
+                  platform::errAuthorizationSuccess);
+        platform::writeToStream(process.stream, input);
+        ::shutdown(process.stream, SHUT_WR);
+        EXPECT_EQ(readToEnd(process), "[" + input.trimmed() + "]\n") << "nothing is written ahead of the input";
+    }
+}
+
 TEST(Authorization, PasswordProgramSitsInTheBundle)
 {
     EXPECT_TRUE(QFileInfo(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/VelmoPasswordPrompt")).isExecutable());
+    EXPECT_TRUE(QFileInfo(QStringLiteral(VELMO_BUNDLE_DIR "/Contents/MacOS/VelmoAskpass")).isExecutable());
 }
 
 } // namespace

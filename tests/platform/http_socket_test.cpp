@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -21,6 +23,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,6 +57,74 @@ void drip(httplib::Response& res, int count, int gapMs)
     });
 }
 
+// Writes blocks of 64 KiB until the client goes away: a body without end, with no length announced,
+// or with `announced` as its Content-Length.
+void flood(httplib::Response& res, std::optional<size_t> announced = std::nullopt)
+{
+    const auto provider = [](size_t, httplib::DataSink& sink) {
+        static const std::string block(64 * 1024, 'z');
+        return sink.write(block.data(), block.size());
+    };
+    if (announced)
+        res.set_content_provider(*announced, "application/octet-stream",
+                                 [provider](size_t offset, size_t, httplib::DataSink& sink) { return provider(offset, sink); });
+    else
+        res.set_chunked_content_provider("application/octet-stream", provider);
+}
+
+// Answers every connection with the same bytes, written as they are (headers the test chose), then
+// holds the connection until the client closes it or the server ends.
+class RawHttpServer {
+public:
+    explicit RawHttpServer(QByteArray reply) : reply_(std::move(reply))
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 4);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~RawHttpServer()
+    {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/image").arg(port_); }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0)
+                return; // the listener was shut down
+            char request[4096];
+            (void)::recv(client, request, sizeof request, 0);
+            (void)::send(client, reply_.constData(), reply_.size(), MSG_NOSIGNAL);
+            // Until the client closes (or a second has passed ten times over while the server ends).
+            for (int waited = 0; waited < 100 && !stopping_; ++waited) {
+                pollfd fd{client, POLLIN, 0};
+                if (::poll(&fd, 1, 100) > 0 && ::recv(client, request, sizeof request, 0) <= 0)
+                    break;
+            }
+            ::close(client);
+        }
+    }
+
+    QByteArray reply_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_ = false;
+    std::thread thread_;
+};
+
 class HttpSocketTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,6 +146,19 @@ protected:
             res.set_content(big.constData(), big.size(), "application/octet-stream");
         });
         s.Get("/drip", [](const httplib::Request&, httplib::Response& res) { drip(res, 4, 300); });
+        // Never silent for long, never complete (until the client has gone, or five minutes).
+        s.Get("/drip-forever", [](const httplib::Request&, httplib::Response& res) { drip(res, 3000, 100); });
+        s.Get("/endless", [](const httplib::Request&, httplib::Response& res) { flood(res); });
+        s.Get("/huge-announced", [](const httplib::Request&, httplib::Response& res) {
+            flood(res, size_t(10) << 30);
+        });
+        s.Get("/at-body-limit", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(HttpSocket::kDefaultBodyLimit, 'a'), "text/plain");
+        });
+        s.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+            http.waitForRelease();
+            res.set_content("late", "text/plain");
+        });
         s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
                 if (offset == 0)
@@ -175,19 +259,46 @@ TEST_F(HttpSocketTest, FailureGivesAnEmptyAnswer)
     }
 }
 
-TEST_F(HttpSocketTest, TimeOutCountsFromTheLastDataReceived)
+TEST_F(HttpSocketTest, TimeLimitEndsTheWholeRequestHoweverTheDataIsPaced)
 {
     HttpSocket socket;
-    // Four bytes over 1.2 seconds, never more than 0.3 s apart: longer than the time-out in total,
-    // yet never silent for as long as the time-out.
-    const HttpResponse slow = socket.get(url("/drip"), 1);
-    EXPECT_EQ(slow.errorCode, 0) << slow.errorText.toStdString();
-    EXPECT_EQ(slow.body, "xxxx");
+    // A byte every 100 ms: never silent for as long as the limit, and never complete.
+    const HttpResponse dripping = socket.get(url("/drip-forever"), 1);
+    EXPECT_EQ(dripping.errorCode, CURLE_OPERATION_TIMEDOUT) << dripping.errorText.toStdString();
+    EXPECT_TRUE(dripping.body.isEmpty()) << "a cut-off answer is no answer";
 
     const HttpResponse stalled = socket.get(url("/stall"), 1);
     EXPECT_EQ(stalled.errorCode, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_TRUE(stalled.body.isEmpty()) << "a cut-off answer is no answer";
+    EXPECT_TRUE(stalled.body.isEmpty());
     http.release();
+}
+
+TEST_F(HttpSocketTest, BodyOverItsLimitIsRefused)
+{
+    struct Case {
+        const char* path;
+        qint64 limit;
+        int code;
+    };
+    const Case cases[] = {
+        {"/at-body-limit", HttpSocket::kDefaultBodyLimit, 0},
+        {"/endless", HttpSocket::kDefaultBodyLimit, CURLE_FILESIZE_EXCEEDED},
+        {"/huge-announced", HttpSocket::kDefaultBodyLimit, CURLE_FILESIZE_EXCEEDED},
+        {"/big", big.size(), 0},
+        {"/big", big.size() - 1, CURLE_FILESIZE_EXCEEDED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.limit));
+        HttpSocket socket;
+        if (c.limit != HttpSocket::kDefaultBodyLimit)
+            socket.setBodyLimit(c.limit);
+        const HttpResponse response = socket.get(url(c.path), 40);
+        EXPECT_EQ(response.errorCode, c.code) << response.errorText.toStdString();
+        if (c.code == 0)
+            EXPECT_EQ(response.body.size(), c.limit);
+        else
+            EXPECT_TRUE(response.body.isEmpty());
+    }
 }
 
 TEST_F(HttpSocketTest, GetProcessesNoEventsWhileItWaits)
@@ -315,6 +426,85 @@ TEST_F(HttpSocketTest, DownloadFailuresAreReportedAsErrors)
         EXPECT_EQ(*errorCode, c.code);
         EXPECT_FALSE(completed);
         EXPECT_FALSE(socket.isDownloading());
+    }
+}
+
+TEST_F(HttpSocketTest, DownloadFailsOnceNoDataArrivedForItsStallLimit)
+{
+    QTemporaryDir dir;
+    const char* paths[] = {"/silent", "/stall"}; // nothing at all; a first piece, then nothing
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        HttpSocket socket;
+        socket.setStallLimit(300);
+        std::optional<int> errorCode;
+        QString message;
+        bool completed = false;
+        QObject::connect(&socket, &HttpSocket::error, [&](int code, const QString& text) {
+            errorCode = code;
+            message = text;
+        });
+        QObject::connect(&socket, &HttpSocket::downloadComplete, [&] { completed = true; });
+        ASSERT_TRUE(socket.getToFile(url(path), dir.filePath("image")));
+        ASSERT_TRUE(runEventLoopUntil([&] { return errorCode.has_value() || completed; }));
+        EXPECT_EQ(errorCode, CURLE_OPERATION_TIMEDOUT);
+        EXPECT_EQ(message, "no data received for 0.3 seconds");
+        EXPECT_FALSE(socket.isDownloading());
+    }
+    http.release();
+
+    // A slow download that keeps delivering is not cut off, however long it takes in total.
+    HttpSocket socket;
+    socket.setStallLimit(3000);
+    bool completed = false;
+    QObject::connect(&socket, &HttpSocket::error, [&](int, const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    QObject::connect(&socket, &HttpSocket::downloadComplete, [&] { completed = true; });
+    ASSERT_TRUE(socket.getToFile(url("/drip"), dir.filePath("slow")));
+    ASSERT_TRUE(runEventLoopUntil([&] { return completed || !socket.isDownloading(); }));
+    EXPECT_TRUE(completed);
+}
+
+TEST_F(HttpSocketTest, DownloadFailsOnceItsBodyPassesTheAnnouncedLengthOrTheBound)
+{
+    QTemporaryDir dir;
+    const QByteArray excess(100000, 'x');
+    RawHttpServer chunkedOverLength("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                    + QByteArray::number(excess.size(), 16) + "\r\n" + excess + "\r\n0\r\n\r\n");
+    RawHttpServer plainOverLength("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + excess);
+    struct Case {
+        const char* name;
+        QString address;
+        qint64 bound;
+        int code;         // 0: the download completes
+        qint64 fileSize;  // at most this much written
+    };
+    const Case cases[] = {
+        {"no length, no end", url("/endless"), 1024 * 1024, CURLE_FILESIZE_EXCEEDED, 1024 * 1024},
+        {"announced over the bound", url("/huge-announced"), HttpSocket::kDefaultDownloadLimit, CURLE_FILESIZE_EXCEEDED, 0},
+        {"chunked body past its announced length", chunkedOverLength.url(), HttpSocket::kDefaultDownloadLimit,
+         CURLE_FILESIZE_EXCEEDED, 1000},
+        // Bytes after the announced length are no part of the body: they are never written.
+        {"bytes after the announced length", plainOverLength.url(), HttpSocket::kDefaultDownloadLimit, 0, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpSocket socket;
+        if (c.bound != HttpSocket::kDefaultDownloadLimit)
+            socket.setDownloadLimit(c.bound);
+        std::optional<int> errorCode;
+        bool completed = false;
+        QObject::connect(&socket, &HttpSocket::error, [&](int code, const QString&) { errorCode = code; });
+        QObject::connect(&socket, &HttpSocket::downloadComplete, [&] { completed = true; });
+        const QString target = dir.filePath(c.name);
+        ASSERT_TRUE(socket.getToFile(c.address, target));
+        ASSERT_TRUE(runEventLoopUntil([&] { return errorCode.has_value() || completed; }));
+        if (c.code == 0) {
+            EXPECT_TRUE(completed);
+            EXPECT_EQ(QFileInfo(target).size(), c.fileSize);
+        } else {
+            EXPECT_EQ(errorCode, c.code);
+            EXPECT_LE(QFileInfo(target).size(), c.fileSize);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/shell.h"
+#include "support/process_state.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,55 @@ TEST(Shell, DoesNotWaitForABackgroundProcessThatKeepsTheOutputOpen)
     const int background = result.output.trimmed().toInt(&ok);
     ASSERT_TRUE(ok) << result.output.toStdString();
     ::kill(background, SIGKILL);
+}
+
+TEST(Shell, CommandPastItsBoundIsKilledWithEverythingItStarted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pids = dir.filePath("pids");
+    struct Case {
+        const char* name;
+        QString command;
+        platform::ShellLimits limits;
+        platform::ShellStop stop;
+        qsizetype outputSize; // -1: not checked
+    };
+    const Case cases[] = {
+        // The shell waits for a grandchild that never ends; both write their ids first.
+        {"time", "echo $$ >> " + platform::shellQuote(pids) + "; sleep 1000 & echo $! >> " + platform::shellQuote(pids)
+             + "; wait",
+         {300, 0}, platform::ShellStop::TimeLimit, -1},
+        {"output without end", "yes", {0, 1024 * 1024}, platform::ShellStop::OutputLimit, 1024 * 1024},
+        {"output at the bound", "head -c 4096 /dev/zero", {60000, 4096}, platform::ShellStop::None, 4096},
+        // Its standard output closed, the command runs on: the time limit still ends it.
+        {"output closed", "exec >&- 2>&-; sleep 1000", {300, 0}, platform::ShellStop::TimeLimit, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pids);
+        const platform::ShellResult result = runShell(c.command, c.limits);
+        EXPECT_EQ(result.stoppedBy, c.stop);
+        if (c.stop == platform::ShellStop::None)
+            EXPECT_EQ(result.exitCode, 0);
+        else
+            EXPECT_EQ(result.exitCode, 128 + SIGKILL);
+        if (c.outputSize >= 0)
+            EXPECT_EQ(result.output.size(), c.outputSize);
+        QFile started(pids);
+        if (started.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> ids = started.readAll().split('\n');
+            for (const QByteArray& id : ids) {
+                if (id.trimmed().isEmpty())
+                    continue;
+                const pid_t pid = id.trimmed().toInt();
+                if (!processEnds(pid)) {
+                    ADD_FAILURE() << "process " << pid << " was left";
+                    ::kill(pid, SIGKILL);
+                }
+            }
+        }
+    }
 }
 
 TEST(Shell, ProgramArgumentsReachTheProgramUninterpreted)

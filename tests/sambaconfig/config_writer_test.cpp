@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QMap>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace sambaconfig;
@@ -157,6 +159,7 @@ TEST(ConfigWriter, ARefusedValueLeavesSmbConfByteForByte)
         {"a word in a number cell", "deadtime", "abc", "deadtime", 0},
         {"a word in a size cell", "max log size", "a lot", "a lot", 0},
         {"not one of the choices", "server min protocol", "SMB9", "SMB9", 0},
+        {"a share default in [global] not of its type", "create mask", "0999", "create mask", 0},
         // Of its type, but a share to copy that does not exist: testparm refuses it.
         {"refused by testparm", "copy", "nosuch", "testparm", 1},
     };
@@ -188,6 +191,33 @@ TEST(ConfigWriter, ARefusedValueLeavesSmbConfByteForByte)
         EXPECT_EQ(recorder.stops, c.stopsAndStarts);
         EXPECT_EQ(recorder.starts, c.stopsAndStarts); // Samba runs again as before
     }
+}
+
+TEST(ConfigWriter, CheckThatNeverEndsIsStoppedAndCopiesNothing)
+{
+    SambaHostRoot host;
+    const QString included = host.root() + "/included.conf";
+    QFile part(included);
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("[extra]\n path = /tmp\n");
+    part.close();
+    const QByteArray original = "[global]\n netbios name = LOOP\n include = " + included.toUtf8() + "\n";
+    host.writeSmbConf(original);
+    Window window;
+    window.load();
+    // Once loaded, the included file becomes a FIFO that no writer ever opens.
+    ASSERT_TRUE(QFile::remove(included));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(included).constData(), 0600), 0);
+    ShortTestparmLimits limits(500);
+
+    RecordingHost recorder;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(recorder.commands.isEmpty()) << recorder.commands.join('\n').toStdString();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages[0].endsWith(stoppedReadingText(platform::ShellStop::TimeLimit)))
+        << recorder.messages[0].toStdString();
+    EXPECT_EQ(host.readSmbConf(), original);
 }
 
 TEST(ConfigWriter, RefusedRightsCopyNothingAndAStoppedSambaStaysStopped)

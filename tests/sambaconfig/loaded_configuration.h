@@ -18,6 +18,19 @@ inline sambaconfig::DefaultConfigurationSource templateOnlyDefaults(const QStrin
     return source;
 }
 
+// Bounds short enough for a test, put back afterwards.
+class ShortTestparmLimits {
+public:
+    explicit ShortTestparmLimits(int timeLimitMs) : m_saved(sambaconfig::testparmLimits())
+    {
+        sambaconfig::setTestparmLimits({timeLimitMs, sambaconfig::kTestparmOutputLimit});
+    }
+    ~ShortTestparmLimits() { sambaconfig::setTestparmLimits(m_saved); }
+
+private:
+    platform::ShellLimits m_saved;
+};
+
 // A model loaded from a fixture file as it stands.
 inline std::shared_ptr<stores::classINI_FILE> fixtureModel(const QString& path)
 {

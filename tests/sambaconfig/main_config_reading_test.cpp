@@ -5,11 +5,14 @@
 
 #include "platform/page_panel.h"
 #include "platform/shell.h"
+#include "sambaconfig/config_reader.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+
+#include <sys/stat.h>
 #include <QPushButton>
 
 using namespace window_test;
@@ -96,7 +99,10 @@ TEST_F(WindowReading, FillsTheModelsTheShareRowsAndBothParameterLists)
         {serverList, "security", {"USER", ListBoxPopup::TypePopup, false, {"AUTO", "USER", "DOMAIN", "ADS"}}},
         {serverList, "guest account", {"nobody", ListBoxPopup::TypePopup, false, {"nobody", "alice", "bob"}}},
         {serverList, "load printers", {"", platform::ListBox::TypeCheckbox, true, {}}},
-        {serverList, "comment", {"<no row>", -1, false, {}}}, // a share parameter
+        // Share parameters as every share's default: those [global] sets, with their values, and the rest.
+        {serverList, "guest ok", {"", platform::ListBox::TypeCheckbox, true, {}}},
+        {serverList, "create mask", {"0644", platform::ListBox::TypeEditable, false, {}}},
+        {serverList, "comment", {"", platform::ListBox::TypeEditable, false, {}}},
         {serverList, "interfaces", {"", platform::ListBox::TypeEditable, false, {}}},
     };
     for (const auto& c : cases) {
@@ -220,6 +226,27 @@ TEST_F(WindowReading, NoConfigurationToBeHadEndsTheProgramWithItsMessage)
         EXPECT_EQ(own.readSmbConf(), before);
     }
     EXPECT_TRUE(explanations.last().contains("not boolean")) << explanations.last().toStdString();
+}
+
+TEST_F(WindowReading, HungTestparmEndsTheStartUpOnTheRoadOfAFailedLoad)
+{
+    // An include that no writer ever opens: testparm would wait for it for ever.
+    const QString fifo = host.root() + "/never-written";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    host.writeSmbConf("[global]\n netbios name = HUNG\n include = " + fifo.toUtf8() + "\n");
+    const platform::ShellLimits saved = sambaconfig::testparmLimits();
+    sambaconfig::setTestparmLimits({500, sambaconfig::kTestparmOutputLimit});
+    QPointer<MainConfig> w = MainConfig::instance();
+    messages.clear();
+    explanations.clear();
+    EXPECT_THROW(w->testConfigs(), ForcedQuit);
+    const QString told = sambaconfig::stoppedReadingText(platform::ShellStop::TimeLimit);
+    sambaconfig::setTestparmLimits(saved);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], "There's been an error loading the configuration values.");
+    EXPECT_TRUE(explanations.contains(told))
+        << explanations.join(" | ").toStdString();
+    EXPECT_EQ(messages[1], "Samba is not installed. The program will now quit.");
 }
 
 namespace {

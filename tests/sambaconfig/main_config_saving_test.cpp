@@ -119,3 +119,62 @@ TEST_F(WindowSaving, TypedNamesReachSmbConfOnlyInTheirSafeForm)
     EXPECT_TRUE(saved["[GLOBAL_1]"].contains("fruit:metadata = stream"));
     EXPECT_FALSE(saved["[GLOBAL]"].contains("path ="));
 }
+
+namespace {
+
+// A section's lines without those of the parameter, sorted: testparm's order of lines is its own.
+QStringList linesWithout(const QString& section, const QString& parameter)
+{
+    QStringList lines = section.split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([&](const QString& line) { return line.startsWith(u'\t' + parameter + QStringLiteral(" =")); });
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesFollowThem)
+{
+    const QByteArray original = host.readSmbConf();
+    const QMap<QString, QString> loaded = sections(normalForm(host.smbConf()));
+    const struct {
+        const char* name;
+        const char* parameter;
+        const char* value;      // "ticked" / "clear" for a check box
+        const char* globalLine; // the [global] line afterwards; empty: none
+        bool sharesDropIt;      // the shares' own lines of it now say what [global] says, so testparm drops them
+    } cases[] = {
+        // MUSIC took "guest ok = yes" from [global] and follows it; DOCS's own "no" is the default now.
+        {"a default [global] sets, cleared", "guest ok", "clear", "", true},
+        {"a default [global] sets, retyped", "create mask", "0600", "create mask = 0600", false},
+        // HOMES and DOCS say "read only = no" themselves; MUSIC took Samba's "yes" and follows [global].
+        {"a default [global] does not set, cleared", "read only", "clear", "read only = No", true},
+        {"a default [global] does not set, typed", "comment", "Shared by Velmo", "comment = Shared by Velmo", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.writeSmbConf(original);
+        loadAndFill();
+        ListBoxPopup& server = *main->advServerConfigList;
+        const int row = rowNamed(server, c.parameter);
+        ASSERT_GE(row, 0);
+        if (QString(c.value) == "ticked" || QString(c.value) == "clear")
+            server.setCellCheck(row, 1, QString(c.value) == "ticked");
+        else
+            server.setCell(row, 2, c.value);
+        main->saveSambaConfig();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+        const QMap<QString, QString> saved = sections(normalForm(host.smbConf()));
+        ASSERT_EQ(saved.keys(), loaded.keys());
+        QStringList global = linesWithout(loaded["[GLOBAL]"], c.parameter);
+        if (*c.globalLine)
+            global << QString("\t") + c.globalLine;
+        global.sort();
+        EXPECT_EQ(linesWithout(saved["[GLOBAL]"], "-"), global);
+        for (const char* share : {"[HOMES]", "[MUSIC]", "[DOCS]"}) {
+            SCOPED_TRACE(share);
+            EXPECT_EQ(linesWithout(saved[share], "-"), linesWithout(loaded[share], c.sharesDropIt ? c.parameter : "-"));
+        }
+    }
+}

@@ -127,3 +127,66 @@ TEST_F(ServerFields, ListRowEditsComeBackThroughTheFieldsAndASaveWritesThem)
     EXPECT_TRUE(global.contains("netbios name = ABCDEFGHIJKLMNO\n")) << global.toStdString();
     EXPECT_TRUE(global.contains("server string = Samba 4.17.12-Debian box\n")) << global.toStdString();
 }
+
+namespace {
+
+// A loaded name that the field's mask would not let in: Samba holds it as it is.
+class LoadedNameOutsideTheMask : public ServerFields {
+protected:
+    QByteArray initialSmbConf() const override
+    {
+        return "[global]\n   netbios name = FILE_SRV\n   server string = Fixture Server\n[data]\n   path = /tmp\n";
+    }
+};
+
+} // namespace
+
+TEST_F(LoadedNameOutsideTheMask, ShowsAsLoadedAndOnlyWhatTheUserBringsInIsRuled)
+{
+    EXPECT_EQ(main->netbiosNameF->text(), "FILE_SRV");
+    EXPECT_EQ(stored("netbios name"), "FILE_SRV");
+    EXPECT_EQ(rowValue("netbios name"), "FILE_SRV");
+    EXPECT_FALSE(main->isDocumentModified());
+
+    const struct {
+        const char* name;
+        const char* typed;  // at the end, key by key
+        const char* pasted; // at the end, after the typed keys
+        const char* rowEdit; // the list row's new text, when not empty
+        const char* shown;
+    } cases[] = {
+        {"cursor keys only", "", "", "", "FILE_SRV"},
+        {"a typed digit", "2", "", "", "FILE_SRV2"},
+        {"a refused underscore and a letter", "_x", "", "", "FILE_SRVX"},
+        {"a paste up to 15 characters", "", "a-b c_defghij", "", "FILE_SRVA-BCDEF"},
+        {"the list row retyped in lower case", "", "", "file_srv-2", "FILE_SRV-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->thisConf->Put("global", "netbios name", "FILE_SRV"); // as loaded
+        main->populateGlobals();
+        main->setDocumentModified(false);
+        main->netbiosNameF->setFocus();
+        main->netbiosNameF->end(false);
+        testing_gui::key(main->netbiosNameF, Qt::Key_Left);
+        testing_gui::key(main->netbiosNameF, Qt::Key_End);
+        testing_gui::type(main->netbiosNameF, QString::fromUtf8(c.typed));
+        if (*c.pasted)
+            main->netbiosNameF->insert(QString::fromUtf8(c.pasted));
+        if (*c.rowEdit)
+            editRow("netbios name", QString::fromUtf8(c.rowEdit));
+        EXPECT_EQ(main->netbiosNameF->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(stored("netbios name"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(rowValue("netbios name"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(main->isDocumentModified(), QString::fromUtf8(c.shown) != "FILE_SRV");
+    }
+
+    // Saved untouched, the server keeps its name.
+    main->thisConf->Put("global", "netbios name", "FILE_SRV");
+    main->populateGlobals();
+    main->populateServerDetails();
+    main->saveSambaConfig();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const QString global = sections(normalForm(host.smbConf()))["[GLOBAL]"];
+    EXPECT_TRUE(global.contains("netbios name = FILE_SRV\n")) << global.toStdString();
+}

@@ -108,10 +108,10 @@ TEST_F(Samba4Rows, ShareDictionaryValuesWinAndEmptyUserListKeepsTheTypeCell)
     EXPECT_EQ(findRow(rows, "force user")->kind, CellKind::EditableText);
 }
 
-TEST_F(Samba4Rows, ServerListOffersTheGlobalBlock)
+TEST_F(Samba4Rows, ServerListOffersTheGlobalBlockAndEveryShareParameterAsAllSharesDefault)
 {
-    const QList<ParameterRow> rows = serverParameterRows(*models.confParameters->INI_Data,
-                                                         *models.thisFullConf->INI_Data, kLocalUsers);
+    const QList<ParameterRow> rows = serverParameterRows(*models.confParameters->INI_Data, *models.thisFullConf->INI_Data,
+                                                         kLocalUsers, parametersSetInGlobal(*models.thisConf->INI_Data));
     EXPECT_EQ(findRow(rows, "netbios name")->value, "FIXTUREHOST");
     EXPECT_EQ(findRow(rows, "netbios name")->kind, CellKind::EditableText);
     const ParameterRow* security = findRow(rows, "security");
@@ -123,8 +123,39 @@ TEST_F(Samba4Rows, ServerListOffersTheGlobalBlock)
     EXPECT_EQ(guestAccount->choices, (QStringList {"nobody", "alice", "bob"}));
     EXPECT_EQ(findRow(rows, "add user script")->value, ""); // the placeholder shows as empty
     EXPECT_EQ(findRow(rows, "load printers")->kind, CellKind::CheckBox);
-    for (const char* absent : {"guest ok", "comment", "encrypt passwords", "idmap config * : range"})
+    for (const char* absent : {"encrypt passwords", "idmap config * : range", "-valid", "browsable", "public"})
         EXPECT_EQ(findRow(rows, absent), nullptr) << absent;
+
+    // Share parameters: those [global] sets with their values, the others with Samba's defaults.
+    const struct {
+        const char* name;
+        CellKind kind;
+        bool checked;
+        const char* value;
+    } shareParameters[] = {
+        {"guest ok", CellKind::CheckBox, true, ""},           // set in [global]
+        {"create mask", CellKind::EditableText, false, "0644"}, // set in [global]
+        {"read only", CellKind::CheckBox, true, ""},
+        {"comment", CellKind::EditableText, false, ""},
+        {"case sensitive", CellKind::Popup, false, "Auto"},
+        {"force user", CellKind::Popup, false, ""},
+        {"vfs objects", CellKind::EditableText, false, ""},
+    };
+    for (const auto& c : shareParameters) {
+        SCOPED_TRACE(c.name);
+        const ParameterRow* row = findRow(rows, c.name);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->kind, c.kind);
+        EXPECT_EQ(row->checked, c.checked);
+        EXPECT_EQ(row->value, c.value);
+    }
+    // One order of names over both blocks, as Samba prints each.
+    const QStringList offered = names(rows);
+    EXPECT_LT(offered.indexOf("add group script"), offered.indexOf("additional dns hostnames"));
+    EXPECT_LT(offered.indexOf("additional dns hostnames"), offered.indexOf("add machine script"));
+    EXPECT_LT(offered.indexOf("administrative share"), offered.indexOf("admin users"));
+    EXPECT_LT(offered.indexOf("guest account"), offered.indexOf("guest ok"));
+    EXPECT_LT(offered.indexOf("guest ok"), offered.indexOf("guest only"));
 }
 
 TEST(Samba3Rows, ScopeFlagsDecideWhichListOffersAParameter)
@@ -155,4 +186,14 @@ TEST(Samba3Rows, ScopeFlagsDecideWhichListOffersAParameter)
                                            "acl compatibility", "max print jobs"}));
     EXPECT_EQ(findRow(server, "printing")->choices.size(), 12);
     EXPECT_TRUE(findRow(server, "encrypt passwords")->checked);
+
+    // A share parameter without FLAG_GLOBAL that [global] sets is listed too, in the catalogue's order;
+    // a hidden one is not.
+    const QList<ParameterRow> withGuestOk = serverParameterRows(*catalogue->INI_Data, *full->INI_Data, kLocalUsers,
+                                                                {"guest ok", "copy", "workgroup"});
+    EXPECT_EQ(names(withGuestOk), (QStringList {"dos charset", "workgroup", "netbios name", "server string", "security",
+                                                "map to guest", "guest account", "encrypt passwords", "max log size",
+                                                "printing", "guest ok", "create mask", "mangling char",
+                                                "case sensitive", "acl compatibility", "max print jobs"}));
+    EXPECT_FALSE(findRow(withGuestOk, "guest ok")->checked); // the full configuration's [global] value
 }

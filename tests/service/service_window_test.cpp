@@ -120,6 +120,55 @@ TEST_F(ServiceWindow, TheSwitchStartsAndStopsARealSamba)
     EXPECT_EQ(toolCommands(), (QStringList{"stop org.samba.smbd", "stop org.samba.nmbd"}));
 }
 
+TEST_F(ServiceWindow, ThePollDisablesTheSwitchWithoutSmbConfAndGivesItBackOnlyToAnUnlockedWindow)
+{
+    qputenv("VELMO_AUTH", "grant");
+    open();
+    const QString smbConf = host->root().at("/opt/local/etc/samba3/smb.conf");
+    const QString aside = smbConf + ".aside";
+    ASSERT_TRUE(QFile::copy(smbConf, aside));
+    const struct {
+        const char* name;
+        bool unlocked;
+        bool smbConf;
+        bool enabledBefore;
+        bool enabledAfter;
+    } cases[] = {
+        {"no smb.conf, unlocked", true, false, true, false},
+        {"no smb.conf, locked", false, false, false, false},
+        {"smb.conf back, locked: the lock keeps it off", false, true, false, false},
+        // A first save wrote smb.conf after a poll had found none: without the poll the switch would
+        // stay off until the window was locked and unlocked again.
+        {"smb.conf back, unlocked", true, true, false, true},
+        {"smb.conf, unlocked", true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (window->MacLockButton1->Locked() == c.unlocked)
+            window->MacLockButton1_Action();
+        ASSERT_EQ(!window->MacLockButton1->Locked(), c.unlocked);
+        QFile::remove(smbConf);
+        if (c.smbConf)
+            ASSERT_TRUE(QFile::copy(aside, smbConf));
+        window->sambaMasterSwitch->setEnabled(c.enabledBefore);
+        window->CheckSambaStatus();
+        EXPECT_EQ(window->sambaMasterSwitch->isEnabled(), c.enabledAfter);
+    }
+
+    // The fault on its real road: the poll finds no smb.conf, the save writes one, the next poll
+    // gives the switch back.
+    QFile::remove(smbConf);
+    window->CheckSambaStatus();
+    ASSERT_FALSE(window->sambaMasterSwitch->isEnabled());
+    window->saveSambaConfig();
+    EXPECT_TRUE(QFile::exists(smbConf));
+    window->CheckSambaStatus();
+    EXPECT_TRUE(window->sambaMasterSwitch->isEnabled());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    QFile::remove(smbConf);
+    QFile::rename(aside, smbConf);
+}
+
 TEST_F(ServiceWindow, AStartThatFailsAsksWhatToDo)
 {
     open();

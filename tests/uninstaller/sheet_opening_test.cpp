@@ -5,9 +5,11 @@
 #include "mainwindow/main_config.h"
 #include "uninstaller/macports_ports.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace uninstaller_test {
 namespace {
@@ -94,6 +96,38 @@ TEST_F(SheetCommands, MenuShowsTheSheetAndCancelClosesItWithoutACommand)
     first->PushButton2->click();
     EXPECT_TRUE(first.isNull() || first->isClosed());
     EXPECT_NE(openSheet(), first.data());
+}
+
+TEST_F(SheetCommands, ReturnPressesUninstallRemoveWhereverTheFocusIsAndEscapeCancels)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        const char* focus; // the control that has the focus
+        bool removes;      // Uninstall/Remove pressed; otherwise Cancel
+    } cases[] = {
+        {"Return on a package box", Qt::Key_Return, "sambac", true},
+        {"Enter on the keypad, on All Installed", Qt::Key_Enter, "allinstc", true},
+        {"Return on Cancel", Qt::Key_Return, "PushButton2", true},
+        {"Escape on a package box", Qt::Key_Escape, "sambac", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        QPointer<uninstallw> sheet = openSheet();
+        sheet->allinstc->click(); // nothing ticked: a removal only says so
+        sheet->show();
+        QApplication::setActiveWindow(sheet);
+        auto* focus = sheet->findChild<QWidget*>(QString::fromLatin1(c.focus));
+        ASSERT_TRUE(focus);
+        focus->setFocus();
+        QTest::keyClick(focus, c.key);
+        EXPECT_EQ(messages, c.removes ? QStringList{"Nothing was removed."} : QStringList{});
+        EXPECT_TRUE(velmoLogLines().isEmpty());
+        EXPECT_EQ(sheet.isNull() || sheet->isClosed(), !c.removes);
+        if (sheet && !sheet->isClosed())
+            sheet->PushButton2->click();
+    }
 }
 
 } // namespace

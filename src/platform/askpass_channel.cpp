@@ -1,0 +1,152 @@
+#include "platform/askpass_channel.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The parent process id and run state of a process, from /proc/PID/stat; false when it is gone.
+bool processState(pid_t pid, pid_t& parent, char& state)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.read(4096);
+    // "PID (NAME) STATE PPID ...": the name may hold spaces and parentheses; it ends at the last ')'.
+    const qsizetype nameEnd = text.lastIndexOf(')');
+    if (nameEnd < 0)
+        return false;
+    const QList<QByteArray> fields = text.mid(nameEnd + 2).split(' ');
+    if (fields.size() < 2 || fields[0].isEmpty())
+        return false;
+    bool ok = false;
+    parent = pid_t(fields[1].toInt(&ok));
+    state = fields[0].at(0);
+    return ok;
+}
+
+bool hasEnded(pid_t pid)
+{
+    pid_t parent = 0;
+    char state = 0;
+    return !processState(pid, parent, state) || state == 'Z' || state == 'X';
+}
+
+} // namespace
+
+std::unique_ptr<AskpassChannel> AskpassChannel::open(const QByteArray& password)
+{
+    std::unique_ptr<AskpassChannel> channel(new AskpassChannel());
+    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/velmo-askpass-XXXXXX";
+    // mkdtemp makes the folder 0700: no other account can reach the socket inside.
+    if (::mkdtemp(folder.data()) == nullptr)
+        return nullptr;
+    channel->m_folder = folder;
+    channel->m_socketPath = folder + "/socket";
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(channel->m_socketPath.size()) >= sizeof address.sun_path)
+        return nullptr;
+    std::memcpy(address.sun_path, channel->m_socketPath.constData(), size_t(channel->m_socketPath.size()));
+    channel->m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (channel->m_listener < 0 || ::bind(channel->m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(channel->m_listener, 4) != 0)
+        return nullptr;
+    channel->m_password = password;
+    return channel;
+}
+
+AskpassChannel::~AskpassChannel()
+{
+    removeSocket();
+    if (!m_folder.isEmpty())
+        ::rmdir(m_folder.constData());
+    if (!m_password.isEmpty())
+        std::memset(m_password.data(), 0, size_t(m_password.size()));
+}
+
+void AskpassChannel::removeSocket()
+{
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        m_listener = -1;
+        ::unlink(m_socketPath.constData());
+    }
+}
+
+void AskpassChannel::serve(std::unique_ptr<AskpassChannel> channel, pid_t sudo)
+{
+    std::thread([channel = std::move(channel), sudo] { channel->answerAskpassOf(sudo); }).detach();
+}
+
+bool AskpassChannel::isAskpassOf(int peer, pid_t sudo) const
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    // sudo runs its askpass program with the real user id of whoever started sudo: this process's.
+    if (credentials.uid != ::getuid())
+        return false;
+    pid_t parent = 0;
+    char state = 0;
+    return processState(credentials.pid, parent, state) && parent == sudo;
+}
+
+void AskpassChannel::answerAskpassOf(pid_t sudo)
+{
+    // A descriptor of the sudo process tells when it ends, whoever reaps it; without one, look now and
+    // then.
+    const int ended = int(::syscall(SYS_pidfd_open, sudo, 0));
+    for (;;) {
+        pollfd watched[2] = {{m_listener, POLLIN, 0}, {ended, POLLIN, 0}};
+        const int ready = ::poll(watched, ended >= 0 ? 2 : 1, ended >= 0 ? -1 : 1000);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ended >= 0 ? (watched[1].revents != 0) : hasEnded(sudo))
+            break;
+        if (!(watched[0].revents & POLLIN))
+            continue;
+        const int peer = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0)
+            continue;
+        if (!isAskpassOf(peer, sudo)) {
+            ::close(peer);
+            continue;
+        }
+        // Once only: the socket goes before the password leaves.
+        removeSocket();
+        QByteArray line = m_password + '\n';
+        qsizetype sent = 0;
+        while (sent < line.size()) {
+            const ssize_t n = ::send(peer, line.constData() + sent, size_t(line.size() - sent), MSG_NOSIGNAL);
+            if (n > 0)
+                sent += n;
+            else if (!(n < 0 && errno == EINTR))
+                break;
+        }
+        std::memset(line.data(), 0, size_t(line.size()));
+        ::close(peer);
+        break;
+    }
+    if (ended >= 0)
+        ::close(ended);
+}
+
+} // namespace platform
