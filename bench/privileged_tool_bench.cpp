@@ -82,10 +82,10 @@ struct HostRoot {
     HostRoot()
     {
         QDir().mkpath(dir.filePath(QStringLiteral("bin")));
-        QDir().mkpath(dir.filePath(QStringLiteral("private/tmp")));
+        QDir().mkpath(dir.filePath(QStringLiteral("opt/local/etc/samba3")));
         QFile::link(QStringLiteral("/bin/rm"), dir.filePath(QStringLiteral("bin/rm")));
-        // One of Velmo's temporary files: the tool removes nothing else there.
-        file = dir.filePath(QStringLiteral("private/tmp/com.example.velmo.bench")).toStdString();
+        // smb.conf, one of the few files the tool's rm takes (the uninstaller removes it).
+        file = dir.filePath(QStringLiteral("opt/local/etc/samba3/smb.conf")).toStdString();
         for (char** e = environ; *e; ++e) {
             if (std::string(*e).rfind("VELMO_", 0) != 0)
                 environmentTexts.push_back(*e);

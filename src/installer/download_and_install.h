@@ -10,7 +10,7 @@
 //
 // The state word threadState moves: "" → "download" (page 3) → "downloading" → "downloaded" →
 // "install" → "installing" → "installed" ↔ "done"; a failure ends in "failed" after its text is
-// shown ("installFailed" and "authErrored" are shown by the next tick of LocalTimer).
+// shown ("installFailed", "jobFilesFailed" and "authErrored" are shown by the next tick of LocalTimer).
 
 #include "platform/folder_item.h"
 #include "platform/window.h"
@@ -103,6 +103,7 @@ public:
     bool continueShell = false;  // the running queued command has ended
     QStringList cmds;            // the queue
     int installLine = -1;        // the queue's package installation
+    QString jobFilesProblem;     // why the job files were not put in place (state "jobFilesFailed")
     int jobFilesAfter = -1;      // the queue's line after which the job files are put in place
     QString screen1;
     QString screen2;

@@ -64,6 +64,9 @@ void DownloadAndInstall::LocalTimer_Action()
         InstallProgress->setMaximum(100);
         InstallProgress->setValue(progress.percent.value_or(0));
         failInstall(progress.phase.trimmed().isEmpty() ? installer::texts::imageUnusable() : progress.phase);
+    } else if (is("jobFilesFailed")) {
+        showSetUpSteps();
+        failInstall(jobFilesProblem);
     } else if (is("authErrored")) {
         threadState = QStringLiteral("failed");
         platform::showMessage(translationStrings::AuthenticationCancelledCommandsWillNowStop(), {}, this);

@@ -116,10 +116,8 @@ void DownloadAndInstall::DownThread_Run()
                 return;
             }
         }
-        if (i == jobFilesAfter && !installJobFiles()) {
-            threadState = QStringLiteral("authErrored");
+        if (i == jobFilesAfter && !installJobFiles())
             return;
-        }
     }
 }
 
@@ -140,19 +138,25 @@ bool DownloadAndInstall::runQueuedLine(const QString& commandLine)
 
 bool DownloadAndInstall::installJobFiles()
 {
-    // A folder of this user's own (mode 700) receives the fetched files until they are checked; a
-    // file that fails its check never replaces the job file in place.
-    QTemporaryDir folder(platform::hostPath(QStringLiteral("/private/tmp/") + identity::reverseDomainIdentifier() +
-                                             QStringLiteral(".jobs.XXXXXX")));
-    if (!folder.isValid())
-        return true;
     QueueCommands commands(*this);
+    QStringList problems;
     for (const service::OwnJob* job : {&service::nmbdJob(), &service::smbdJob()}) {
-        service::installJobFile(commands, *job, service::jobFileAddress(*job), folder.path());
-        if (commands.refused)
+        const service::JobFileOutcome outcome = service::installJobFile(
+            commands, *job, service::jobFileAddress(*job), service::programState().wrapf.path());
+        if (commands.refused) {
+            threadState = QStringLiteral("authErrored");
             return false;
+        }
+        if (outcome != service::JobFileOutcome::Installed)
+            problems << service::jobFileProblem(*job, outcome);
     }
-    return true;
+    if (problems.isEmpty())
+        return true;
+    // A job file that is not in place leaves a Samba that cannot start: the installation has failed,
+    // and the sheet says why instead of going on to its last steps.
+    jobFilesProblem = problems.join(u'\n');
+    threadState = QStringLiteral("jobFilesFailed");
+    return false;
 }
 
 bool DownloadAndInstall::RunAuthenticated(const QString& commandLine)
@@ -179,7 +183,7 @@ void DownloadAndInstall::myShell_DataAvailable()
 {
     shellResults += myShell->ReadAll();
     if (installer::holdsEndMarker(shellResults) && threadState != QLatin1String("failed") &&
-        threadState != QLatin1String("authErrored"))
+        threadState != QLatin1String("authErrored") && threadState != QLatin1String("jobFilesFailed"))
         threadState = QStringLiteral("installed");
 }
 

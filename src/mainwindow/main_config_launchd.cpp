@@ -4,13 +4,11 @@
 #include "mainwindow/main_config.h"
 
 #include "platform/cooperative_thread.h"
-#include "platform/host_root.h"
+#include "platform/message_dialog.h"
 #include "platform/timer.h"
 #include "service/job_file_install.h"
 #include "service/launchd_jobs.h"
 #include "service/service_commands.h"
-
-#include <QTemporaryDir>
 
 namespace {
 
@@ -32,13 +30,17 @@ private:
 
 void MainConfig::installLaunchScripts()
 {
-    // A folder of this user's own (mode 700) receives the fetched files until they are checked.
-    QTemporaryDir folder(platform::hostPath(QStringLiteral("/private/tmp/com.example.velmo.jobs.XXXXXX")));
-    if (!folder.isValid())
-        return;
     WindowCommands commands(*this);
-    for (const service::OwnJob* job : {&service::nmbdJob(), &service::smbdJob()})
-        service::installJobFile(commands, *job, service::jobFileAddress(*job), folder.path());
+    QStringList problems;
+    for (const service::OwnJob* job : {&service::nmbdJob(), &service::smbdJob()}) {
+        const service::JobFileOutcome outcome = service::installJobFile(
+            commands, *job, service::jobFileAddress(*job), service::privilegedToolPath());
+        if (outcome != service::JobFileOutcome::Installed)
+            problems << service::jobFileProblem(*job, outcome);
+    }
+    // A job file that stayed as it was would pass the start-up probe unnoticed: the user is told.
+    if (!problems.isEmpty())
+        platform::showMessage(QStringLiteral("The launchd job files were not set up."), problems.join(u'\n'), this);
     // The start-up probes again and asks again while the job files are missing.
 }
 

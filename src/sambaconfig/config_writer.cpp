@@ -1,5 +1,6 @@
 #include "sambaconfig/config_writer.h"
 
+#include "platform/host_root.h"
 #include "platform/shell.h"
 #include "platform/system_log.h"
 #include "platform/localized.h"
@@ -14,6 +15,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace sambaconfig {
 
@@ -43,6 +48,22 @@ QString refusedByTestparm(const QString& complaint)
     if (!complaint.isEmpty())
         why += u'\r' + complaint;
     return why;
+}
+
+// The save's temporary file T: "smb.conf" in a folder made for it, /private/tmp/<identifier>
+// .configfile.XXXXXX (mkdtemp: mode 700), the form the tool's cp takes; empty when none can be made.
+QString makeSaveTemporaryFile()
+{
+    QByteArray folder = QFile::encodeName(platform::hostPath(QStringLiteral("/private/tmp/")) + kTemporaryFileIdentifier
+                                          + QStringLiteral(".configfile.XXXXXX"));
+    if (!::mkdtemp(folder.data()))
+        return {};
+    const QByteArray file = folder + "/smb.conf";
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return QFile::decodeName(file);
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
@@ -100,7 +121,8 @@ bool makeBackup(const QString& configFile, const QString& temporaryFile, QString
 {
     if (!QFileInfo::exists(configFile))
         return true;
-    backupFile = temporaryFile + QStringLiteral(".orig.") + QString::number(platform::ticks());
+    // Beside T's folder, in /private/tmp, where the backup always was.
+    backupFile = QFileInfo(temporaryFile).path() + QStringLiteral(".orig.") + QString::number(platform::ticks());
     if (QFileInfo::exists(backupFile))
         QFile::remove(backupFile);
     return QFile::copy(configFile, backupFile);
@@ -135,7 +157,7 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
 
     QString why;
     QByteArray normalised;
-    outcome.temporaryFile = makeConfigTemporaryFile();
+    outcome.temporaryFile = makeSaveTemporaryFile();
     bool ready = false;
     if (outcome.temporaryFile.isEmpty())
         why = QStringLiteral("No temporary file could be made.");

@@ -1,18 +1,28 @@
 #pragma once
-// Putting a launchd job file of the program's own in place. Nothing unchecked becomes a root job:
-//   1. curl, run as root with -f (an HTTP error is a failure, not a file), fetches the file into a
-//      private temporary folder, never straight into /Library/LaunchDaemons;
-//   2. the fetched file is accepted only as a property list whose Label is the job's and whose
+// Putting a launchd job file of the program's own in place. Root never acts on a file another process
+// can change in between:
+//   1. the program fetches the file itself (the synchronous GET, with its limits); an HTTP error or a
+//      failed transfer is no file;
+//   2. the fetched bytes are accepted only as a property list whose Label is the job's and whose
 //      program is the job's daemon (the web service answers some errors with an HTML page and status
-//      200, so -f alone is not enough);
-//   3. it is given to root:wheel, mode 644, and moved over the job file.
-// After any failure the job file in place (if any) stays as it was.
+//      200);
+//   3. they are written into a file created exclusively, mode 600, in a private folder made for it
+//      (/private/tmp/<identifier>.jobs.XXXXXX, mode 700);
+//   4. the tool's "cp -f" puts them in place: it opens that file without following links, takes it
+//      only as a regular file of the asking user with one link, checks the very bytes it installs
+//      again (a program of the user could rewrite the file after step 2), and replaces the job file
+//      atomically, owned root:wheel, mode 644.
+// After any failure the job file in place (if any) stays as it was; the fetched file and its folder
+// are removed in every case.
 
 #include "service/launchd_jobs.h"
 #include "service/privileged_commands.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace service {
 
@@ -23,17 +33,25 @@ bool isJobFileFor(const QByteArray& contents, const OwnJob& job);
 // The address of the job file on the maker's web service: BASE/Velmo/LABEL.plist.
 QString jobFileAddress(const OwnJob& job);
 
-// The privileged command lines, with their programs and files mapped through the host root.
-QString fetchLine(const QString& url, const QString& targetFile);
+// "/usr/sbin/chown root:wheel FILE" (mapped through the host root), run directly with rights by the
+// service reset on the job files in /Library/LaunchDaemons, a folder only root can change.
 QString ownershipLine(const QString& file);
-QString modeLine(const QString& file);
-QString moveLine(const QString& from, const QString& to);
 
-enum class JobFileOutcome { Installed, NotFetched, Refused, NotMoved };
+// The tool command line that puts the fetched file in place: TOOL cp -f FETCHED TARGET.
+QString installLine(const QString& toolPath, const QString& fetched, const QString& target);
 
-// Fetches, checks and places the job's file, as above. `privateFolder` is a folder only the caller
-// can reach; the fetched copy is removed from it in every case.
+enum class JobFileOutcome {
+    Installed,
+    NotFetched, // the web service gave no file
+    Refused,    // the file is not the job's (as fetched, or as the tool found it)
+    NotMoved,   // it could not be stored or put in place, or the rights were refused
+};
+
+// The job file's line of a failure message, or an empty text for Installed.
+QString jobFileProblem(const OwnJob& job, JobFileOutcome outcome);
+
+// Fetches, checks and places the job's file, as above, with the tool at `toolPath`.
 JobFileOutcome installJobFile(PrivilegedCommands& commands, const OwnJob& job, const QString& url,
-                              const QString& privateFolder);
+                              const QString& toolPath);
 
 } // namespace service

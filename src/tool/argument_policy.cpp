@@ -1,10 +1,12 @@
 #include "argument_policy.h"
 
+#include "calling_user.h"
+#include "folder_walk.h"
 #include "host_root.h"
 #include "name_check.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace tool {
@@ -53,7 +55,7 @@ bool isHarmlessOption(const std::string& argument)
         && argument.find_first_not_of("fv", 1) == std::string::npos;
 }
 
-bool isTemporaryName(const std::string& name)
+bool isTemporaryFolderName(const std::string& name)
 {
     const std::string prefix = kTemporaryPrefix;
     return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 && isPlainFileName(name);
@@ -73,48 +75,6 @@ bool isOwnJobFileName(const std::string& name)
     return false;
 }
 
-bool isImageName(const std::string& name)
-{
-    const std::string prefix = "samba3", suffix = ".dmg";
-    return name.size() >= prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0
-        && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 && isPlainFileName(name);
-}
-
-// The home folder of a user id, from the account file.
-std::string homeOf(const std::string& uid)
-{
-    std::ifstream accounts("/etc/passwd");
-    for (std::string line; std::getline(accounts, line);) {
-        // name:password:uid:gid:comment:home:shell
-        std::vector<std::string> fields(1);
-        for (const char c : line) {
-            if (c == ':')
-                fields.emplace_back();
-            else
-                fields.back() += c;
-        }
-        if (fields.size() >= 6 && fields[2] == uid)
-            return fields[5];
-    }
-    return {};
-}
-
-// The application data folder of the user who asked, where the installer keeps its images: sudo names
-// that user (and leaves none of the user's environment); a tool started by root directly has its
-// caller's environment.
-std::string applicationDataFolder()
-{
-    if (const char* uid = std::getenv("SUDO_UID"); uid && *uid) {
-        const std::string home = homeOf(uid);
-        return home.empty() ? home : home + "/.local/share";
-    }
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
-        return data;
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return std::string(home) + "/.local/share";
-    return {};
-}
-
 // A folder files may be in: a folder trusted as it is (the host root, the user's application data),
 // the fixed steps below it, and which names fit.
 struct Place {
@@ -123,10 +83,6 @@ struct Place {
     bool (*fits)(const std::string& name);
 };
 
-Place temporaryFiles()
-{
-    return {hostRoot(), "/private/tmp", isTemporaryName};
-}
 Place smbConf()
 {
     return {hostRoot(), "/opt/local/etc/samba3", isSmbConfName};
@@ -187,6 +143,20 @@ std::string placeProblem(const std::string& verb, const std::string& path, const
     return verb + " refuses " + shown(path) + ": " + notThere;
 }
 
+// R/private/tmp/com.example.velmo.NAME/FILE as written: the private folder Velmo made with mkdtemp and
+// one file in it. Whose the folder and the file are, and that neither is a link, the copy checks on
+// the descriptors it opens (file_copy.h).
+bool isTemporaryFilePath(const std::string& path)
+{
+    const std::string folder = hostRoot() + "/private/tmp/";
+    if (path.compare(0, folder.size(), folder) != 0)
+        return false;
+    const std::string below = path.substr(folder.size());
+    const size_t slash = below.find('/');
+    return slash != std::string::npos && isTemporaryFolderName(below.substr(0, slash))
+        && isPlainFileName(below.substr(slash + 1));
+}
+
 // The files among the arguments; the refusal when any other option is among them.
 std::string filesOf(const std::string& verb, const std::vector<std::string>& arguments, std::vector<std::string>& files)
 {
@@ -200,15 +170,6 @@ std::string filesOf(const std::string& verb, const std::vector<std::string>& arg
     return {};
 }
 
-// 1: a plain file; 0: nothing there; -1: anything else (a link, a folder...).
-int plainFileState(const std::string& path)
-{
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0)
-        return 0;
-    return S_ISREG(status.st_mode) ? 1 : -1;
-}
-
 } // namespace
 
 std::string removalProblem(const std::vector<std::string>& arguments)
@@ -216,9 +177,10 @@ std::string removalProblem(const std::vector<std::string>& arguments)
     std::vector<std::string> files;
     if (std::string problem = filesOf("rm", arguments, files); !problem.empty())
         return problem;
-    std::vector<Place> places = {ownJobFiles(), smbConf(), temporaryFiles()};
-    if (const std::string data = applicationDataFolder(); !data.empty())
-        places.push_back({data, "/Velmo", isImageName});
+    // Only root's own folders: Velmo's temporary files and cached images lie in folders of the user's,
+    // which a program of the user can swap for a link between this check and rm's removal. Velmo
+    // removes them itself, without rights.
+    const std::vector<Place> places = {ownJobFiles(), smbConf()};
     for (const std::string& file : files) {
         if (std::string problem = placeProblem("rm", file, places, "not a file Velmo removes"); !problem.empty())
             return problem;
@@ -233,17 +195,42 @@ std::string copyProblem(const std::vector<std::string>& arguments)
         return problem;
     if (files.size() != 2)
         return "cp takes one temporary file of Velmo's and one target";
-    if (std::string problem = placeProblem("cp", files[0], {temporaryFiles()}, "not a temporary file of Velmo's");
-        !problem.empty())
-        return problem;
-    if (plainFileState(files[0]) != 1)
-        return "cp refuses " + shown(files[0]) + ": not a plain file";
-    if (std::string problem = placeProblem("cp", files[1], {smbConf(), ownJobFiles()},
-                                           "neither smb.conf nor a job file of Velmo's");
-        !problem.empty())
-        return problem;
-    if (plainFileState(files[1]) < 0)
-        return "cp refuses " + shown(files[1]) + ": not a plain file";
+    if (!isTemporaryFilePath(files[0]))
+        return "cp refuses " + shown(files[0]) + ": not a temporary file of Velmo's";
+    return placeProblem("cp", files[1], {smbConf(), ownJobFiles()}, "neither smb.conf nor a job file of Velmo's");
+}
+
+std::string installerPackageProblem(const std::string& path)
+{
+    const std::string volumes = hostRoot() + "/Volumes/";
+    const std::string notOnVolume = "install refuses " + shown(path) + ": not an installer package on an attached volume";
+    if (path.compare(0, volumes.size(), volumes) != 0)
+        return notOnVolume;
+    const std::string below = path.substr(volumes.size());
+    const size_t slash = below.find('/');
+    if (slash == std::string::npos)
+        return notOnVolume;
+    const std::string volume = below.substr(0, slash), package = below.substr(slash + 1);
+    const auto endsWith = [&package](const std::string& suffix) {
+        return package.size() > suffix.size()
+            && package.compare(package.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    if (volume.empty() || volume == "." || volume == ".." || package.find('/') != std::string::npos
+        || !(endsWith(".mpkg") || endsWith(".pkg")))
+        return notOnVolume;
+    // The volume is a real folder of /Volumes, attached by the asking user (or root), and the
+    // package a real entry of it: no link leads the installer elsewhere.
+    const Descriptor mounted = openFolderBelowRoot("/Volumes");
+    const Descriptor folder = mounted.valid()
+        ? Descriptor(::openat(mounted.get(), volume.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+        : Descriptor();
+    struct stat status {};
+    if (!folder.valid() || ::fstat(folder.get(), &status) != 0)
+        return "install refuses " + shown(path) + ": its volume is missing or a link";
+    if (status.st_uid != callingUser() && status.st_uid != 0)
+        return "install refuses " + shown(path) + ": its volume belongs to another account";
+    if (::fstatat(folder.get(), package.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(status.st_mode))
+        return "install refuses " + shown(path) + ": the package is missing or a link";
     return {};
 }
 

@@ -2,22 +2,19 @@
 // What the tool lets its file and job words touch. Velmo asks for a few fixed things only; any other
 // command line is refused before anything runs, so that the tool's root rights reach no other file
 // and no other job:
-//   rm [OPT] FILE...          each FILE one of Velmo's own launchd job files, smb.conf, one of Velmo's
-//                             temporary files or a cached installer image (no FILE: rm runs and fails)
-//   cp [OPT] TEMP TARGET      TEMP one of Velmo's temporary files, a plain file; TARGET smb.conf or
-//                             one of Velmo's own launchd job files, not a link when it exists
+//   rm [OPT] FILE...          each FILE one of Velmo's own launchd job files or smb.conf (no FILE:
+//                             rm runs and fails)
+//   cp [OPT] TEMP TARGET      TEMP one of Velmo's temporary files; TARGET smb.conf or one of Velmo's
+//                             own launchd job files (what else the copy checks: file_copy.h)
 //   load|unload -w JOBFILE    the job file of a Samba job or of one of the system's SMB jobs
 //   start|stop|remove|list LABEL   the label of one of those jobs
 // OPT: only -f and -v, alone or together ("-fv"). Files of rm and cp are real paths, under the host
-// root as Velmo sends them: "R/private/tmp/com.example.velmo.NAME", "R/opt/local/etc/samba3/smb.conf",
-// "R/Library/LaunchDaemons/org.samba.{smbd,nmbd}.plist"; cached images are
-// "DATA/Velmo/samba3*.dmg", DATA the asking user's application data folder (the user sudo names, or
-// else XDG_DATA_HOME or HOME/.local/share). A file passes only as written there (so no "." or ".."
-// step, no extra slash), and only when its folder, links resolved, is that very folder below the
-// host root (or DATA): a folder linked elsewhere is refused. Launchctl's job files are Mac paths,
+// root as Velmo sends them: TEMP "R/private/tmp/com.example.velmo.NAME/FILE" (a private folder made
+// by mkdtemp and one file in it), "R/opt/local/etc/samba3/smb.conf",
+// "R/Library/LaunchDaemons/org.samba.{smbd,nmbd}.plist". A file passes only as written there (so no
+// "." or ".." step, no extra slash), and only when its folder, links resolved, is that very folder
+// below the host root: a folder linked elsewhere is refused. Launchctl's job files are Mac paths,
 // matched as they are. The word's letter case is free, as for every word of the tool.
-// A file swapped for a link between the check and the copy is not caught: the folders are root's,
-// but for /private/tmp, whose sticky bit leaves a temporary file to its owner alone.
 //
 // Each check gives why the line is refused (one line, for "ERROR - ..."), or an empty text.
 
@@ -31,6 +28,11 @@ std::string removalProblem(const std::vector<std::string>& arguments);
 
 // cp's arguments, after the word.
 std::string copyProblem(const std::vector<std::string>& arguments);
+
+// install's package: "R/Volumes/VOLUME/NAME.mpkg" (or ".pkg"), the package at the top of a volume
+// the installer sheet attached; VOLUME a real folder (not a link) of the asking user or root, NAME a
+// real entry of it.
+std::string installerPackageProblem(const std::string& path);
 
 // A word that is none of the tool's own, which would go to launchctl, with its arguments.
 std::string launchctlProblem(const std::string& word, const std::vector<std::string>& arguments);

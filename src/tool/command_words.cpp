@@ -78,6 +78,9 @@ std::string userNameProblem(const std::vector<std::string>& args)
 {
     if (args.size() < 3)
         return args[1] + " needs a user name";
+    // Every user word acts on one account: "delUser john doe" must not delete john.
+    if (args.size() > 3 && !takesPassword(args))
+        return args[1] + " takes exactly one user name";
     if (!isAcceptableUserName(args[2]))
         return args[1] + " refuses the user name \"" + args[2]
             + "\": use letters, digits, \".\", \"_\" and \"-\", not beginning with \"-\"";
@@ -112,6 +115,10 @@ CommandPlan planCommand(const std::vector<std::string>& args)
     if (sameWord(word, "install")) {
         if (args.size() < 3 || args[2].empty())
             return refused("install needs the path of an installer package");
+        if (args.size() > 3)
+            return refused("install takes one installer package");
+        if (const std::string problem = installerPackageProblem(args[2]); !problem.empty())
+            return refused(problem);
         CommandPlan plan = single(RunMode::Asynchronous,
                                   program("/usr/sbin/installer",
                                           {"-lang", "en", "-verboseR", "-pkg", args[2], "-target", "/"}));
@@ -126,13 +133,18 @@ CommandPlan planCommand(const std::vector<std::string>& args)
     if (sameWord(word, "cp")) {
         if (const std::string problem = copyProblem(argumentsFrom(args, 2)); !problem.empty())
             return refused(problem);
-        return single(RunMode::Asynchronous, program("/bin/cp", argumentsFrom(args, 2)));
+        // The tool copies itself, through descriptors it has checked (file_copy.h).
+        CommandPlan plan;
+        plan.mode = RunMode::Copy;
+        plan.arguments = argumentsFrom(args, 2);
+        plan.display = "cp " + joined(plan.arguments);
+        return plan;
     }
     if (sameWord(word, "listusers")) {
-        std::vector<std::string> arguments{"-L"};
-        for (const std::string& a : argumentsFrom(args, 2))
-            arguments.push_back(a);
-        return single(RunMode::Synchronous, program("/opt/local/bin/pdbedit", arguments));
+        // pdbedit's options reach files as root (--option, -l, -s...): Velmo sends the word alone.
+        if (args.size() > 2)
+            return refused("listusers takes no argument");
+        return single(RunMode::Synchronous, program("/opt/local/bin/pdbedit", {"-L"}));
     }
     if (sameWord(word, "checkGroups")) {
         if (const std::string problem = userNameProblem(args); !problem.empty())

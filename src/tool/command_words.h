@@ -15,6 +15,7 @@ enum class RunMode {
     Synchronous,  // output relayed once the command has ended; a failure gives the "ERROR -" line
     Interactive,  // the test console
     PackageRemoval, // pkgDelete: the tool walks the receipt's list itself (package_removal.h)
+    Copy,         // cp: the tool replaces the target itself (file_copy.h)
     Refused,      // nothing runs: a missing or unacceptable argument
 };
 
@@ -27,6 +28,8 @@ struct CommandPlan {
     bool needsPassword = false;
     // Set for "install", which logs its command line once more before it runs.
     bool logsCommandLine = false;
+    // The word's own arguments, for the words the tool carries out itself (cp).
+    std::vector<std::string> arguments;
     // Why nothing runs, for a refused plan.
     std::string refusal;
 };

@@ -14,18 +14,23 @@ namespace {
 
 const char* const kListingCommand = "list com.apple.launchctl.System";
 
-bool readLine(std::string& line)
+enum class LineRead { Line, End, TooLong };
+
+// One line of the input, without its line end; what passes kMaxConsoleLine is not kept.
+LineRead readLine(std::string& line)
 {
     line.clear();
     int c;
     while ((c = std::getc(stdin)) != EOF) {
         if (c == '\n')
             break;
+        if (line.size() == kMaxConsoleLine)
+            return LineRead::TooLong;
         line += char(c);
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return c != EOF || !line.empty();
+    return c != EOF || !line.empty() ? LineRead::Line : LineRead::End;
 }
 
 // Relays launchctl's output until a piece closes a listing ("};") or launchctl's output is over.
@@ -75,10 +80,12 @@ void listUsers()
 
 } // namespace
 
-int runInteractiveMode()
+int runInteractiveMode(const std::function<int(const std::string& why)>& refuse)
 {
     std::string line;
-    while (readLine(line)) {
+    for (LineRead read; (read = readLine(line)) != LineRead::End;) {
+        if (read == LineRead::TooLong)
+            return refuse("a console line is longer than " + std::to_string(kMaxConsoleLine) + " bytes");
         if (strcasecmp(line.c_str(), "test") == 0)
             testLaunchctl();
         else if (strcasecmp(line.c_str(), "listusers") == 0)

@@ -3,7 +3,9 @@
 // the arguments as separate words, relays the output to its standard output and the system log, and
 // exits with the command's status.
 
+#include "calling_user.h"
 #include "command_words.h"
+#include "file_copy.h"
 #include "interactive_mode.h"
 #include "output_relay.h"
 #include "package_removal.h"
@@ -50,20 +52,30 @@ int run(const std::vector<std::string>& args)
     if (plan.mode == RunMode::Refused)
         return refuse(plan.refusal);
     if (plan.mode == RunMode::Interactive)
-        return runInteractiveMode();
+        return runInteractiveMode(refuse);
 
     if (plan.needsPassword) {
         std::string password;
         if (!readPasswordLine(password))
             return refuse(args[1] + " needs the password as one line on standard input");
+        if (const std::string problem = passwordProblem(password); !problem.empty())
+            return refuse(args[1] + " refuses the password: " + problem);
         supplyPassword(plan, password);
     }
     if (plan.logsCommandLine)
         logLine("WRAPPER-EXEC:" + plan.display);
 
     OutputRelay relay;
+    if (plan.mode == RunMode::Copy) {
+        const CopyOutcome copy = copyIntoPlace(plan.arguments);
+        if (!copy.refusal.empty())
+            return refuse(copy.refusal);
+        relay.add(copy.output.data(), copy.output.size());
+        relay.finish();
+        return copy.status;
+    }
     if (plan.mode == RunMode::PackageRemoval) {
-        const int status = removePackage(plan, relay);
+        const int status = removePackage(plan, relay, refuse);
         relay.finish();
         return status;
     }
@@ -89,6 +101,7 @@ int run(const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     ensureStandardDescriptors();
+    tool::rememberCallingUser();
     // The tool finishes its command even when the reader of its output has gone away.
     ::signal(SIGPIPE, SIG_IGN);
     return run(std::vector<std::string>(argv, argv + argc));

@@ -52,4 +52,15 @@ bool readPasswordLine(std::string& password, int timeoutMs, size_t maxLength)
     return true;
 }
 
+std::string passwordProblem(const std::string& password)
+{
+    if (password.empty())
+        return "the password is empty";
+    if (password.find('\0') != std::string::npos)
+        return "the password holds a NUL byte";
+    if (password.size() > kMaxPasswordBytes)
+        return "the password is longer than " + std::to_string(kMaxPasswordBytes) + " bytes";
+    return {};
+}
+
 } // namespace tool

@@ -8,6 +8,14 @@ namespace tool {
 // Reads one line from standard input (without its line end), waiting at most timeoutMs for it.
 // Returns false when nothing arrives before the input ends or the time runs out. A line longer than
 // maxLength bytes is refused too.
-bool readPasswordLine(std::string& password, int timeoutMs = 60000, size_t maxLength = 1024);
+bool readPasswordLine(std::string& password, int timeoutMs = 60000, size_t maxLength = 4096);
+
+// The longest password taken: smbpasswd -s reads each line of its input into a buffer of 256 bytes
+// and silently cuts a longer one, so the account would get another password than the one given.
+inline constexpr size_t kMaxPasswordBytes = 255;
+
+// Why a password read from the input cannot be given to smbpasswd, or an empty text: it must not be
+// empty, must hold no NUL byte (smbpasswd would end it there) and must not pass kMaxPasswordBytes.
+std::string passwordProblem(const std::string& password);
 
 } // namespace tool

@@ -1,7 +1,10 @@
 #include "tool_log.h"
 
+#include "calling_user.h"
+
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -38,9 +41,18 @@ void logLine(const std::string& message)
     const char* copy = std::getenv("VELMO_LOG");
     if (!copy || !*copy)
         return;
-    const int fd = ::open(copy, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, and only into a regular file of the asking user's or root's: a root
+    // process appending to a path it is given must not reach another file (or a device, or a FIFO
+    // that would block it).
+    const int fd = ::open(copy, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || (status.st_uid != 0 && status.st_uid != callingUser())) {
+        ::close(fd);
+        return;
+    }
     // One write, so that lines of processes logging at the same time do not interleave.
     const std::string line = std::to_string(kToolLogLevel) + ' ' + escapedForFile(message) + '\n';
     ssize_t ignored = ::write(fd, line.data(), line.size());

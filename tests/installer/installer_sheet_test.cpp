@@ -259,7 +259,10 @@ TEST_F(InstallerSheetTest, ErrorPageNeverReplacesAJobFile)
     DownloadAndInstall* sheet = toProgressPage();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(settles(sheet));
-    EXPECT_EQ(sheet->threadState, QStringLiteral("done"));
+    // The installation is not reported done: the sheet stops and says which job file is missing.
+    EXPECT_EQ(sheet->threadState, QStringLiteral("failed"));
+    EXPECT_TRUE(sheet->InstallInfoLabel->text().contains(QStringLiteral("org.samba.smbd.plist")))
+        << sheet->InstallInfoLabel->text().toStdString();
     QFile kept(smbd);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier job file"));

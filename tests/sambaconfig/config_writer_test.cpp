@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <sys/stat.h>
@@ -138,7 +139,7 @@ TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     EXPECT_TRUE(host.readSmbConf().contains("[MUSIC]")); // the section name as the model holds it
 
     ASSERT_FALSE(outcome.backupFile.isEmpty());
-    EXPECT_TRUE(outcome.backupFile.startsWith(outcome.temporaryFile + ".orig."));
+    EXPECT_TRUE(outcome.backupFile.startsWith(QFileInfo(outcome.temporaryFile).path() + ".orig."));
     QFile backup(outcome.backupFile);
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), original);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -20,17 +21,21 @@ namespace {
 const QByteArray kSmbConf = "[global]\n netbios name = EARLY\n[First]\n path = /srv/first\n";
 const QByteArray kChangedSmbConf = kSmbConf + "[Added]\n path = /srv/added\n";
 
-// The host root's testparm, noting each run in testparm.log before it runs the real one.
+// The host root's testparm, noting each run in testparm.log before it runs the real one. A new file is
+// renamed over the old one, as a package update does: a shell still reading the old script while the
+// early runs go on must not read the new text from the middle.
 void writeNotingTestparm(const SambaHostRoot& host, const QByteArray& extraLine = {})
 {
     const QString path = host.root() + "/opt/local/bin/testparm";
-    QFile f(path);
+    QFile::remove(path + ".new");
+    QFile f(path + ".new");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("#!/bin/sh\n" + extraLine + "echo \"$*\" >> '" + host.root().toUtf8() + "/testparm.log'\n"
             "for a in \"$@\"; do case \"$a\" in -*) ;; *) exec /usr/bin/testparm \"$@\";; esac; done\n"
             "exec /usr/bin/testparm \"$@\" '" + host.smbConf().toUtf8() + "'\n");
     f.close();
     f.setPermissions(f.permissions() | QFile::ExeOwner);
+    ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
 }
 
 int testparmRuns(const SambaHostRoot& host)

@@ -1,8 +1,10 @@
-// Putting a job file in place: fetched by the real curl from the maker's web service into a private
-// folder, checked, then given to root:wheel, mode 644, and moved over the old file. Whatever goes
-// wrong, the old file stays and no fetched copy is left behind.
+// Putting a job file in place: fetched by the program from the maker's web service, checked, written
+// into a private temporary file and installed by the real tool's cp. Whatever goes wrong, the old file
+// stays, the failure is told, and no fetched copy or folder is left behind. A program of the user
+// that changes the temporary file between the program's check and the tool's copy changes nothing.
 #include "samba_service_host.h"
 
+#include "../platform/loopback_http_server.h"
 #include "platform/shell.h"
 #include "service/command_line_splitter.h"
 #include "service/job_file_install.h"
@@ -11,8 +13,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
+#include <functional>
 #include <grp.h>
 #include <sys/stat.h>
 
@@ -20,12 +23,21 @@ using namespace service;
 
 namespace {
 
+const QString kTool = QStringLiteral(VELMO_BUNDLE_DIR "/Contents/Resources/Velmo_wrapper/Velmo_wrapper");
+
 // Runs each line as the window does, split the same way, straight as root (the tests run as root).
+// `beforeEach` stands for a program of the user that acts just before root's command starts.
 class RunAsRoot : public PrivilegedCommands {
 public:
+    std::function<void(const SplitCommand&)> beforeEach;
+    QStringList lines;
+
     bool runAndWait(const QString& commandLine, QString* output) override
     {
+        lines << commandLine;
         const SplitCommand split = splitCommandLine(commandLine);
+        if (beforeEach)
+            beforeEach(split);
         const platform::ShellResult result = platform::runProgram(split.program, split.arguments);
         if (output)
             *output = result.output;
@@ -53,18 +65,37 @@ QByteArray jobFile(const char* label, const char* program)
            + program + "</string><string>-F</string></array></dict></plist>\n";
 }
 
-} // namespace
-
-TEST(JobFileInstall, OnlyAFetchedAndCheckedFileReplacesTheOldOne)
+// What the program left in the temporary folder of its job files.
+QStringList leftBehind(const SambaServiceHost& host)
 {
-    SambaServiceHost host;
-    ASSERT_TRUE(host.ready());
-    QTemporaryDir served;
-    writeFile(served.filePath("wrong-label.plist"), jobFile("org.samba.nmbd", "/opt/local/sbin/smbd"));
-    writeFile(served.filePath("wrong-program.plist"), jobFile("org.samba.smbd", "/bin/sh"));
-    const QString target = host.root().at("/Library/LaunchDaemons/org.samba.smbd.plist");
-    const QString address = jobFileAddress(smbdJob());
+    return QDir(host.root().at("/private/tmp")).entryList({QStringLiteral("com.example.velmo.jobs.*")},
+                                                           QDir::AllEntries | QDir::Hidden | QDir::System);
+}
 
+class JobFileInstall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.ready());
+        m_served.server.Get("/wrong-label.plist", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(jobFile("org.samba.nmbd", "/opt/local/sbin/smbd").toStdString(), "text/xml");
+        });
+        m_served.server.Get("/wrong-program.plist", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(jobFile("org.samba.smbd", "/bin/sh").toStdString(), "text/xml");
+        });
+        m_served.start();
+        writeFile(m_target, "old job file");
+    }
+    QString served(const char* path) const { return QString::fromStdString(m_served.url(path)); }
+
+    SambaServiceHost m_host;
+    platform_test::LoopbackHttpServer m_served;
+    const QString m_target = m_host.root().at("/Library/LaunchDaemons/org.samba.smbd.plist");
+};
+
+TEST_F(JobFileInstall, OnlyAFetchedAndCheckedFileReplacesTheOldOne)
+{
+    const QString address = jobFileAddress(smbdJob());
     const struct {
         const char* what;
         const char* serviceSwitches;
@@ -74,27 +105,76 @@ TEST(JobFileInstall, OnlyAFetchedAndCheckedFileReplacesTheOldOne)
         {"404", "not-found=smbd.plist", address, JobFileOutcome::NotFetched},
         {"error page with status 200", "error-page=smbd.plist", address, JobFileOutcome::Refused},
         {"unreachable", "", "http://127.0.0.1:9/Velmo/org.samba.smbd.plist", JobFileOutcome::NotFetched},
-        {"wrong label", "", "file://" + served.filePath("wrong-label.plist"), JobFileOutcome::Refused},
-        {"wrong program", "", "file://" + served.filePath("wrong-program.plist"), JobFileOutcome::Refused},
+        {"wrong label", "", served("/wrong-label.plist"), JobFileOutcome::Refused},
+        {"wrong program", "", served("/wrong-program.plist"), JobFileOutcome::Refused},
         {"served", "", address, JobFileOutcome::Installed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        host.switchWebService(QStringLiteral("reset=1&") + c.serviceSwitches);
-        writeFile(target, "old job file");
-        QTemporaryDir folder;
+        m_host.switchWebService(QStringLiteral("reset=1&") + c.serviceSwitches);
+        writeFile(m_target, "old job file");
         RunAsRoot commands;
-        EXPECT_EQ(installJobFile(commands, smbdJob(), c.url, folder.path()), c.outcome);
-        EXPECT_TRUE(QDir(folder.path()).isEmpty());
+        EXPECT_EQ(installJobFile(commands, smbdJob(), c.url, kTool), c.outcome);
+        EXPECT_TRUE(leftBehind(m_host).isEmpty()) << leftBehind(m_host).join(u' ').toStdString();
         if (c.outcome != JobFileOutcome::Installed) {
-            EXPECT_EQ(readFile(target), "old job file");
+            EXPECT_EQ(readFile(m_target), "old job file");
+            EXPECT_FALSE(jobFileProblem(smbdJob(), c.outcome).isEmpty());
             continue;
         }
-        EXPECT_TRUE(isJobFileFor(readFile(target), smbdJob()));
+        // Root ran one line: the tool's cp, nothing else.
+        ASSERT_EQ(commands.lines.size(), 1);
+        EXPECT_TRUE(commands.lines[0].startsWith(kTool + QStringLiteral(" cp -f "))) << commands.lines[0].toStdString();
+        EXPECT_TRUE(isJobFileFor(readFile(m_target), smbdJob()));
         struct stat placed {};
-        ASSERT_EQ(::stat(target.toLocal8Bit().constData(), &placed), 0);
+        ASSERT_EQ(::lstat(m_target.toLocal8Bit().constData(), &placed), 0);
+        EXPECT_TRUE(S_ISREG(placed.st_mode));
         EXPECT_EQ(placed.st_uid, 0u);
         EXPECT_EQ(placed.st_gid, ::getgrnam("wheel")->gr_gid);
         EXPECT_EQ(placed.st_mode & 07777, 0644u);
     }
 }
+
+TEST_F(JobFileInstall, TheTemporaryFileIsPrivateAndChangingItBeforeTheCopyFails)
+{
+    const QString secret = m_host.root().at("/private/etc/secret");
+    writeFile(secret, "secret\n");
+    const struct {
+        const char* what;
+        std::function<void(const QString& fetched)> attack;
+    } cases[] = {
+        {"rewritten with another program",
+         [](const QString& fetched) {
+             QFile file(fetched);
+             file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             file.write(jobFile("org.samba.smbd", "/bin/sh"));
+         }},
+        {"swapped for a link",
+         [&secret](const QString& fetched) {
+             QFile::remove(fetched);
+             QFile::link(secret, fetched);
+         }},
+        {"given a second link",
+         [](const QString& fetched) { ::link(QFile::encodeName(fetched).constData(),
+                                             QFile::encodeName(fetched + QStringLiteral(".2")).constData()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(m_target, "old job file");
+        RunAsRoot commands;
+        commands.beforeEach = [&](const SplitCommand& split) {
+            const QString fetched = split.arguments.value(2);
+            struct stat status {};
+            ASSERT_EQ(::lstat(QFile::encodeName(fetched).constData(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0600u) << "made for this user alone";
+            ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(fetched).path()).constData(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0700u);
+            c.attack(fetched);
+        };
+        EXPECT_EQ(installJobFile(commands, smbdJob(), jobFileAddress(smbdJob()), kTool), JobFileOutcome::Refused);
+        EXPECT_EQ(readFile(m_target), "old job file");
+        EXPECT_EQ(readFile(secret), "secret\n");
+        EXPECT_TRUE(leftBehind(m_host).isEmpty());
+    }
+}
+
+} // namespace

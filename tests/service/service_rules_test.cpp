@@ -181,6 +181,9 @@ TEST(ServiceCommandLines, ToolLinesKeepMacPathsAndSystemLinesAreMappedThroughThe
     EXPECT_EQ(identityLine(), "/tmp/host\\ root/usr/bin/id");
     EXPECT_EQ(ownJobsDownLines(tool).last(),
               "/tmp/host\\ root/usr/sbin/chown root:wheel /tmp/host\\ root/Library/LaunchDaemons/org.samba.smbd.plist");
-    EXPECT_EQ(fetchLine("http://127.0.0.1:1/Velmo/org.samba.smbd.plist", "/tmp/f/org.samba.smbd.plist"),
-              "/tmp/host\\ root/usr/bin/curl -sfo /tmp/f/org.samba.smbd.plist http://127.0.0.1:1/Velmo/org.samba.smbd.plist");
+    // A job file reaches root only through the tool's cp, from the program's own private file.
+    EXPECT_EQ(installLine(tool, "/tmp/host root/private/tmp/com.example.velmo.jobs.x/org.samba.smbd.plist",
+                          "/tmp/host root/Library/LaunchDaemons/org.samba.smbd.plist"),
+              tool + " cp -f /tmp/host\\ root/private/tmp/com.example.velmo.jobs.x/org.samba.smbd.plist"
+                     " /tmp/host\\ root/Library/LaunchDaemons/org.samba.smbd.plist");
 }

@@ -5,6 +5,7 @@
 
 #include "stores/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 
@@ -124,6 +125,24 @@ TEST_F(StartUpStates, CreatingTheJobFilesRunsTheStartUpOnce)
     EXPECT_TRUE(window->sambaProperly);
     EXPECT_GT(window->shareList->rowCount(), 0);
     EXPECT_FALSE(window->OverlayCanvas->isVisible());
+}
+
+TEST_F(StartUpStates, AJobFileThatIsNotSetUpIsTold)
+{
+    // The web service answers the smbd job file with an error page (status 200): the fetched file is
+    // refused, nothing replaces the job file, and the user is told before the question comes again.
+    host->removeJobFiles();
+    host->switchWebService(QStringLiteral("error-page=smbd.plist"));
+    answers = {Button::Alternate};
+    open();
+    host->switchWebService(QStringLiteral("reset=1"));
+    EXPECT_EQ(messages, (QStringList{"Samba scripts not installed", "The launchd job files were not set up.",
+                                     "Samba scripts not installed"}));
+    EXPECT_FALSE(QFile::exists(host->root().at("/Library/LaunchDaemons/org.samba.smbd.plist")));
+    EXPECT_TRUE(QFile::exists(host->root().at("/Library/LaunchDaemons/org.samba.nmbd.plist")));
+    EXPECT_FALSE(window->sambaProperly);
+    EXPECT_TRUE(QDir(host->root().at("/private/tmp")).entryList({QStringLiteral("com.example.velmo.jobs.*")},
+                                                                 QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 TEST_F(StartUpStates, AResetToTheDefaultsIsKept)

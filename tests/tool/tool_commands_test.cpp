@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,10 +25,12 @@ QByteArray readFile(const QString& path)
 TEST(ToolFiles, CpCopiesAndRmRemovesRealFiles)
 {
     ToolHost host;
-    // The files Velmo copies: its temporary file over smb.conf.
-    host.writeFile(QStringLiteral("/private/tmp/com.example.velmo.configfile.Ab12Cd"), "[global]\n");
+    // The files Velmo copies: its temporary file, in its private folder, over smb.conf.
+    host.writeFile(QStringLiteral("/private/tmp/com.example.velmo.save.Ab12Cd/smb.conf"), "[global]\n");
+    QFile::setPermissions(host.path(QStringLiteral("/private/tmp/com.example.velmo.save.Ab12Cd")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     host.writeFile(QStringLiteral("/opt/local/etc/samba3/smb.conf"), "[old]\n");
-    const QString from = host.path(QStringLiteral("/private/tmp/com.example.velmo.configfile.Ab12Cd"));
+    const QString from = host.path(QStringLiteral("/private/tmp/com.example.velmo.save.Ab12Cd/smb.conf"));
     const QString to = host.path(QStringLiteral("/opt/local/etc/samba3/smb.conf"));
 
     const ToolRun copy = host.run({QStringLiteral("cp"), QStringLiteral("-fv"), from, to});
@@ -49,14 +53,43 @@ TEST(ToolFiles, CpCopiesAndRmRemovesRealFiles)
 TEST(ToolLog, RunLogsItsCallAndEveryRelayedPieceAtLevel1001)
 {
     ToolHost host;
-    host.writeFile(QStringLiteral("/private/tmp/com.example.velmo.userlist.a"), "x");
-    const QString file = host.path(QStringLiteral("/private/tmp/com.example.velmo.userlist.a"));
+    host.writeFile(QStringLiteral("/opt/local/etc/samba3/smb.conf"), "x");
+    const QString file = host.path(QStringLiteral("/opt/local/etc/samba3/smb.conf"));
     const ToolRun run = host.run({QStringLiteral("rm"), QStringLiteral("-v"), file});
     ASSERT_EQ(run.status, 0);
     const QString call = ToolHost::tool() + QStringLiteral(" rm -v ") + file;
     EXPECT_EQ(host.logLines(), (QStringList{QStringLiteral("1001 WRAPPER: ") + call,
                                             QStringLiteral("1001 WRAPPER-EXEC: ") + call,
                                             QStringLiteral("1001 removed '") + file + u'\''}));
+}
+
+TEST(ToolLog, TheCopyIsAppendedOnlyToARegularFileReachedWithoutALink)
+{
+    ToolHost host(ToolHost::Programs::Recorders);
+    QTemporaryDir folder;
+    const QString kept = folder.filePath(QStringLiteral("kept"));
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep\n");
+    file.close();
+    QFile::link(kept, folder.filePath(QStringLiteral("link")));
+    ::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("fifo"))).constData(), 0600);
+    UnixAccount account;
+    const QString others = folder.filePath(QStringLiteral("others"));
+    QFile::copy(kept, others);
+    if (account.made())
+        QProcess::execute(QStringLiteral("/bin/chown"), {account.name(), others});
+
+    for (const char* name : {"link", "fifo", "others"}) {
+        SCOPED_TRACE(name);
+        const ToolRun run = host.runWith({{QStringLiteral("VELMO_LOG"), folder.filePath(QString::fromLatin1(name))}},
+                                         {QStringLiteral("stop"), QStringLiteral("org.samba.smbd")});
+        EXPECT_EQ(run.status, 0) << "the run went on without its log copy";
+    }
+    EXPECT_EQ(readFile(kept), QByteArray("keep\n"));
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("link"))).isSymLink());
+    if (account.made())
+        EXPECT_EQ(readFile(others), QByteArray("keep\n"));
 }
 
 TEST(ToolLaunchctl, JobLifeCycleThroughTheStandIn)
@@ -116,7 +149,8 @@ TEST(ToolInstall, InstallsThePackageAndRelaysTheInstallersLines)
                           + QStringLiteral(" -lang en -verboseR -pkg ") + package + QStringLiteral(" -target /"));
 
     // The installer's own failure comes through with its status.
-    const ToolRun bad = host.run({QStringLiteral("install"), host.path(QStringLiteral("/Volumes/none.pkg"))});
+    host.writeFile(QStringLiteral("/Volumes/Test Volume/broken.pkg/readme"), "no package");
+    const ToolRun bad = host.run({QStringLiteral("install"), host.path(QStringLiteral("/Volumes/Test Volume/broken.pkg"))});
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.out.startsWith("installer: Error")) << bad.out.constData();
 }
@@ -124,7 +158,8 @@ TEST(ToolInstall, InstallsThePackageAndRelaysTheInstallersLines)
 TEST(ToolInstall, InstallerGetsItsFixedArgumentVector)
 {
     ToolHost host(ToolHost::Programs::Recorders);
-    const QString package = QStringLiteral("/Volumes/Samba 3/Samba 3.pkg");
+    host.writeFile(QStringLiteral("/Volumes/Samba 3/Samba 3.pkg/Contents/Info.plist"), "x");
+    const QString package = host.path(QStringLiteral("/Volumes/Samba 3/Samba 3.pkg"));
     EXPECT_EQ(host.run({QStringLiteral("install"), package}).status, 0);
     EXPECT_EQ(host.recordedRuns(QStringLiteral("installer")),
               (QList<QStringList>{{QStringLiteral("-lang"), QStringLiteral("en"), QStringLiteral("-verboseR"),
@@ -140,7 +175,8 @@ TEST(ToolRelay, LinesWrittenInPiecesStayWholeAndNothingIsLostAtTheEnd)
                 "printf 'installer:%%4'; sleep 0.2; printf '5.5\\ninstaller:PHASE:Next\\n'\n"
                 "i=0; while [ $i -lt 3000 ]; do echo \"installer:STATUS:line $i\"; i=$((i+1)); done\n"
                 "printf 'installer: last'\n");
-    const ToolRun run = host.run({QStringLiteral("install"), QStringLiteral("/p.pkg")});
+    host.writeFile(QStringLiteral("/Volumes/V/p.pkg/Contents/Info.plist"), "x");
+    const ToolRun run = host.run({QStringLiteral("install"), host.path(QStringLiteral("/Volumes/V/p.pkg"))});
     EXPECT_EQ(run.status, 0);
     const QList<QByteArray> lines = run.out.split('\n');
     ASSERT_EQ(lines.size(), 3000 + 4);

@@ -102,12 +102,45 @@ void ToolHost::writeFile(const QString& systemPath, const QByteArray& content) c
 
 ToolRun ToolHost::run(const QStringList& args, const QByteArray& input) const
 {
+    return runProgram(tool(), {}, args, input);
+}
+
+ToolRun ToolHost::runWith(const QList<QPair<QString, QString>>& environment, const QStringList& args,
+                          const QByteArray& input) const
+{
+    return runProgram(tool(), environment, args, input);
+}
+
+QString ToolHost::seamTool()
+{
+    return QStringLiteral(VELMO_SEAM_TOOL);
+}
+
+ToolRun ToolHost::runWithSeam(const QByteArray& seam, const QStringList& args,
+                              const QList<QPair<QString, QString>>& environment) const
+{
+    const QString script = m_dir.filePath(QStringLiteral("seam.sh"));
+    QFile file(script);
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\n" + seam);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QList<QPair<QString, QString>> withSeam = environment;
+    withSeam.append({QStringLiteral("VELMO_TOOL_SEAM"), script});
+    return runProgram(seamTool(), withSeam, args, {});
+}
+
+ToolRun ToolHost::runProgram(const QString& program, const QList<QPair<QString, QString>>& environment,
+                             const QStringList& args, const QByteArray& input) const
+{
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELMO_ROOT"), root());
-    environment.insert(QStringLiteral("VELMO_LOG"), logFile());
-    process.setProcessEnvironment(environment);
-    process.start(tool(), args);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("VELMO_ROOT"), root());
+    variables.insert(QStringLiteral("VELMO_LOG"), logFile());
+    for (const auto& [name, value] : environment)
+        variables.insert(name, value);
+    process.setProcessEnvironment(variables);
+    process.start(program, args);
     ToolRun result;
     if (!process.waitForStarted())
         return result;

@@ -30,9 +30,17 @@ public:
     QString logFile() const { return m_dir.filePath(QStringLiteral("velmo.log")); }
     QString smbConf() const { return m_dir.filePath(QStringLiteral("samba/smb.conf")); }
     static QString tool();
+    static QString seamTool();
 
     // Runs the tool with the arguments after its own path, the input written to its standard input.
     ToolRun run(const QStringList& args, const QByteArray& input = {}) const;
+    // Runs the test build of the tool (test_seam.h), which runs `seam` (a shell script's text, given
+    // the point's name as $1 and the host root as $VELMO_ROOT) at each point between a check and a use.
+    ToolRun runWithSeam(const QByteArray& seam, const QStringList& args,
+                        const QList<QPair<QString, QString>>& environment = {}) const;
+    // Runs the tool with variables added to its environment.
+    ToolRun runWith(const QList<QPair<QString, QString>>& environment, const QStringList& args,
+                    const QByteArray& input = {}) const;
 
     // The messages of the VELMO_LOG file, each with its level code in front.
     QStringList logLines() const;
@@ -53,6 +61,8 @@ public:
 
 private:
     void installRecorders() const;
+    ToolRun runProgram(const QString& program, const QList<QPair<QString, QString>>& environment,
+                       const QStringList& args, const QByteArray& input) const;
 
     QTemporaryDir m_dir;
 };

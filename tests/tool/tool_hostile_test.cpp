@@ -58,12 +58,12 @@ const HostileCase kHostile[] = {
     {"ReceiptLeadingDash", {"pkgDelete", "--forget"}, nullptr, true},
     {"ReceiptPath", {"pkgDelete", "../../etc"}, nullptr, true},
     {"PasswordShellText", {"addUser", "no_such_user_velmo"}, "\"; touch CANARY; echo \"$(touch CANARY)`touch CANARY`\n", false},
-    {"PackagePathShellText", {"install", "/Volumes/x\"; touch CANARY; echo \"$(touch CANARY).pkg"}, nullptr, false},
+    {"PackagePathShellText", {"install", "/Volumes/x\"; touch CANARY; echo \"$(touch CANARY).pkg"}, nullptr, true},
     {"RmShellText", {"rm", "-f", "x;touch CANARY", "$(touch CANARY)", "`touch CANARY`"}, nullptr, true},
     {"CpShellText", {"cp", "-fv", "a && touch CANARY", "b|touch CANARY"}, nullptr, true},
     {"LaunchctlShellText", {"stop", "org.samba.smbd; touch CANARY"}, nullptr, true},
     {"LaunchctlWordShellText", {"$(touch CANARY)", "x"}, nullptr, true},
-    {"ListusersShellText", {"listusers", ";touch CANARY"}, nullptr, false},
+    {"ListusersShellText", {"listusers", ";touch CANARY"}, nullptr, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ToolHostileArguments, ::testing::ValuesIn(kHostile),
@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ToolHostileArguments, ::testing::ValuesIn(kHosti
 TEST(ToolHostileArgumentsReachTheProgramUnchanged, PackagePathArrivesAsGiven)
 {
     ToolHost host(ToolHost::Programs::Recorders);
-    const QString path = QStringLiteral("/Volumes/a \"b\" $(c) `d` * -e\n.pkg");
+    // The package on a volume whose name and its own are shell text.
+    const QString package = QStringLiteral("/Volumes/a \"b\" $(c) `d` * -e\n/p $(x) `y`.pkg");
+    host.writeFile(package + QStringLiteral("/Contents/Info.plist"), "x");
+    const QString path = host.path(package);
     host.run({QStringLiteral("install"), path});
     ASSERT_EQ(host.recordedRuns(QStringLiteral("installer")).size(), 1);
     EXPECT_EQ(host.recordedRuns(QStringLiteral("installer"))[0].at(4), path);

@@ -30,10 +30,15 @@ void PrintTo(const PolicyCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const char* const kTemp = "R/private/tmp/com.example.velmo.configfile.Ab12Cd";
+// Velmo's temporary files lie in private folders of their own (mode 700, made by mkdtemp).
+const char* const kTempFolder = "R/private/tmp/com.example.velmo.save.Ab12Cd";
+const char* const kTemp = "R/private/tmp/com.example.velmo.save.Ab12Cd/smb.conf";
+const char* const kJobTemp = "R/private/tmp/com.example.velmo.save.Ab12Cd/org.samba.smbd.plist";
+const char* const kFlatTemp = "R/private/tmp/com.example.velmo.configfile.Ab12Cd";
 const char* const kSmbConf = "R/opt/local/etc/samba3/smb.conf";
 const char* const kSmbdJob = "R/Library/LaunchDaemons/org.samba.smbd.plist";
 const char* const kImage = "D/Velmo/samba3-3.6.25.dmg";
+const QString kPackage = QStringLiteral("R/Volumes/Samba/samba3-3.6.25.mpkg");
 
 class ToolPolicy : public ::testing::TestWithParam<PolicyCase> {
 protected:
@@ -47,12 +52,20 @@ protected:
         qunsetenv("SUDO_UID");
 
         const QByteArray secret = "not Velmo's";
-        for (const char* file : {kTemp, kSmbConf, kSmbdJob, kImage, "R/private/tmp/other.conf",
+        for (const char* file : {kTemp, kFlatTemp, kSmbConf, kSmbdJob, kImage, "R/private/tmp/other.conf",
                                  "R/Library/LaunchDaemons/com.other.job.plist", "R/private/etc/secret",
                                  "R/private/etc/samba3-3.6.25.dmg"})
             write(file, secret + ' ' + file);
-        link("R/private/etc/secret", "R/private/tmp/com.example.velmo.link");
+        write(kJobTemp, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                        "<key>Label</key><string>org.samba.smbd</string>"
+                        "<key>Program</key><string>/opt/local/sbin/smbd</string></dict></plist>\n");
+        QFile::setPermissions(at(kTempFolder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        link("R/private/etc/secret", "R/private/tmp/com.example.velmo.save.Ab12Cd/link");
         link("R/private/etc/secret", "R/Library/LaunchDaemons/org.samba.nmbd.plist");
+        // The installer volume the sheet attached, its package, and a package elsewhere.
+        write(kPackage + QStringLiteral("/Contents/Info.plist"), "a package");
+        write("R/private/etc/evil.pkg", "not Velmo's package");
+        link("R/private/etc/evil.pkg", "R/Volumes/Samba/evil.pkg");
         if (const char* folder = GetParam().linkedAway) {
             QDir(at(folder)).removeRecursively();
             link("R/private/etc", folder);
@@ -144,9 +157,8 @@ const PolicyCase kCases[] = {
     {"StopSystemJob", {"stop", "com.apple.smbd"}, 0},
     {"RemoveSystemJob", {"remove", "com.apple.smbd.preferences"}, 0},
     // What the tool allows beyond them.
-    {"CopyIntoOwnJobFile", {"cp", "-f", kTemp, kSmbdJob}, 0},
-    {"RemoveTemporaryFile", {"rm", kTemp}, 0},
-    {"RemoveCachedImage", {"rm", "-fv", kImage}, 0},
+    {"CopyIntoOwnJobFile", {"cp", "-f", kJobTemp, kSmbdJob}, 0},
+
     // Files that are not Velmo's, or not where Velmo keeps them.
     {"RmOtherFile", {"rm", "-f", "R/private/etc/secret"}, 2},
     {"RmOtherTemporaryFile", {"rm", "-f", "R/private/tmp/other.conf"}, 2},
@@ -154,8 +166,17 @@ const PolicyCase kCases[] = {
     {"RmOutsideTheHostRoot", {"rm", "-f", "/opt/local/etc/samba3/smb.conf"}, 2},
     {"RmDotDotEscape", {"rm", "-f", "R/private/tmp/../etc/secret"}, 2},
     {"RmThroughLinkedFolder", {"rm", "-f", kImage}, 2, "D/Velmo"},
+    // Files in the user's own folders: a program of the user could swap a folder between the check and rm.
+    {"RmCachedImage", {"rm", "-fv", kImage}, 2},
     {"CpFromOtherFile", {"cp", "-fv", "R/private/etc/secret", kSmbConf}, 2},
-    {"CpFromLink", {"cp", "-fv", "R/private/tmp/com.example.velmo.link", kSmbConf}, 2},
+    {"CpFromLink", {"cp", "-fv", "R/private/tmp/com.example.velmo.save.Ab12Cd/link", kSmbConf}, 2},
+    {"CpFromFlatTemporaryFile", {"cp", "-fv", kFlatTemp, kSmbConf}, 2},
+    {"CpFromDeeperFile", {"cp", "-fv", "R/private/tmp/com.example.velmo.save.Ab12Cd/x/smb.conf", kSmbConf}, 2},
+    {"CpFromOtherTemporaryFolder", {"cp", "-fv", "R/private/tmp/other/smb.conf", kSmbConf}, 2},
+    {"CpSomethingElseAsJobFile", {"cp", "-f", kTemp, kSmbdJob}, 2},
+    {"CpOtherJobsFileAsJobFile", {"cp", "-f", kJobTemp, "R/Library/LaunchDaemons/org.samba.nmbd.plist"}, 2},
+    {"RmTemporaryFile", {"rm", kTemp}, 2},
+    {"RmFlatTemporaryFile", {"rm", kFlatTemp}, 2},
     {"CpOntoOtherFile", {"cp", "-fv", kTemp, "R/private/etc/secret"}, 2},
     {"CpOntoOtherJobFile", {"cp", "-fv", kTemp, "R/Library/LaunchDaemons/com.other.job.plist"}, 2},
     {"CpOntoLink", {"cp", "-fv", kTemp, "R/Library/LaunchDaemons/org.samba.nmbd.plist"}, 2},
@@ -170,9 +191,65 @@ const PolicyCase kCases[] = {
     {"UnloadHostilePath", {"unload", "-w", "/Volumes/a \"b\" $(c) `d` * -e\n.pkg"}, 2},
     {"StopOtherJob", {"stop", "com.other.job"}, 2},
     {"SubmitAJob", {"submit", "-l", "x", "--", "/bin/sh", "-c", "touch R/private/tmp/pwned"}, 2},
+    // The installer's package: only the one on the attached volume.
+    {"InstallThePackageOnTheVolume", {"install", kPackage}, 0},
+    {"InstallOutsideTheVolumes", {"install", "R/private/etc/evil.pkg"}, 2},
+    {"InstallMacPathOutsideTheHostRoot", {"install", "/Volumes/Samba/samba3-3.6.25.mpkg"}, 2},
+    {"InstallDotDotEscape", {"install", "R/Volumes/Samba/../../private/etc/evil.pkg"}, 2},
+    {"InstallFromDeeperFolder", {"install", kPackage + QStringLiteral("/Contents/evil.pkg")}, 2},
+    {"InstallPackageLinkedAway", {"install", "R/Volumes/Samba/evil.pkg"}, 2},
+    {"InstallThroughLinkedVolume", {"install", "R/Volumes/Linked/evil.pkg"}, 2, "R/Volumes/Linked"},
+    {"InstallNotAPackage", {"install", kPackage + QStringLiteral("/Contents/Info.plist")}, 2},
+    {"InstallTwoPackages", {"install", kPackage, kPackage}, 2},
+    // pdbedit's options reach files as root.
+    {"ListusersPassdbOption", {"listusers", "--option=passdb backend=tdbsam:R/private/etc/planted"}, 2},
+    {"ListusersLogFolder", {"listusers", "-l", "R/private/etc"}, 2},
+    // Each user word acts on one account.
+    {"DelUserTwoNames", {"delUser", "john", "doe"}, 2},
+    {"CheckGroupsTwoNames", {"checkGroups", "root", "john"}, 2},
+    {"AddUserTwoNames", {"addUser", "john", "doe"}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ToolPolicy, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });
+
+// Lines whose standard input Velmo never sends: refused the same way, nothing run.
+struct InputCase {
+    const char* name;
+    QStringList line;
+    QByteArray input;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ToolRefusedInput : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(ToolRefusedInput, RunsNothing)
+{
+    ToolHost host(ToolHost::Programs::Recorders);
+    const ToolRun run = host.run(GetParam().line, GetParam().input);
+    EXPECT_EQ(run.status, 2) << run.out.constData();
+    EXPECT_TRUE(run.out.startsWith("ERROR - ")) << run.out.constData();
+    EXPECT_EQ(run.out.count('\n'), 1) << run.out.constData();
+    EXPECT_TRUE(host.recordedRuns(QStringLiteral("smbpasswd")).isEmpty()) << "smbpasswd ran";
+    EXPECT_TRUE(host.recordedRuns(QStringLiteral("launchctl")).isEmpty()) << "launchctl ran";
+    ASSERT_FALSE(host.logLines().isEmpty());
+    EXPECT_EQ(host.logLines().last(),
+              QStringLiteral("1001 WRAPPER-REFUSED: ") + QString::fromUtf8(run.out.mid(8).trimmed()));
+}
+
+const InputCase kInputCases[] = {
+    {"EmptyPassword", {"addUser", "someone"}, "\n"},
+    {"PasswordWithNul", {"userPass", "someone"}, QByteArray("secret\0tail\n", 12)},
+    {"PasswordLongerThanSmbpasswdReads", {"userPass", "someone"}, QByteArray(256, 'p') + '\n'},
+    {"EndlessPasswordLine", {"addUser", "someone"}, QByteArray(1024 * 1024, 'p')},
+    {"EndlessConsoleLine", {"-i"}, QByteArray(8 * 1024 * 1024, 't')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ToolRefusedInput, ::testing::ValuesIn(kInputCases),
+                         [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 } // namespace

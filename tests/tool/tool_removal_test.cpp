@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,110 @@ TEST(ToolRemoval, UnknownReceiptGivesLinesZeroAndThePkgutilMessages)
     EXPECT_TRUE(run.out.startsWith("No receipt for 'org.velmo.unknown' found at '/'.\nLINES:0\n")
                 || run.out.startsWith("LINES:0\n")) << run.out.constData();
     EXPECT_EQ(run.out.count("DIR:") + run.out.count("FILE:"), 0);
+}
+
+// A receipt of the stand-in pkgutil's form, written straight, with whatever entries a hostile
+// package could bring.
+void writeReceipt(const ToolHost& host, const QString& identifier, const QStringList& files)
+{
+    QByteArray entries;
+    for (const QString& file : files)
+        entries += "<string>" + file.toHtmlEscaped().toUtf8() + "</string>";
+    host.writeFile(QStringLiteral("/private/var/db/receipts/") + identifier + QStringLiteral(".plist"),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>PackageIdentifier</key><string>" + identifier.toUtf8() + "</string>"
+                   "<key>InstallPrefixPath</key><string>/</string>"
+                   "<key>Files</key><array>" + entries + "</array></dict></plist>\n");
+}
+
+struct HostileReceipt {
+    const char* name;
+    const char* entry;
+};
+
+void PrintTo(const HostileReceipt& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ToolHostileReceipt : public ::testing::TestWithParam<HostileReceipt> {};
+
+// A receipt that names anything outside its prefix is refused whole: nothing removed, not forgotten.
+TEST_P(ToolHostileReceipt, IsRefusedWhole)
+{
+    ToolHost host;
+    host.writeFile(QStringLiteral("/opt/vtest/mine"), "the package's");
+    host.writeFile(QStringLiteral("/private/etc/secret"), "secret");
+    writeReceipt(host, QStringLiteral("org.velmo.hostile"),
+                 {QStringLiteral("opt"), QStringLiteral("opt/vtest"), QStringLiteral("opt/vtest/mine"),
+                  QString::fromUtf8(GetParam().entry).replace(QStringLiteral("R/"), host.root() + u'/')});
+
+    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.velmo.hostile")});
+    EXPECT_EQ(run.status, 2) << run.out.constData();
+    EXPECT_TRUE(run.out.startsWith("ERROR - pkgDelete refuses org.velmo.hostile: ")) << run.out.constData();
+    EXPECT_EQ(run.out.count('\n'), 1);
+    EXPECT_TRUE(host.logLines().last().startsWith(QStringLiteral("1001 WRAPPER-REFUSED: pkgDelete refuses")));
+    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/opt/vtest/mine"))));
+    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/private/etc/secret"))));
+    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/private/var/db/receipts/org.velmo.hostile.plist"))));
+}
+
+const HostileReceipt kHostileReceipts[] = {
+    {"ClimbsOut", "opt/vtest/../../private/etc/secret"},
+    {"StartsWithDotDot", "../outside"},
+    {"AbsolutePathInTheRoot", "R/private/etc/secret"},
+    {"AbsolutePathOfTheSystem", "/etc/velmo-never-there"},
+    {"DotStep", "opt/./vtest/mine"},
+    {"EmptyStep", "opt//vtest/mine"},
+    {"EmptyEntry", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Entries, ToolHostileReceipt, ::testing::ValuesIn(kHostileReceipts),
+                         [](const ::testing::TestParamInfo<HostileReceipt>& info) { return std::string(info.param.name); });
+
+// A link on an entry's way is never followed: what lies behind it stays, whether it leads elsewhere
+// in the root or out of it; the link itself, when it is an entry, is removed as a link.
+TEST(ToolRemoval, ALinkOnTheWayIsNotFollowed)
+{
+    ToolHost host;
+    QTemporaryDir outside;
+    QFile secret(outside.filePath(QStringLiteral("secret")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.close();
+    host.writeFile(QStringLiteral("/private/etc/secret"), "secret");
+    QDir().mkpath(host.path(QStringLiteral("/opt/vtest")));
+    QFile::link(host.path(QStringLiteral("/private/etc")), host.path(QStringLiteral("/opt/vtest/in-root")));
+    QFile::link(outside.path(), host.path(QStringLiteral("/opt/vtest/out-of-root")));
+    writeReceipt(host, QStringLiteral("org.velmo.links"),
+                 {QStringLiteral("opt/vtest/in-root/secret"), QStringLiteral("opt/vtest/out-of-root/secret")});
+
+    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.velmo.links")});
+    EXPECT_EQ(run.status, 0) << run.out.constData();
+    EXPECT_TRUE(run.out.startsWith("LINES:2\nFILE:/opt/vtest/out-of-root/secret\n")) << run.out.constData();
+    EXPECT_EQ(run.out.count("cannot remove"), 2) << run.out.constData();
+    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/private/etc/secret"))));
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath(QStringLiteral("secret"))));
+}
+
+// A folder of the list swapped for a link after the list was read (a race made certain by the test
+// build of the tool) leads the removal nowhere.
+TEST(ToolRemoval, AFolderSwappedForALinkDuringTheWalkIsNotFollowed)
+{
+    ToolHost host;
+    host.writeFile(QStringLiteral("/opt/vtest/secret"), "the package's");
+    host.writeFile(QStringLiteral("/private/etc/secret"), "secret");
+    writeReceipt(host, QStringLiteral("org.velmo.swap"),
+                 {QStringLiteral("opt"), QStringLiteral("opt/vtest"), QStringLiteral("opt/vtest/secret")});
+    const ToolRun run = host.runWithSeam(
+        "[ \"$1\" = pkgDelete-listed ] || exit 0\n"
+        "mv \"$VELMO_ROOT/opt/vtest\" \"$VELMO_ROOT/opt/vtest.moved\"\n"
+        "ln -s \"$VELMO_ROOT/private/etc\" \"$VELMO_ROOT/opt/vtest\"\n",
+        {QStringLiteral("pkgDelete"), QStringLiteral("org.velmo.swap")});
+    EXPECT_EQ(run.status, 0) << run.out.constData();
+    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/private/etc/secret")))) << run.out.constData();
+    ASSERT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/opt/vtest.moved/secret")))) << "the swap was made";
+    EXPECT_TRUE(run.out.contains("FILE:/opt/vtest/secret\n" + host.path(QStringLiteral("/bin/rm")).toUtf8()
+                                 + ": cannot remove")) << run.out.constData();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -52,11 +54,13 @@ TEST(ToolThroughShell, AddUserGetsItsPasswordFromThePrivilegedStream)
     const QByteArray out = runToEnd(shell);
     EXPECT_TRUE(out.contains("Added user " + account.name().toUtf8())) << out.constData();
     EXPECT_TRUE(out.contains("Enabled user " + account.name().toUtf8()));
+    // The hash as Samba keeps it (the tool's listusers takes no options, so pdbedit is asked directly).
     EXPECT_EQ(ntHash(QStringLiteral("Through-Stream 1")), [&] {
-        service::AuthorizationShell list;
-        service::runAuthenticated(service::RunAuthenticatedOwner::MainWindow, list,
-                                  shellPath(ToolHost::tool()) + QStringLiteral(" listusers -w -u ") + account.name(), {});
-        const QList<QByteArray> fields = runToEnd(list).trimmed().split(':');
+        QProcess list;
+        list.start(host.path(QStringLiteral("/opt/local/bin/pdbedit")),
+                   {QStringLiteral("-L"), QStringLiteral("-w"), QStringLiteral("-u"), account.name()});
+        list.waitForFinished();
+        const QList<QByteArray> fields = list.readAllStandardOutput().trimmed().split(':');
         return fields.size() > 3 ? fields[3] : QByteArray();
     }());
     qunsetenv("VELMO_ROOT");

@@ -1,0 +1,81 @@
+#include "folder_walk.h"
+
+#include "host_root.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tool {
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.release();
+    }
+    return *this;
+}
+
+Descriptor::~Descriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int Descriptor::release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+std::vector<std::string> stepsOf(const std::string& path)
+{
+    std::vector<std::string> steps;
+    std::string step;
+    for (const char c : path) {
+        if (c == '/') {
+            if (!step.empty())
+                steps.push_back(step);
+            step.clear();
+        } else {
+            step += c;
+        }
+    }
+    if (!step.empty())
+        steps.push_back(step);
+    return steps;
+}
+
+Descriptor openHostRoot()
+{
+    const std::string root = hostRoot();
+    return Descriptor(::open(root.empty() ? "/" : root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+Descriptor openFolderAt(int base, const std::string& steps)
+{
+    Descriptor folder(::fcntl(base, F_DUPFD_CLOEXEC, 0));
+    for (const std::string& step : stepsOf(steps)) {
+        if (!folder.valid())
+            break;
+        if (step == "." || step == "..") {
+            errno = EINVAL;
+            return Descriptor();
+        }
+        folder = Descriptor(::openat(folder.get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return folder;
+}
+
+Descriptor openFolderBelowRoot(const std::string& steps)
+{
+    const Descriptor root = openHostRoot();
+    if (!root.valid())
+        return Descriptor();
+    return openFolderAt(root.get(), steps);
+}
+
+} // namespace tool

@@ -1,0 +1,44 @@
+#pragma once
+// Opening folders and files below the host root without following any link. Every step is opened
+// relative to the folder before it with O_NOFOLLOW, so a link put anywhere on the way (by another
+// account, or between a check and its use) makes the open fail instead of leading elsewhere. Only the
+// host root itself is taken as it is: it is the tool's own configuration, not a path a user gives.
+
+#include <string>
+#include <vector>
+
+namespace tool {
+
+// A descriptor that closes itself.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : m_fd(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor();
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    int release();
+
+private:
+    int m_fd = -1;
+};
+
+// "/a/b/c" -> {"a", "b", "c"}; empty steps are dropped.
+std::vector<std::string> stepsOf(const std::string& path);
+
+// The host root folder (VELMO_ROOT, else "/").
+Descriptor openHostRoot();
+
+// The folder `steps` (a Mac path such as "/opt/local/etc/samba3") below `base`, each step a real
+// folder, not a link. Invalid with errno set when any step fails.
+Descriptor openFolderAt(int base, const std::string& steps);
+
+// The same below the host root.
+Descriptor openFolderBelowRoot(const std::string& steps);
+
+} // namespace tool

@@ -1,0 +1,375 @@
+// The tool's cp: Velmo's temporary file put in place of smb.conf or a job file through descriptors it
+// checked, the target replaced atomically. Races are made certain with the test build of the tool,
+// which runs a script between each check and its use.
+#include "tool_host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kFolder = QStringLiteral("/private/tmp/com.example.velmo.save.Q1w2E3");
+const QString kSmbConf = QStringLiteral("/opt/local/etc/samba3/smb.conf");
+const QString kSmbdJob = QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist");
+
+QByteArray jobFile(const QByteArray& label, const QByteArray& programKeys)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Label</key><string>" + label
+        + "</string>" + programKeys + "</dict></plist>\n";
+}
+
+QByteArray program(const QByteArray& path)
+{
+    return "<key>Program</key><string>" + path + "</string>";
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status {};
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+uid_t uidOf(const QString& account)
+{
+    const passwd* entry = ::getpwnam(account.toUtf8().constData());
+    return entry ? entry->pw_uid : uid_t(-1);
+}
+
+class ToolCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_host.writeFile(kSmbConf, "[old]\n");
+        m_host.writeFile(kSmbdJob, jobFile("org.samba.smbd", program("/opt/local/sbin/smbd")) + "<!-- old -->");
+        putTemporary("smb.conf", "[global]\n  workgroup = NEW\n");
+    }
+
+    QString at(const QString& systemPath) const { return m_host.path(systemPath); }
+    QString temporary(const QString& name) const { return at(kFolder + u'/' + name); }
+    // A temporary file of Velmo's: its private folder (700) and the file in it.
+    void putTemporary(const QString& name, const QByteArray& content) const
+    {
+        m_host.writeFile(kFolder + u'/' + name, content);
+        ::chmod(QFile::encodeName(at(kFolder)).constData(), 0700);
+    }
+    ToolRun copy(const QString& name, const QString& target) const
+    {
+        return m_host.run({QStringLiteral("cp"), QStringLiteral("-fv"), temporary(name), at(target)});
+    }
+    void expectRefused(const ToolRun& run) const
+    {
+        EXPECT_EQ(run.status, 2) << run.out.constData();
+        EXPECT_TRUE(run.out.startsWith("ERROR - cp refuses ")) << run.out.constData();
+        EXPECT_EQ(run.out.count('\n'), 1);
+        ASSERT_FALSE(m_host.logLines().isEmpty());
+        EXPECT_EQ(m_host.logLines().last(),
+                  QStringLiteral("1001 WRAPPER-REFUSED: ") + QString::fromUtf8(run.out.mid(8).trimmed()));
+    }
+    // The entries of a folder, hidden ones included.
+    QStringList entries(const QString& systemFolder) const
+    {
+        return QDir(at(systemFolder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    ToolHost m_host;
+};
+
+TEST_F(ToolCopy, ReplacesTheTargetByANewFileWithTheOldModeAndOwner)
+{
+    ::chmod(QFile::encodeName(at(kSmbConf)).constData(), 0640);
+    ::chown(QFile::encodeName(at(kSmbConf)).constData(), 0, 1);
+    const ino_t oldInode = statusOf(at(kSmbConf)).st_ino;
+
+    const ToolRun run = copy(QStringLiteral("smb.conf"), kSmbConf);
+
+    ASSERT_EQ(run.status, 0) << run.out.constData();
+    EXPECT_EQ(run.out, ("'" + temporary(QStringLiteral("smb.conf")) + "' -> '" + at(kSmbConf) + "'\n").toUtf8());
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[global]\n  workgroup = NEW\n"));
+    const struct stat status = statusOf(at(kSmbConf));
+    EXPECT_NE(status.st_ino, oldInode) << "a new file renamed over the old one, not the old one rewritten";
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(status.st_uid, 0u);
+    EXPECT_EQ(status.st_gid, 1u);
+    EXPECT_EQ(entries(QStringLiteral("/opt/local/etc/samba3")), QStringList{QStringLiteral("smb.conf")})
+        << "nothing left beside it";
+}
+
+TEST_F(ToolCopy, NewTargetsGetTheirOwnersAndMode)
+{
+    QFile::remove(at(kSmbConf));
+    QFile::remove(at(kSmbdJob));
+    putTemporary(QStringLiteral("org.samba.smbd.plist"), jobFile("org.samba.smbd", program("/opt/local/sbin/smbd")));
+    ::umask(0077);
+    ASSERT_EQ(copy(QStringLiteral("smb.conf"), kSmbConf).status, 0);
+    ASSERT_EQ(copy(QStringLiteral("org.samba.smbd.plist"), kSmbdJob).status, 0);
+    ::umask(0022);
+
+    const struct stat conf = statusOf(at(kSmbConf));
+    EXPECT_EQ(conf.st_mode & 07777, 0644u);
+    EXPECT_EQ(conf.st_uid, 0u);
+    EXPECT_EQ(conf.st_gid, 0u);
+    const group* wheel = ::getgrnam("wheel");
+    ASSERT_NE(wheel, nullptr) << "the host root's layout makes the group";
+    const struct stat job = statusOf(at(kSmbdJob));
+    EXPECT_EQ(job.st_mode & 07777, 0644u);
+    EXPECT_EQ(job.st_uid, 0u);
+    EXPECT_EQ(job.st_gid, wheel->gr_gid);
+    EXPECT_EQ(readFile(at(kSmbdJob)), jobFile("org.samba.smbd", program("/opt/local/sbin/smbd")));
+}
+
+TEST_F(ToolCopy, UpToTheRenameTheTargetIsTheOldFileWhole)
+{
+    const QString seen = at(QStringLiteral("/seen"));
+    // At the last point before the rename, a reader looks at smb.conf and its folder.
+    const ToolRun run = m_host.runWithSeam(
+        "[ \"$1\" = cp-new-file-written ] || exit 0\n"
+        "cat \"$VELMO_ROOT/opt/local/etc/samba3/smb.conf\" > '" + seen.toUtf8() + "'\n"
+        "ls -A \"$VELMO_ROOT/opt/local/etc/samba3\" | wc -l >> '" + seen.toUtf8() + "'\n",
+        {QStringLiteral("cp"), QStringLiteral("-fv"), temporary(QStringLiteral("smb.conf")), at(kSmbConf)});
+    ASSERT_EQ(run.status, 0) << run.out.constData();
+    EXPECT_EQ(readFile(seen), QByteArray("[old]\n2\n")) << "the old file whole, and the new one written beside it";
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[global]\n  workgroup = NEW\n"));
+    EXPECT_EQ(entries(QStringLiteral("/opt/local/etc/samba3")), QStringList{QStringLiteral("smb.conf")});
+}
+
+struct RefusedSource {
+    const char* name;
+    // Spoils the temporary file (R/private/tmp/com.example.velmo.save.Q1w2E3/smb.conf); `account` is a
+    // Unix account of the test's own.
+    std::function<void(const ToolHost&, const QString& account)> spoil;
+    bool needsAccount = false;
+};
+
+void PrintTo(const RefusedSource& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ToolCopyRefusedSource : public ToolCopy, public ::testing::WithParamInterface<RefusedSource> {};
+
+TEST_P(ToolCopyRefusedSource, LeavesTheTargetAsItWas)
+{
+    UnixAccount account;
+    if (GetParam().needsAccount && !account.made())
+        GTEST_SKIP() << "needs root to make an account";
+    GetParam().spoil(m_host, account.name());
+
+    expectRefused(copy(QStringLiteral("smb.conf"), kSmbConf));
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[old]\n"));
+    EXPECT_EQ(entries(QStringLiteral("/opt/local/etc/samba3")), QStringList{QStringLiteral("smb.conf")});
+}
+
+QByteArray real(const ToolHost& host, const QString& systemPath)
+{
+    return QFile::encodeName(host.path(systemPath));
+}
+
+const RefusedSource kRefusedSources[] = {
+    {"FolderOthersMayEnter",
+     [](const ToolHost& host, const QString&) { ::chmod(real(host, kFolder).constData(), 0755); }},
+    {"FolderOfAnotherAccount",
+     [](const ToolHost& host, const QString& account) {
+         ::chown(real(host, kFolder).constData(), uidOf(account), uid_t(-1));
+     },
+     true},
+    {"FileOfAnotherAccount",
+     [](const ToolHost& host, const QString& account) {
+         ::chown(real(host, kFolder + QStringLiteral("/smb.conf")).constData(), uidOf(account), uid_t(-1));
+     },
+     true},
+    {"FileWithASecondLink",
+     [](const ToolHost& host, const QString&) {
+         ::link(real(host, kFolder + QStringLiteral("/smb.conf")).constData(),
+                real(host, kFolder + QStringLiteral("/second")).constData());
+     }},
+    {"FileIsALinkToASecret",
+     [](const ToolHost& host, const QString&) {
+         host.writeFile(QStringLiteral("/private/etc/secret"), "secret\n");
+         QFile::remove(host.path(kFolder + QStringLiteral("/smb.conf")));
+         QFile::link(host.path(QStringLiteral("/private/etc/secret")), host.path(kFolder + QStringLiteral("/smb.conf")));
+     }},
+    {"FileIsAFifoNobodyWrites",
+     [](const ToolHost& host, const QString&) {
+         QFile::remove(host.path(kFolder + QStringLiteral("/smb.conf")));
+         ::mkfifo(real(host, kFolder + QStringLiteral("/smb.conf")).constData(), 0600);
+     }},
+    {"FolderIsALinkToAPrivateFolder",
+     [](const ToolHost& host, const QString&) {
+         const QString elsewhere = QStringLiteral("/private/etc/velmo-private");
+         host.writeFile(elsewhere + QStringLiteral("/smb.conf"), "[planted]\n");
+         ::chmod(real(host, elsewhere).constData(), 0700);
+         QDir(host.path(kFolder)).removeRecursively();
+         QFile::link(host.path(elsewhere), host.path(kFolder));
+     }},
+    {"FileOverTheSizeLimit",
+     [](const ToolHost& host, const QString&) {
+         host.writeFile(kFolder + QStringLiteral("/smb.conf"), QByteArray(17 * 1024 * 1024, '#'));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, ToolCopyRefusedSource, ::testing::ValuesIn(kRefusedSources),
+                         [](const ::testing::TestParamInfo<RefusedSource>& info) { return std::string(info.param.name); });
+
+TEST_F(ToolCopy, TargetFolderOthersMayWriteIsRefused)
+{
+    ::chmod(QFile::encodeName(at(QStringLiteral("/opt/local/etc/samba3"))).constData(), 0777);
+    expectRefused(copy(QStringLiteral("smb.conf"), kSmbConf));
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[old]\n"));
+}
+
+TEST_F(ToolCopy, TheCallingUserIsTheOneSudoNames)
+{
+    UnixAccount account;
+    if (!account.made())
+        GTEST_SKIP() << "needs root to make an account";
+    const QList<QPair<QString, QString>> sudo{
+        {QStringLiteral("SUDO_UID"), QString::number(uidOf(account.name()))}};
+    const QStringList line{QStringLiteral("cp"), QStringLiteral("-f"), temporary(QStringLiteral("smb.conf")), at(kSmbConf)};
+
+    // Root's private folder is not the asking user's.
+    expectRefused(m_host.runWith(sudo, line));
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[old]\n"));
+
+    ::chown(QFile::encodeName(at(kFolder)).constData(), uidOf(account.name()), uid_t(-1));
+    ::chown(QFile::encodeName(temporary(QStringLiteral("smb.conf"))).constData(), uidOf(account.name()), uid_t(-1));
+    const ToolRun run = m_host.runWith(sudo, line);
+    EXPECT_EQ(run.status, 0) << run.out.constData();
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[global]\n  workgroup = NEW\n"));
+}
+
+struct JobCase {
+    const char* name;
+    QByteArray content;
+    bool installed;
+};
+
+void PrintTo(const JobCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ToolCopyJobFile : public ToolCopy, public ::testing::WithParamInterface<JobCase> {};
+
+TEST_P(ToolCopyJobFile, InstallsOnlyTheJobsOwnFile)
+{
+    const QByteArray before = readFile(at(kSmbdJob));
+    putTemporary(QStringLiteral("org.samba.smbd.plist"), GetParam().content);
+    const ToolRun run = copy(QStringLiteral("org.samba.smbd.plist"), kSmbdJob);
+    if (GetParam().installed) {
+        EXPECT_EQ(run.status, 0) << run.out.constData();
+        EXPECT_EQ(readFile(at(kSmbdJob)), GetParam().content);
+        return;
+    }
+    expectRefused(run);
+    EXPECT_EQ(readFile(at(kSmbdJob)), before);
+}
+
+const JobCase kJobCases[] = {
+    {"WithProgram", jobFile("org.samba.smbd", program("/opt/local/sbin/smbd")), true},
+    {"WithProgramArguments",
+     jobFile("org.samba.smbd", "<key>ProgramArguments</key><array><string>/opt/local/sbin/smbd</string>"
+                               "<string>-F</string></array>"),
+     true},
+    {"OtherLabel", jobFile("org.samba.nmbd", program("/opt/local/sbin/smbd")), false},
+    {"OtherProgram", jobFile("org.samba.smbd", program("/bin/sh")), false},
+    {"ProgramWinsOverArguments",
+     jobFile("org.samba.smbd", program("/bin/sh") + "<key>ProgramArguments</key><array><string>/opt/local/sbin/smbd"
+                                                    "</string></array>"),
+     false},
+    {"LabelGivenTwiceLastCounts",
+     jobFile("org.samba.smbd", "<key>Label</key><string>evil</string>" + program("/opt/local/sbin/smbd")), false},
+    {"AnErrorPage", "<html><body>Not found</body></html>\n", false},
+    {"Empty", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Contents, ToolCopyJobFile, ::testing::ValuesIn(kJobCases),
+                         [](const ::testing::TestParamInfo<JobCase>& info) { return std::string(info.param.name); });
+
+// Swaps made at a point between a check and its use, by a program of the user (or root, for the
+// target's folder, which only root can write).
+TEST_F(ToolCopy, ALinkSwappedInAfterThePathCheckIsRefused)
+{
+    m_host.writeFile(QStringLiteral("/private/etc/secret"), "secret\n");
+    const ToolRun run = m_host.runWithSeam(
+        "[ \"$1\" = cp-paths-checked ] || exit 0\n"
+        "ln -sfn \"$VELMO_ROOT/private/etc/secret\" '" + temporary(QStringLiteral("smb.conf")).toUtf8() + "'\n",
+        {QStringLiteral("cp"), QStringLiteral("-fv"), temporary(QStringLiteral("smb.conf")), at(kSmbConf)});
+    expectRefused(run);
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[old]\n"));
+}
+
+TEST_F(ToolCopy, AFolderSwappedInAfterThePathCheckIsRefused)
+{
+    const QString elsewhere = QStringLiteral("/private/tmp/planted");
+    m_host.writeFile(elsewhere + QStringLiteral("/smb.conf"), "[planted]\n");
+    ::chmod(QFile::encodeName(at(elsewhere)).constData(), 0700);
+    const ToolRun run = m_host.runWithSeam(
+        "[ \"$1\" = cp-paths-checked ] || exit 0\n"
+        "mv '" + at(kFolder).toUtf8() + "' '" + at(kFolder).toUtf8() + ".gone'\n"
+        "ln -s '" + at(elsewhere).toUtf8() + "' '" + at(kFolder).toUtf8() + "'\n",
+        {QStringLiteral("cp"), QStringLiteral("-fv"), temporary(QStringLiteral("smb.conf")), at(kSmbConf)});
+    expectRefused(run);
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[old]\n"));
+}
+
+TEST_F(ToolCopy, AFileRenamedOverTheOpenedOneChangesNothing)
+{
+    const ToolRun run = m_host.runWithSeam(
+        "[ \"$1\" = cp-source-opened ] || exit 0\n"
+        "touch \"$VELMO_ROOT/seam-ran\"\n"
+        "printf '[global]\\n  root preexec = /bin/sh\\n' > '" + temporary(QStringLiteral("planted")).toUtf8() + "'\n"
+        "mv -f '" + temporary(QStringLiteral("planted")).toUtf8() + "' '" + temporary(QStringLiteral("smb.conf")).toUtf8() + "'\n",
+        {QStringLiteral("cp"), QStringLiteral("-fv"), temporary(QStringLiteral("smb.conf")), at(kSmbConf)});
+    EXPECT_EQ(run.status, 0) << run.out.constData();
+    ASSERT_TRUE(QFileInfo::exists(at(QStringLiteral("/seam-ran")))) << "the swap was made";
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[global]\n  workgroup = NEW\n")) << "the bytes of the opened file";
+}
+
+TEST_F(ToolCopy, AJobFileRewrittenAfterItsCheckIsInstalledAsChecked)
+{
+    const QByteArray good = jobFile("org.samba.smbd", program("/opt/local/sbin/smbd"));
+    putTemporary(QStringLiteral("org.samba.smbd.plist"), good);
+    const ToolRun run = m_host.runWithSeam(
+        "[ \"$1\" = cp-target-checked ] || exit 0\n"
+        "touch \"$VELMO_ROOT/seam-ran\"\n"
+        "printf '<plist><dict><key>Label</key><string>org.samba.smbd</string><key>Program</key>"
+        "<string>/bin/sh</string></dict></plist>' > '" + temporary(QStringLiteral("org.samba.smbd.plist")).toUtf8() + "'\n",
+        {QStringLiteral("cp"), QStringLiteral("-f"), temporary(QStringLiteral("org.samba.smbd.plist")), at(kSmbdJob)});
+    EXPECT_EQ(run.status, 0) << run.out.constData();
+    ASSERT_TRUE(QFileInfo::exists(at(QStringLiteral("/seam-ran")))) << "the swap was made";
+    EXPECT_EQ(readFile(at(kSmbdJob)), good);
+}
+
+TEST_F(ToolCopy, ALinkPutInPlaceOfTheTargetIsReplacedNotFollowed)
+{
+    m_host.writeFile(QStringLiteral("/private/etc/secret"), "secret\n");
+    const ToolRun run = m_host.runWithSeam(
+        "[ \"$1\" = cp-target-checked ] || exit 0\n"
+        "touch \"$VELMO_ROOT/seam-ran\"\n"
+        "ln -sfn \"$VELMO_ROOT/private/etc/secret\" \"$VELMO_ROOT/opt/local/etc/samba3/smb.conf\"\n",
+        {QStringLiteral("cp"), QStringLiteral("-fv"), temporary(QStringLiteral("smb.conf")), at(kSmbConf)});
+    EXPECT_EQ(run.status, 0) << run.out.constData();
+    ASSERT_TRUE(QFileInfo::exists(at(QStringLiteral("/seam-ran")))) << "the swap was made";
+    EXPECT_EQ(readFile(at(QStringLiteral("/private/etc/secret"))), QByteArray("secret\n"));
+    EXPECT_FALSE(QFileInfo(at(kSmbConf)).isSymLink());
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[global]\n  workgroup = NEW\n"));
+}
+
+} // namespace
