@@ -7,6 +7,7 @@
 #include "platform/system_log.h"
 #include "platform/text.h"
 #include "sambaconfig/early_reading.h"
+#include "sambaconfig/private_temporary_file.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
 #include "stores/store_errors.h"
@@ -26,19 +27,6 @@ namespace sambaconfig {
 
 namespace text = platform::text;
 using platform::shellQuote;
-
-QString makeConfigTemporaryFile()
-{
-    // mkstemp(3) is what mktemp(1) runs: the same name pattern and a new file only its owner may read,
-    // without starting a program for it (a load makes two or three of them, a save one).
-    QByteArray name = QFile::encodeName(platform::hostPath(QStringLiteral("/private/tmp/")) + kTemporaryFileIdentifier
-                                        + QStringLiteral(".configfile.XXXXXX"));
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return QFile::decodeName(name);
-}
 
 QString readHostName()
 {
@@ -102,18 +90,6 @@ QString stoppedReadingText(platform::ShellStop stop)
 }
 
 namespace {
-
-// Writes text into the file anew (the empty temporary file is replaced).
-void writeFileAnew(const QString& path, const QString& contents)
-{
-    QFile::remove(path);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw stores::FileError(QStringLiteral("Cannot create"), path);
-    const QByteArray bytes = contents.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        throw stores::FileError(QStringLiteral("Cannot write"), path);
-}
 
 // The model of a testparm output. Its file is the temporary file made for it, which the text is not
 // written to: the model is made of the text at hand.
@@ -190,29 +166,22 @@ QList<platform::ShellResult> runTogether(const QStringList& commands)
     return results;
 }
 
-// The temporary files of one load, removed when the load ends: the models keep what they read.
+// The temporary files of one load, each in a private folder, removed when the load ends: the models
+// keep what they read.
 class LoadFiles {
 public:
-    LoadFiles() = default;
-    LoadFiles(const LoadFiles&) = delete;
-    LoadFiles& operator=(const LoadFiles&) = delete;
-    ~LoadFiles()
+    // A new temporary file; nullptr when none could be made.
+    PrivateTemporaryFile* make(const QString& name)
     {
-        for (const QString& path : m_paths)
-            QFile::remove(path);
-    }
-
-    // A new temporary file; empty when none could be made.
-    QString make()
-    {
-        const QString path = makeConfigTemporaryFile();
-        if (!path.isEmpty())
-            m_paths.append(path);
-        return path;
+        auto file = std::make_unique<PrivateTemporaryFile>(name);
+        if (!file->isValid())
+            return nullptr;
+        m_files.push_back(std::move(file));
+        return m_files.back().get();
     }
 
 private:
-    QStringList m_paths;
+    std::vector<std::unique_ptr<PrivateTemporaryFile>> m_files;
 };
 
 } // namespace
@@ -220,11 +189,11 @@ private:
 std::shared_ptr<stores::classINI_FILE> modelOfText(const QString& text)
 {
     LoadFiles files;
-    const QString path = files.make();
-    if (path.isEmpty())
+    const PrivateTemporaryFile* file = files.make(QStringLiteral("model"));
+    if (!file)
         return nullptr;
     try {
-        return modelFrom(path, text);
+        return modelFrom(file->path(), text);
     } catch (const stores::StoreError&) {
         return nullptr;
     }
@@ -241,8 +210,10 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         return LoadResult::TestparmMissing;
 
     LoadFiles files;
-    const QString catalogueFile = files.make();
-    const QString modelFile = files.make();
+    const PrivateTemporaryFile* catalogue = files.make(QStringLiteral("catalogue"));
+    const PrivateTemporaryFile* model = files.make(QStringLiteral("model"));
+    const QString catalogueFile = catalogue ? catalogue->path() : QString();
+    const QString modelFile = model ? model->path() : QString();
     // The full configuration is asked for with the others; it is used only when smb.conf loaded.
     const QStringList commands = readingCommands(found, !resetToDefault);
     const std::optional<EarlyReading> early = takeEarlyReading(commands);
@@ -277,10 +248,12 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         if (catalogueFile.isEmpty() || modelFile.isEmpty())
             throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
         if (state == ConfigFileState::Unreadable) {
-            const QString defaultFile = files.make();
-            if (defaultFile.isEmpty())
+            PrivateTemporaryFile* defaultText = files.make(QStringLiteral("default.conf"));
+            if (!defaultText)
                 throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
-            writeFileAnew(defaultFile, defaultConfigurationText(defaults));
+            const QString defaultFile = defaultText->path();
+            if (!defaultText->write(defaultConfigurationText(defaults).toUtf8()))
+                throw stores::FileError(QStringLiteral("Cannot write"), defaultFile);
             // The default text may come from the web service, and may include files of its own.
             const platform::ShellResult effectiveRun = runTestparm(found, QStringLiteral("-s ") + shellQuote(defaultFile));
             const platform::ShellResult fullRun = effectiveRun.stoppedBy == platform::ShellStop::None

@@ -18,13 +18,6 @@ class classINI_FILE;
 
 namespace sambaconfig {
 
-// The application's reverse-domain identifier that its temporary files carry.
-inline const QString kTemporaryFileIdentifier = identity::reverseDomainIdentifier();
-
-// Makes a new temporary file "/private/tmp/<identifier>.configfile.XXXXXX" (in the host root), as
-// mktemp does; its path, or an empty text when none could be made.
-QString makeConfigTemporaryFile();
-
 // The host's short name from /bin/hostname: the text before its first ".", trimmed; "MYMAC" when empty.
 QString readHostName();
 

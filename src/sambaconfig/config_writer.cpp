@@ -7,7 +7,10 @@
 #include "platform/text.h"
 #include "platform/ticks.h"
 #include "sambaconfig/config_reader.h"
+#include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_values.h"
+#include "sambaconfig/private_temporary_file.h"
+#include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
 #include "stores/store_errors.h"
@@ -17,7 +20,6 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 namespace sambaconfig {
@@ -50,29 +52,6 @@ QString refusedByTestparm(const QString& complaint)
     return why;
 }
 
-// The save's temporary file T: "smb.conf" in a folder made for it, /private/tmp/<identifier>
-// .configfile.XXXXXX (mkdtemp: mode 700), the form the tool's cp takes; empty when none can be made.
-QString makeSaveTemporaryFile()
-{
-    QByteArray folder = QFile::encodeName(platform::hostPath(QStringLiteral("/private/tmp/")) + kTemporaryFileIdentifier
-                                          + QStringLiteral(".configfile.XXXXXX"));
-    if (!::mkdtemp(folder.data()))
-        return {};
-    const QByteArray file = folder + "/smb.conf";
-    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return QFile::decodeName(file);
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile::remove(path);
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
-}
-
 QByteArray readBytes(const QString& path, bool* ok = nullptr)
 {
     QFile f(path);
@@ -82,35 +61,133 @@ QByteArray readBytes(const QString& path, bool* ok = nullptr)
     return opened ? f.readAll() : QByteArray();
 }
 
-// Builds, writes and normalises the new configuration in T; the normalised bytes, or an error text.
-bool prepareConfiguration(const SaveRequest& request, const QString& temporaryFile, QByteArray& normalised,
-                          QString& why)
+QString includesNotKept(const QString& detail)
 {
-    try {
-        stores::classINI_FILE model(temporaryFile, false);
-        fillSaveModel(model, request.sources);
-        model.Save();
-    } catch (const stores::StoreError& e) {
-        why = e.message();
+    return platform::localizedText(QStringLiteral("sambaconfig.IncludesNotKept"),
+                                   QStringLiteral("smb.conf includes other files, and %1, so smb.conf was left as it was."))
+        .arg(detail);
+}
+
+bool loadedIncludesAny(const platform::Dictionary* loadedEffective)
+{
+    if (!loadedEffective)
+        return false;
+    for (const platform::Dictionary::Entry& entry : loadedEffective->entries()) {
+        if (parameterIdentity(parameterOfKey(entry.key)) == QLatin1String("include"))
+            return true;
+    }
+    return false;
+}
+
+// smb.conf's own include lines. Reading smb.conf needs no rights; when it cannot be read while the
+// loaded configuration shows that it includes files, their lines cannot be kept: false and why.
+bool ownIncludeLines(const SaveRequest& request, IncludeLines& own, QString& why)
+{
+    if (!QFileInfo::exists(request.configFile))
+        return true;
+    bool readable = false;
+    const QByteArray text = readBytes(request.configFile, &readable);
+    if (!readable) {
+        if (!loadedIncludesAny(request.sources.loadedEffective))
+            return true;
+        why = includesNotKept(QStringLiteral("it cannot be read to find where its include lines stand"));
         return false;
     }
-    const QString check = shellQuote(request.testParmPath) + QStringLiteral(" -s ") + shellQuote(temporaryFile);
+    own = includeLinesOf(QString::fromUtf8(text));
+    return true;
+}
+
+QString testparmCheck(const SaveRequest& request, const QString& file)
+{
+    return shellQuote(request.testParmPath) + QStringLiteral(" -s ") + shellQuote(file);
+}
+
+// testparm's normal form of T; false with why when it refuses it.
+bool normalFormOf(const SaveRequest& request, const QString& file, QString& normal, QString& why)
+{
     // "exec": the shell becomes testparm instead of waiting for it.
     // Bounded as a reading is: an included file may never end.
-    const platform::ShellResult result =
-        platform::runShell(QStringLiteral("exec ") + check + QStringLiteral(" 2>/dev/null"), testparmLimits());
+    const platform::ShellResult result = platform::runShell(
+        QStringLiteral("exec ") + testparmCheck(request, file) + QStringLiteral(" 2>/dev/null"), testparmLimits());
     if (result.stoppedBy != platform::ShellStop::None) {
         why = stoppedReadingText(result.stoppedBy);
         return false;
     }
     if (result.exitCode != 0 || !hasGlobalSection(result.output)) {
         why = refusedByTestparm(complaintLines(
-            platform::runShell(check + QStringLiteral(" 2>&1 >/dev/null"), testparmLimits()).output));
+            platform::runShell(testparmCheck(request, file) + QStringLiteral(" 2>&1 >/dev/null"), testparmLimits()).output));
         return false;
     }
-    normalised = result.output.toUtf8();
-    if (!writeBytes(temporaryFile, normalised)) {
-        why = QStringLiteral("Cannot write ") + temporaryFile;
+    normal = result.output;
+    return true;
+}
+
+// The first parameter that Samba reads otherwise with the include lines than without them, named for
+// the user; empty when there is none. The include parameters themselves are left out.
+QString firstValueNotKept(const QString& file, const QString& plain, const QString& withIncludes)
+{
+    const auto without = stores::classINI_FILE::ofText(file, plain)->INI_Data;
+    const auto with = stores::classINI_FILE::ofText(file, withIncludes)->INI_Data;
+    for (const auto& [one, other] : {std::pair(without, with), std::pair(with, without)}) {
+        for (const platform::Dictionary::Entry& entry : one->entries()) {
+            const QString parameter = parameterOfKey(entry.key);
+            if (parameterIdentity(parameter) != QLatin1String("include") && other->text(entry.key) != entry.value.toString())
+                return QStringLiteral("\u201c%1\u201d of [%2]").arg(parameter, entry.key.section(u'/', 0, 0));
+        }
+    }
+    return {};
+}
+
+// Builds, writes and normalises the new configuration in T; the normalised bytes, or an error text.
+//
+// Where smb.conf includes other files, T holds the configuration with smb.conf's own include lines in
+// their places, and what reaches smb.conf is testparm's normal form with those lines put back (testparm
+// prints them elsewhere, variables replaced). That is taken only when Samba reads every value the
+// save writes as the configuration without the include lines has it (no included file overrides an
+// edit, no value falls into a section an included file opens), and reads the text that reaches
+// smb.conf exactly as the configuration it checked; otherwise the user is told and nothing is written.
+bool prepareConfiguration(const SaveRequest& request, const IncludeLines& own, PrivateTemporaryFile& temporary,
+                          QByteArray& normalised, QString& why)
+{
+    QByteArray raw;
+    IncludeLines includes;
+    try {
+        stores::classINI_FILE model(temporary.path(), false);
+        fillSaveModel(model, request.sources);
+        includes = includeLinesToSave(own, *model.INI_Data, request.sources.loadedEffective);
+        raw = model.savedText();
+    } catch (const stores::StoreError& e) {
+        why = e.message();
+        return false;
+    }
+    const auto writeT = [&](const QByteArray& bytes) {
+        if (temporary.write(bytes))
+            return true;
+        why = QStringLiteral("Cannot write ") + temporary.path();
+        return false;
+    };
+    QString normal;
+    if (includes.isEmpty()) {
+        if (!writeT(raw) || !normalFormOf(request, temporary.path(), normal, why))
+            return false;
+        normalised = normal.toUtf8();
+        return writeT(normalised);
+    }
+
+    QString plain;
+    if (!writeT(raw) || !normalFormOf(request, temporary.path(), plain, why))
+        return false;
+    if (!writeT(withIncludesPlaced(QString::fromUtf8(raw), includes).toUtf8())
+        || !normalFormOf(request, temporary.path(), normal, why))
+        return false;
+    if (const QString changed = firstValueNotKept(temporary.path(), plain, normal); !changed.isEmpty()) {
+        why = includesNotKept(QStringLiteral("the files they include would change %1 once saved").arg(changed));
+        return false;
+    }
+    normalised = withIncludesPlaced(normal, includes).toUtf8();
+    QString check;
+    if (!writeT(normalised) || !normalFormOf(request, temporary.path(), check, why) || check != normal) {
+        why = includesNotKept(QStringLiteral("Samba would not read them as it does now once saved"));
         return false;
     }
     return true;
@@ -121,11 +198,27 @@ bool makeBackup(const QString& configFile, const QString& temporaryFile, QString
 {
     if (!QFileInfo::exists(configFile))
         return true;
-    // Beside T's folder, in /private/tmp, where the backup always was.
-    backupFile = QFileInfo(temporaryFile).path() + QStringLiteral(".orig.") + QString::number(platform::ticks());
+    // In T's folder, named after T, so that the folder keeps it once T is gone.
+    backupFile = temporaryFile + QStringLiteral(".orig.") + QString::number(platform::ticks());
     if (QFileInfo::exists(backupFile))
         QFile::remove(backupFile);
-    return QFile::copy(configFile, backupFile);
+    // The old smb.conf may hold passwords' paths and share paths: the copy is its owner's alone.
+    QFile source(configFile);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return false;
+    const QByteArray name = QFile::encodeName(backupFile);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    QFile backup;
+    const bool written = backup.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+        && backup.write(bytes) == bytes.size() && backup.flush();
+    if (!written)
+        ::unlink(name.constData());
+    return written;
 }
 
 } // namespace
@@ -157,12 +250,15 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
 
     QString why;
     QByteArray normalised;
-    outcome.temporaryFile = makeSaveTemporaryFile();
+    // T lives until the tool has copied it, then goes; its folder keeps the backup copy only.
+    PrivateTemporaryFile temporary(QStringLiteral("smb.conf"));
+    outcome.temporaryFile = temporary.path();
+    IncludeLines own;
     bool ready = false;
-    if (outcome.temporaryFile.isEmpty())
+    if (!temporary.isValid())
         why = QStringLiteral("No temporary file could be made.");
-    else
-        ready = prepareConfiguration(request, outcome.temporaryFile, normalised, why);
+    else if (ownIncludeLines(request, own, why))
+        ready = prepareConfiguration(request, own, temporary, normalised, why);
     if (ready && !makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile)) {
         why = QStringLiteral("Cannot copy ") + request.configFile + QStringLiteral(" to ") + outcome.backupFile;
         ready = false;

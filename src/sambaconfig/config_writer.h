@@ -4,7 +4,9 @@
 // by the privileged tool's "cp". Samba is stopped for the save and started again when it ran before.
 //
 // smb.conf is never replaced by an empty or unchecked file: when testparm does not accept the new
-// configuration (a non-zero status, or no "[global]" in what it prints) nothing is copied.
+// configuration (a non-zero status, or no "[global]" in what it prints) nothing is copied. T is made
+// and written so that no other account can reach it (private_temporary_file.h), and smb.conf's include
+// lines keep their places and their text (include_lines.h).
 
 #include "sambaconfig/save_model.h"
 
@@ -36,8 +38,8 @@ struct SaveRequest {
 struct SaveOutcome {
     bool saved = false;        // smb.conf now holds the new configuration
     bool sambaWasRunning = false;
-    QString temporaryFile;     // T: the normalised configuration (the raw one when testparm refused it)
-    QString backupFile;        // the copy of the old smb.conf; empty when there was none
+    QString temporaryFile;     // T, in a folder of its own; removed when the save ends
+    QString backupFile;        // the copy of the old smb.conf, in T's folder; empty when there was none
 };
 
 // A path for a tool command line: every blank escaped with a backslash.

@@ -68,6 +68,8 @@ public:
     // entry that would not be written as the line it stands for (UnwritableEntryError), before the
     // file is touched; a file that cannot be written is a FileError and leaves the old file as it was.
     void Save() const;
+    // The text Save writes, in UTF-8, with the same refusal; no file is touched.
+    QByteArray savedText() const;
     // Fills the model from the built-in default configuration for this machine.
     void LoadSource();
 

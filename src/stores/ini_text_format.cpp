@@ -214,7 +214,18 @@ void classINI_FILE::Save() const
 {
     if (m_file.isNull())
         return;
+    const QByteArray out = savedText();
+    // Written beside the file and put in its place only when complete, so a failure never leaves a
+    // half-written file.
+    QSaveFile file(m_file.path());
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(QStringLiteral("Cannot create the file"), m_file.path());
+    if (file.write(out) != out.size() || !file.commit())
+        throw FileError(QStringLiteral("Cannot write the file"), m_file.path());
+}
 
+QByteArray classINI_FILE::savedText() const
+{
     // Gathered by sections: a key without "/" has no section and is not written.
     const DictionaryRef data = INI_Data; // kept alive should another thread replace the model meanwhile
     const QList<platform::Dictionary::Entry>& model = data->entries();
@@ -286,14 +297,7 @@ void classINI_FILE::Save() const
             yieldPoint();
         }
     }
-
-    // Written beside the file and put in its place only when complete, so a failure never leaves a
-    // half-written file.
-    QSaveFile file(m_file.path());
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Cannot create the file"), m_file.path());
-    if (file.write(out) != out.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot write the file"), m_file.path());
+    return out;
 }
 
 } // namespace stores

@@ -9,6 +9,7 @@
 #include "platform/shell.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -139,7 +140,7 @@ TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     EXPECT_TRUE(host.readSmbConf().contains("[MUSIC]")); // the section name as the model holds it
 
     ASSERT_FALSE(outcome.backupFile.isEmpty());
-    EXPECT_TRUE(outcome.backupFile.startsWith(QFileInfo(outcome.temporaryFile).path() + ".orig."));
+    EXPECT_TRUE(outcome.backupFile.startsWith(outcome.temporaryFile + ".orig."));
     QFile backup(outcome.backupFile);
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), original);
@@ -265,4 +266,170 @@ TEST(ConfigWriter, FirstSaveCreatesSmbConfFromTheDefaultsWithoutABackup)
     const QString saved = normalForm(host.smbConf());
     EXPECT_TRUE(saved.contains("netbios name = FRESH"));
     EXPECT_TRUE(saved.contains("[PUBLIC]\n\tpath = /tmp"));
+}
+
+namespace {
+
+void writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+// The lines of a section of a written smb.conf, trimmed, blank ones left out.
+QStringList sectionLines(const QString& text, const QString& header)
+{
+    QStringList lines;
+    bool inside = false;
+    for (const QString& raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(u'['))
+            inside = line.compare(header, Qt::CaseInsensitive) == 0;
+        else if (inside && !line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+// A configuration whose [global] ends with an include that names a Samba variable, a share whose
+// include stands between its parameters (what follows it overrides the included file) and a share
+// whose included file opens a share of its own.
+struct IncludingConfiguration {
+    QString folder;
+    QByteArray text;
+
+    explicit IncludingConfiguration(const SambaHostRoot& host) : folder(host.root() + "/opt/local/etc/samba3")
+    {
+        QDir().mkpath(folder);
+        // "%m" (the client's name) is empty when testparm reads the configuration.
+        writeFile(folder + "/site-.conf", "server string = Included Server\n");
+        writeFile(folder + "/music-extra.conf", "read only = no\ncomment = from the included file\n");
+        writeFile(folder + "/extra-share.conf", "[extra]\n\tpath = /srv/extra\n");
+        text = QString("[global]\n"
+                       "\tworkgroup = WG\n"
+                       "\tserver string = Own Server\n"
+                       "\tinclude = %1/site-%m.conf\n"
+                       "[music]\n"
+                       "\tpath = /srv/music\n"
+                       "\tinclude = %1/music-extra.conf\n"
+                       "\tcomment = My music\n"
+                       "[docs]\n"
+                       "\tpath = /srv/docs\n"
+                       "\tinclude = %1/extra-share.conf\n")
+                   .arg(folder)
+                   .toUtf8();
+    }
+};
+
+} // namespace
+
+TEST(ConfigWriter, IncludeLinesKeepTheirPlacesAndTheirTextThroughAnUnchangedSave)
+{
+    SambaHostRoot host;
+    const IncludingConfiguration configuration(host);
+    host.writeSmbConf(configuration.text);
+    const QString before = normalForm(host.smbConf());
+    ASSERT_TRUE(before.contains("server string = Included Server"));
+
+    Window window;
+    window.load();
+    RecordingHost recorder;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+
+    // Samba reads the new smb.conf, with the files it includes, as it read the old one (sections are
+    // written in the save's order and letter case, which Samba does not tell apart).
+    EXPECT_EQ(sections(normalForm(host.smbConf())), sections(before));
+    const QString saved = host.readSmbConf();
+    const QString folder = configuration.folder;
+    const QStringList global = sectionLines(saved, "[global]");
+    ASSERT_FALSE(global.isEmpty());
+    EXPECT_EQ(global.last(), "include = " + folder + "/site-%m.conf"); // as written, at the end
+    const QStringList music = sectionLines(saved, "[music]");
+    const qsizetype include = music.indexOf("include = " + folder + "/music-extra.conf");
+    ASSERT_GE(include, 0) << music.join('\n').toStdString();
+    EXPECT_LT(music.indexOf("path = /srv/music"), include);
+    EXPECT_GT(music.indexOf("comment = My music"), include);
+    const QStringList docs = sectionLines(saved, "[docs]");
+    ASSERT_FALSE(docs.isEmpty());
+    EXPECT_EQ(docs.last(), "include = " + folder + "/extra-share.conf");
+    EXPECT_TRUE(docs.contains("path = /srv/docs"));
+}
+
+TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldAndNothingIsWritten)
+{
+    SambaHostRoot host;
+    const IncludingConfiguration configuration(host);
+    host.writeSmbConf(configuration.text);
+    Window window;
+    window.load();
+    // The included file sets "read only = no" after anything the share itself could set.
+    for (const platform::DictionaryRef& share : window.shares) {
+        if (shareSection(*share).compare("music", Qt::CaseInsensitive) == 0)
+            share->setValue(shareSection(*share) + "/read only", "yes");
+    }
+
+    RecordingHost recorder;
+    recorder.running = true;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(host.readSmbConf(), configuration.text);
+    EXPECT_TRUE(recorder.commands.isEmpty());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages[0].contains("includes other files")) << recorder.messages[0].toStdString();
+    EXPECT_TRUE(recorder.messages[0].contains("read only")) << recorder.messages[0].toStdString();
+    EXPECT_EQ(recorder.starts, 1);
+}
+
+// Every file below a folder, by path relative to it.
+static QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    return files;
+}
+
+TEST(ConfigWriter, TemporaryFilesAreTheProgramsAloneAndOnlyTheBackupStays)
+{
+    SambaHostRoot host;
+    host.writeSmbConf(SambaHostRoot::fixtureBytes("smb.conf"));
+    Window window;
+    window.load();
+    const QString temporaryFolder = host.root() + "/private/tmp";
+    // The reading removed what it made.
+    EXPECT_EQ(QDir(temporaryFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList {});
+
+    // What the tool is given to copy is open to nobody else, nor is its own folder.
+    struct SeeingHost : RecordingHost {
+        QFileDevice::Permissions fileMode, folderMode;
+        QString folder;
+        bool runPrivilegedAndWait(const QString& commandLine, QString& output) override
+        {
+            const QString source = commandLine.section(' ', 3, 3);
+            fileMode = QFile::permissions(source);
+            folder = QFileInfo(source).path();
+            folderMode = QFile::permissions(folder);
+            return RecordingHost::runPrivilegedAndWait(commandLine, output);
+        }
+    } recorder;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(recorder.fileMode & ~ownerOnly, 0);
+    EXPECT_FALSE(recorder.fileMode & (QFileDevice::ExeOwner | QFileDevice::ExeUser));
+    EXPECT_EQ(recorder.folderMode & ~ownerOnly, 0);
+    EXPECT_TRUE(QFileInfo(recorder.folder).fileName().startsWith("com.example.velmo.configfile."));
+    EXPECT_EQ(QFileInfo(recorder.folder).path(), temporaryFolder);
+
+    // T is gone; the backup copy, in T's folder and its owner's alone, is all that stays.
+    EXPECT_FALSE(QFileInfo::exists(outcome.temporaryFile));
+    EXPECT_EQ(QFileInfo(outcome.backupFile).path(), recorder.folder);
+    EXPECT_EQ(filesBelow(temporaryFolder), QStringList {QDir(temporaryFolder).relativeFilePath(outcome.backupFile)});
+    EXPECT_EQ(QFile::permissions(outcome.backupFile) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ReadUser | QFileDevice::WriteUser),
+              0);
 }

@@ -7,6 +7,7 @@
 #include "service/authorization_shell.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
@@ -28,9 +29,15 @@ protected:
         ASSERT_GE(row, 0) << name.toStdString();
         list.setCell(row, 2, value);
     }
+    // The files left below /private/tmp, by path below it: the backup copies only.
     QStringList backups() const
     {
-        return QDir(host.root() + "/private/tmp").entryList({"*.orig.*"}, QDir::Files);
+        QStringList found;
+        const QDir tmp(host.root() + "/private/tmp");
+        QDirIterator it(tmp.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << tmp.relativeFilePath(it.next());
+        return found;
     }
 };
 
@@ -65,7 +72,8 @@ TEST_F(WindowSaving, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     QFile backup(host.root() + "/private/tmp/" + saved[0]);
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), original);
-    EXPECT_TRUE(saved[0].startsWith("com.example.velmo.configfile."));
+    EXPECT_TRUE(saved[0].startsWith("com.example.velmo.configfile.")) << saved[0].toStdString();
+    EXPECT_TRUE(saved[0].contains("/smb.conf.orig.")) << saved[0].toStdString();
 
     // A save while Samba is stopped does not start it, whatever an earlier save noted.
     main->sambaRunning = false;

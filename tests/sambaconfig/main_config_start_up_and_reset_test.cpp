@@ -24,7 +24,7 @@ class StartUpAndReset : public SambaWindowTest {
 protected:
     QStringList leftInTmp() const
     {
-        return QDir(host.root() + "/private/tmp").entryList(QDir::Files | QDir::Hidden);
+        return QDir(host.root() + "/private/tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 };
 

@@ -1,0 +1,257 @@
+#include "sambaconfig/include_lines.h"
+
+#include <QList>
+#include <QSet>
+
+namespace sambaconfig {
+
+namespace {
+
+const QString kGlobal = QStringLiteral("GLOBAL");
+const QString kInclude = QStringLiteral("include");
+
+QString sectionKey(QStringView name)
+{
+    return name.trimmed().toString().toUpper();
+}
+
+// One line of an INI text as Samba reads it.
+struct Line {
+    enum Kind { Other, Header, Parameter } kind = Other;
+    QStringView name;  // the section name, or the parameter name, trimmed
+    QStringView value; // a parameter's value, trimmed
+};
+
+Line lineOf(QStringView raw)
+{
+    const QStringView line = raw.trimmed();
+    Line result;
+    if (line.isEmpty() || line.front() == u'#' || line.front() == u';')
+        return result;
+    if (line.front() == u'[') {
+        const qsizetype close = line.indexOf(u']');
+        if (close > 0) {
+            result.kind = Line::Header;
+            result.name = line.mid(1, close - 1).trimmed();
+        }
+        return result;
+    }
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals > 0) {
+        result.kind = Line::Parameter;
+        result.name = line.left(equals).trimmed();
+        result.value = line.mid(equals + 1).trimmed();
+    }
+    return result;
+}
+
+// The text's lines, without their line ends.
+QList<QStringView> linesOf(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        lines.append(text.mid(start, end - start));
+        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool isInclude(QStringView name)
+{
+    return parameterIdentity(name) == kInclude;
+}
+
+} // namespace
+
+QString parameterIdentity(QStringView name)
+{
+    QString identity;
+    identity.reserve(name.size());
+    for (const QChar c : name) {
+        if (!c.isSpace())
+            identity += c.toLower();
+    }
+    return identity;
+}
+
+IncludeLines includeLinesOf(QStringView configText)
+{
+    IncludeLines all;
+    QString section = kGlobal;
+    const QList<QStringView> lines = linesOf(configText);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // A line (not a comment) whose last character is "\\" goes on in the next one; Samba reads the
+        // blanks that begin the next one as a single blank.
+        QString joined;
+        QStringView raw = lines[i];
+        bool joining = false;
+        const bool comment = raw.trimmed().startsWith(u'#') || raw.trimmed().startsWith(u';');
+        while (!comment && raw.trimmed().endsWith(u'\\') && i + 1 < lines.size()) {
+            const QStringView kept = joining ? raw.trimmed() : raw;
+            joined += kept.left(kept.lastIndexOf(u'\\'));
+            raw = lines[++i];
+            if (!raw.isEmpty() && raw.front().isSpace())
+                joined += u' ';
+            joining = true;
+        }
+        if (joining) {
+            joined += raw.trimmed();
+            raw = joined;
+        }
+        const Line line = lineOf(raw);
+        if (line.kind == Line::Header) {
+            section = sectionKey(line.name);
+        } else if (line.kind == Line::Parameter) {
+            if (isInclude(line.name))
+                all[section].values.append(line.value.toString());
+            else if (const auto found = all.find(section); found != all.end())
+                found->placeOf.insert(parameterIdentity(line.name), int(found->values.size()));
+            else
+                all[section].placeOf.insert(parameterIdentity(line.name), 0);
+        }
+    }
+    // Sections without include lines need nothing kept.
+    for (auto it = all.begin(); it != all.end();) {
+        if (it->values.isEmpty())
+            it = all.erase(it);
+        else
+            ++it;
+    }
+    return all;
+}
+
+IncludeLines includeLinesToSave(const IncludeLines& own, platform::Dictionary& model,
+                                const platform::Dictionary* loadedEffective)
+{
+    // The model's include entries, by section, taken out of it.
+    QHash<QString, QString> shown;
+    QStringList keys;
+    QStringList sectionsSaved;
+    QStringView previous;
+    for (const platform::Dictionary::Entry& entry : model.entries()) {
+        const qsizetype slash = entry.key.indexOf(u'/');
+        if (slash < 0)
+            continue;
+        // The keys of a section follow one another: its name is made once.
+        const QStringView sectionPart = QStringView(entry.key).left(slash);
+        if (sectionsSaved.isEmpty() || sectionPart != previous) {
+            previous = sectionPart;
+            const QString section = sectionKey(sectionPart);
+            if (sectionsSaved.isEmpty() || sectionsSaved.last() != section)
+                sectionsSaved.append(section);
+        }
+        // The model's parameter names are trimmed and lower-cased as catalogue names are.
+        if (QStringView(entry.key).mid(slash + 1).trimmed().compare(kInclude, Qt::CaseInsensitive) == 0) {
+            shown.insert(sectionsSaved.last(), entry.value.toString());
+            keys.append(entry.key);
+        }
+    }
+    for (const QString& key : keys)
+        model.remove(key);
+    const QSet<QString> saved(sectionsSaved.cbegin(), sectionsSaved.cend());
+
+    const auto loadedValue = [&](const QString& section) {
+        return loadedEffective ? loadedEffective->text(section + u'/' + kInclude) : QString();
+    };
+
+    IncludeLines toSave;
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
+        if (!saved.contains(it.key()))
+            continue;
+        SectionIncludes kept = *it;
+        const QString loaded = loadedValue(it.key());
+        const QString current = shown.value(it.key());
+        if (current != loaded && !(current.isEmpty() && loaded.isEmpty())) {
+            if (current.isEmpty())
+                kept.values.removeLast();
+            else
+                kept.values.last() = current;
+        }
+        if (!kept.values.isEmpty() || !kept.placeOf.isEmpty())
+            toSave.insert(it.key(), kept);
+    }
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        // An include smb.conf's own text does not hold comes from an included file, which still brings
+        // it, unless it was typed in the window: then it is the section's last line.
+        if (own.contains(it.key()) || it.value() == loadedValue(it.key()))
+            continue;
+        SectionIncludes added;
+        added.values.append(it.value());
+        toSave.insert(it.key(), added);
+    }
+    return toSave;
+}
+
+QString withIncludesPlaced(QStringView text, const IncludeLines& includes)
+{
+    QString out;
+    out.reserve(text.size() + 256);
+    const QList<QStringView> lines = linesOf(text);
+
+    // The body of the section being rewritten: its lines by how many include lines precede them.
+    const SectionIncludes* current = nullptr;
+    QList<QList<QStringView>> places;
+    QList<QStringView> trailing; // blank and comment lines after the section's last parameter
+    const auto flush = [&] {
+        if (!current)
+            return;
+        for (qsizetype place = 0; place < places.size(); ++place) {
+            for (const QStringView line : places[place]) {
+                out += line;
+                out += u'\n';
+            }
+            if (place < current->values.size())
+                out += QStringLiteral("\tinclude = ") + current->values[place] + u'\n';
+        }
+        for (const QStringView line : trailing) {
+            out += line;
+            out += u'\n';
+        }
+        current = nullptr;
+    };
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        const Line line = lineOf(lines[i]);
+        if (line.kind == Line::Header) {
+            flush();
+            out += lines[i];
+            out += u'\n';
+            const auto found = includes.constFind(sectionKey(line.name));
+            if (found != includes.cend()) {
+                current = &*found;
+                places = QList<QList<QStringView>>(current->values.size() + 1);
+                trailing.clear();
+            }
+            continue;
+        }
+        if (!current) {
+            out += lines[i];
+            if (!last)
+                out += u'\n';
+            continue;
+        }
+        if (line.kind == Line::Parameter) {
+            if (isInclude(line.name))
+                continue;
+            const int place = qBound(0, current->placeOf.value(parameterIdentity(line.name), 0),
+                                     int(current->values.size()));
+            // Blank and comment lines stay with the parameter after them.
+            places[place] += trailing;
+            trailing.clear();
+            places[place].append(lines[i]);
+        } else if (!(last && lines[i].isEmpty())) {
+            trailing.append(lines[i]);
+        }
+    }
+    flush();
+    return out;
+}
+
+} // namespace sambaconfig

@@ -1,0 +1,54 @@
+#pragma once
+// smb.conf's "include" lines, as the save keeps them. Samba reads an included file where its include
+// line stands: what the section sets after that line overrides the file, and a file that opens a
+// section of its own takes every later line of the section with it. testparm, through which the
+// program reads smb.conf, loses all of that: it prints an include as one more parameter of its
+// section, in its own order of parameters, with Samba's variables already replaced ("%m" is empty
+// when testparm reads "/etc/samba/%m.conf") and the included text merged in. So the include lines
+// are taken from smb.conf's own text (read, never written, by the program), and put back into the
+// text the save writes at the same place among their section's parameters, as they were written.
+
+#include "platform/dictionary.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace sambaconfig {
+
+// A parameter name as Samba compares names: letter case and blanks do not count ("Read Only" and
+// "readonly" are the same parameter).
+QString parameterIdentity(QStringView name);
+
+// The include lines of one section and where its parameters stand among them.
+struct SectionIncludes {
+    QStringList values;           // each include line's value as written, in the file's order
+    QHash<QString, int> placeOf;  // parameter identity -> how many include lines precede its last setting
+};
+
+// Section name, trimmed and upper-cased as the INI model holds it, to its include lines. Parameters
+// before the first section header are [global]'s.
+using IncludeLines = QHash<QString, SectionIncludes>;
+
+// The include lines of a configuration text (comments, blank lines and "\" line joins as Samba reads
+// them). Sections without include lines are left out.
+IncludeLines includeLinesOf(QStringView configText);
+
+// The include lines the save writes, worked out from smb.conf's own include lines and the model the
+// save built. Every "SECTION/include" entry is taken out of the model: its value is testparm's echo
+// of the section's last include line, which is kept as written as long as the entry still holds what
+// the loaded configuration held; an edited value takes that line's place (or, in a section without
+// include lines, comes after the section's parameters), an emptied one removes it. A section no
+// longer saved (the share was deleted or renamed) takes its include lines with it.
+IncludeLines includeLinesToSave(const IncludeLines& own, platform::Dictionary& model,
+                                const platform::Dictionary* loadedEffective);
+
+// The configuration text with the include parameters of each section named in includes replaced by
+// that section's include lines, each where it was: a parameter comes after as many include lines as
+// preceded its last setting in smb.conf (none for one smb.conf did not set). Other sections, and the
+// order of the parameters between two include lines, are left as they are.
+QString withIncludesPlaced(QStringView text, const IncludeLines& includes);
+
+} // namespace sambaconfig
