@@ -3,7 +3,8 @@
 // root where the start-up finds everything in place and asks nothing: Samba's testparm in its layout
 // (the real one, on the given smb.conf), the smbd job file, the few system tools the start-up runs;
 // preferences with the donation reminder not due; no web service. Gives its wall time and peak
-// resident size (from wait4).
+// resident size (VmHWM, which the probe writes; the rusage of a child started by vfork would count
+// the benchmark program's own peak).
 #include "host_files.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <spawn.h>
 #include <string>
@@ -25,6 +27,8 @@ struct StartHost {
     QTemporaryDir preferences;
     QString smbConf = root.filePath("opt/local/etc/samba3/smb.conf");
     std::vector<std::string> environment;
+
+    QString peakFile() const { return preferences.filePath("probe-peak"); }
 
     // shares: the number of shares smbConfText holds, which the share list must show.
     StartHost(const QByteArray& smbConfText, int shares)
@@ -43,13 +47,20 @@ struct StartHost {
         writeFile(preferences.filePath("Velmo.plist"),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>donated</key>"
                   "<true/></dict></plist>\n");
-        for (char** e = environ; *e; ++e)
-            environment.emplace_back(*e);
+        // What is set here replaces what the benchmark program has set for itself (its own host root).
+        const std::vector<std::string> own = {"VELMO_ROOT=", "XDG_CONFIG_HOME=", "VELMO_SERVICE_URL=", "QT_QPA_PLATFORM=",
+                                              "VELMO_PROBE_SHARES=", "VELMO_AUTH=", "VELMO_PROBE_PEAK_FILE="};
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (std::none_of(own.begin(), own.end(), [&](const std::string& name) { return entry.rfind(name, 0) == 0; }))
+                environment.push_back(entry);
+        }
         environment.push_back("VELMO_ROOT=" + r.toStdString());
         environment.push_back("XDG_CONFIG_HOME=" + preferences.path().toStdString());
         environment.push_back("VELMO_SERVICE_URL=http://127.0.0.1:1");
         environment.push_back("QT_QPA_PLATFORM=offscreen");
         environment.push_back("VELMO_PROBE_SHARES=" + std::to_string(shares));
+        environment.push_back("VELMO_PROBE_PEAK_FILE=" + peakFile().toStdString());
     }
 };
 
@@ -77,7 +88,10 @@ inline ProbeRun runProbe(StartHost& host)
     if (wait4(pid, &status, 0, &usage) != pid)
         return run;
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    run.peakMB = usage.ru_maxrss / 1024.0;
+    QFile peak(host.peakFile());
+    if (peak.open(QIODevice::ReadOnly))
+        run.peakMB = peak.readAll().trimmed().split(' ').value(0).toDouble() / 1024.0; // "123456 kB"
+    peak.remove();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

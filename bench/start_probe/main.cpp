@@ -13,9 +13,29 @@
 #include "toolbox/list_box_popup.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <unistd.h>
+
+// The process's peak resident size (VmHWM) into the file VELMO_PROBE_PEAK_FILE names. The rusage a
+// parent gets counts the parent's own peak too when the program was started by vfork, as
+// posix_spawn does: the address space's peak is taken over at exec.
+void writePeakMemory()
+{
+    const QByteArray file = qgetenv("VELMO_PROBE_PEAK_FILE");
+    if (file.isEmpty())
+        return;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) {
+            QFile out(QFile::decodeName(file));
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(line.mid(6).trimmed() + '\n');
+        }
+}
 
 int main(int argc, char** argv)
 {
@@ -37,6 +57,7 @@ int main(int argc, char** argv)
     const QByteArray expected = qgetenv("VELMO_PROBE_SHARES");
     const int shares = expected.isEmpty() ? 1000 : expected.toInt();
     const bool filled = window->shareList->rowCount() == shares && window->advServerConfigList->rowCount() > 0;
+    writePeakMemory();
     std::fflush(nullptr);
     ::_exit(filled ? 0 : 1);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace stores {
@@ -143,6 +144,38 @@ void appendUtf8Lower(QByteArray& out, QStringView text)
         out += text.toString().toLower().toUtf8();
 }
 
+// Short texts met again share the first one's memory: most values of a large configuration are a few
+// words that every share repeats ("Yes", "nobody", "0644"), and a text of their size costs more in
+// its allocation than in its characters.
+class RepeatedTexts {
+public:
+    QString text(QStringView text)
+    {
+        if (text.size() > kLongest)
+            return text.toString();
+        const auto known = m_texts.find(text);
+        if (known != m_texts.end())
+            return *known;
+        QString made = text.toString();
+        if (m_texts.size() < kMostKept)
+            m_texts.insert(made);
+        return made;
+    }
+
+private:
+    static constexpr qsizetype kLongest = 32;
+    static constexpr size_t kMostKept = 4096;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const noexcept { return qHash(text); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    std::unordered_set<QString, Hash, Equal> m_texts;
+};
+
 // The key of a parameter read under a section: the section's prefix ("GLOBAL/") and the name with its
 // letters lowered, made in one piece.
 QString parameterKey(const QString& sectionPrefix, QStringView name)
@@ -183,6 +216,7 @@ void classINI_FILE::readText(QStringView all, QStringView completion)
 {
     // The current section as the first part of its keys ("GLOBAL/"); empty while there is none.
     QString sectionPrefix;
+    RepeatedTexts values;
     const qsizetype length = all.size();
     INI_Data->reserve(all.count(u'\n') + 1); // at most a parameter a line
     qsizetype start = 0;
@@ -209,7 +243,7 @@ void classINI_FILE::readText(QStringView all, QStringView completion)
             const qsizetype equals = line.indexOf(u'=');
             if (equals >= 1 && equals < line.size() - 1) {
                 INI_Data->setValue(parameterKey(sectionPrefix, line.left(equals).trimmed()),
-                                   line.mid(equals + 1).trimmed().toString());
+                                   values.text(line.mid(equals + 1).trimmed()));
             }
         }
         yieldPoint();
