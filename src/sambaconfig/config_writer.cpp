@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -146,14 +148,12 @@ QString firstValueNotKept(const QString& file, const QString& plain, const QStri
 // save writes as the configuration without the include lines has it (no included file overrides an
 // edit, no value falls into a section an included file opens), and reads the text that reaches
 // smb.conf exactly as the configuration it checked; otherwise the user is told and nothing is written.
-bool prepareConfiguration(const SaveRequest& request, const IncludeLines& own, PrivateTemporaryFile& temporary,
-                          QByteArray& normalised, QString& why)
+bool prepareConfiguration(const SaveRequest& request, const IncludeLines& own, stores::classINI_FILE& model,
+                          PrivateTemporaryFile& temporary, QByteArray& normalised, QString& why)
 {
     QByteArray raw;
     IncludeLines includes;
     try {
-        stores::classINI_FILE model(temporary.path(), false);
-        fillSaveModel(model, request.sources);
         includes = includeLinesToSave(own, *model.INI_Data, request.sources.loadedEffective);
         raw = model.savedText();
     } catch (const stores::StoreError& e) {
@@ -226,17 +226,33 @@ bool makeBackup(const QString& configFile, const QString& temporaryFile, QString
 SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
 {
     SaveOutcome outcome;
-    // testparm reads a value of the wrong type as 0 without a word: such a value never reaches it.
-    if (const QString problem = firstValueTypeProblem(request.sources.serverRows, request.sources.shares,
-                                                      request.sources.catalogue);
-        !problem.isEmpty()) {
-        outcome.sambaWasRunning = host.sambaRunning();
-        host.showMessage(savingFailed(problem));
-        return outcome;
-    }
     // Whether to start Samba again is decided by this save alone: a True left by an earlier save must
     // not start a service the user has stopped since.
     outcome.sambaWasRunning = host.sambaRunning();
+
+    // T lives until the tool has copied it, then goes; its folder keeps the backup copy only. The
+    // model is built on it before anything else, so that its values can be checked first.
+    PrivateTemporaryFile temporary(QStringLiteral("smb.conf"));
+    outcome.temporaryFile = temporary.path();
+    std::unique_ptr<stores::classINI_FILE> model;
+    QString why;
+    if (temporary.isValid()) {
+        try {
+            model = std::make_unique<stores::classINI_FILE>(temporary.path(), false);
+            fillSaveModel(*model, request.sources);
+        } catch (const stores::StoreError& e) {
+            model.reset();
+            why = e.message();
+        }
+    }
+    // testparm reads a value of the wrong type as 0 without a word: such a value never reaches it.
+    // Only what is written is checked.
+    if (model) {
+        if (const QString problem = firstValueTypeProblem(*model->INI_Data, request.sources.catalogue); !problem.isEmpty()) {
+            host.showMessage(savingFailed(problem));
+            return outcome;
+        }
+    }
     host.stopSamba();
 
     if (request.configFile.isEmpty()) {
@@ -248,17 +264,13 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
         return outcome;
     }
 
-    QString why;
     QByteArray normalised;
-    // T lives until the tool has copied it, then goes; its folder keeps the backup copy only.
-    PrivateTemporaryFile temporary(QStringLiteral("smb.conf"));
-    outcome.temporaryFile = temporary.path();
     IncludeLines own;
     bool ready = false;
     if (!temporary.isValid())
         why = QStringLiteral("No temporary file could be made.");
-    else if (ownIncludeLines(request, own, why))
-        ready = prepareConfiguration(request, own, temporary, normalised, why);
+    else if (model && ownIncludeLines(request, own, why))
+        ready = prepareConfiguration(request, own, *model, temporary, normalised, why);
     if (ready && !makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile)) {
         why = QStringLiteral("Cannot copy ") + request.configFile + QStringLiteral(" to ") + outcome.backupFile;
         ready = false;
