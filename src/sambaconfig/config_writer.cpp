@@ -300,6 +300,7 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
     if (written)
         checking = std::jthread([&] { check.accepted = normalFormOf(request, temporary.path(), check.normal, check.why); });
     host.stopSamba();
+    model.reset(); // T holds what it was for; freeing its entries takes a few milliseconds, done meanwhile
     // The backup copy too is made while testparm runs, and removed again when the save goes no further.
     const bool backedUp = written && makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile);
     if (checking.joinable())
