@@ -128,15 +128,16 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
             continue;
         // The section key's form ("SECTION/parameter"), as Put makes it, with the section part made once.
         const QString sectionPrefix = text::upper(text::trim(shareSection(*share))) + u'/';
-        for (const auto& entry : share->entries()) {
-            const QStringView parameter = parameterView(entry.key);
+        // Walked without making a loaded share's deferred entries (platform/dictionary.h).
+        share->forEach([&](const QString& key, const platform::Variant& entryValue) {
+            const QStringView parameter = parameterView(key);
             if (parameter.isEmpty() || parameter.compare(kMyRow, Qt::CaseInsensitive) == 0)
-                continue;
-            const QString value = textOf(entry.value);
+                return;
+            const QString value = textOf(entryValue);
             if (value.isEmpty() || inherited.isInherited(parameter, value))
-                continue;
+                return;
             model.INI_Data->setValue(sectionPrefix + text::lower(text::trim(parameter.toString())), value);
-        }
+        });
     }
 }
 
