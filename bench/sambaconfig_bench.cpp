@@ -5,6 +5,7 @@
 // also times, in the same run, the bare testparm runs its road makes, and reports both and their ratio.
 #include "bare_testparm.h"
 #include "host_files.h"
+#include "start_probe_run.h"
 #include "thousand_shares.h"
 
 #include "app/startup.h"
@@ -115,6 +116,70 @@ void ReadAndFillThousandShares(benchmark::State& state)
     report(state, roadMs, bareMs);
 }
 BENCHMARK(ReadAndFillThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Reading and filling at 100, 1,000, 5,000 and 20,000 shares: loadConfigs, populateShares and
+// populateServerDetails on an smb.conf of that many shares against the three bare testparm runs of
+// the same file in the same iteration (road_ms, bare_testparm_ms, ratio). Memory is the peak resident
+// size of a whole start of the program up to both lists filled (bench/start_probe) on the same file
+// (peak_MB), against the same start on a configuration without shares (empty_peak_MB); kB_per_share
+// is the difference over the shares. Goals: ratio under 1.2, kB_per_share at most 10.
+void ReadAndFillLargeConfiguration(benchmark::State& state)
+{
+    const int shares = int(state.range(0));
+    const QByteArray text = sharesConfiguration(shares, true);
+    double peakMB = 0;
+    double emptyPeakMB = 0;
+    {
+        StartHost withShares(text, shares);
+        StartHost empty(sharesConfiguration(0, true), 0);
+        const ProbeRun run = runProbe(withShares);
+        const ProbeRun emptyRun = runProbe(empty);
+        if (run.status != 0 || emptyRun.status != 0) {
+            state.SkipWithError("the started program did not fill the lists");
+            return;
+        }
+        peakMB = run.peakMB;
+        emptyPeakMB = emptyRun.peakMB;
+    }
+    MainConfig& window = *host().window;
+    writeFile(host().smbConf, text);
+    double roadMs = 0;
+    double bareMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.shareList->deleteAllRows();
+        window.selectedShareDict.reset();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        if (!window.loadConfigs(false))
+            state.SkipWithError("the configuration did not load");
+        window.populateShares();
+        window.populateServerDetails();
+        roadMs += clock.nsecsElapsed() / 1e6;
+        if (window.shareList->rowCount() != shares)
+            state.SkipWithError("the share list does not hold every share");
+        state.PauseTiming();
+        bareMs += bareReadingMs();
+        state.ResumeTiming();
+    }
+    // The other benchmarks read the 1,000-share file.
+    window.shareList->deleteAllRows();
+    window.selectedShareDict.reset();
+    writeFile(host().smbConf, thousandShares(true));
+    report(state, roadMs, bareMs);
+    state.counters["peak_MB"] = peakMB;
+    state.counters["empty_peak_MB"] = emptyPeakMB;
+    state.counters["kB_per_share"] = (peakMB - emptyPeakMB) * 1024 / shares;
+}
+BENCHMARK(ReadAndFillLargeConfiguration)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The machine's load over the last minute, printed with each figure: ratios are compared within one
 // run, and a busy machine stretches process starts more than work done in a process.

@@ -1,18 +1,19 @@
 #pragma once
 // The configuration the benchmarks read and write: a [global] section and 1,000 shares of 19 real
-// share parameters each, about 20,000 lines.
+// share parameters each, about 20,000 lines; sharesConfiguration gives any number of such shares.
 
 #include <QByteArray>
 
 // With parametric, [global] also holds "idmap config * : backend" and every share a "fruit:metadata"
 // entry (in place of "store dos attributes"): the "name : option" entries the parameter lists do not
 // show and a save must carry over.
-inline QByteArray thousandShares(bool parametric = false)
+inline QByteArray sharesConfiguration(int shares, bool parametric)
 {
     QByteArray t = "[global]\n\tworkgroup = WORKGROUP\n\tserver string = Bench Server\n\tmap to guest = Bad User\n";
     if (parametric)
         t += "\tidmap config * : backend = tdb\n";
-    for (int s = 0; s < 1000; ++s) {
+    t.reserve(qsizetype(shares) * 480 + 200);
+    for (int s = 0; s < shares; ++s) {
         const QByteArray n = QByteArray::number(s);
         t += "[share" + n + "]\n";
         t += "\tpath = /tmp/share" + n + "\n";
@@ -36,4 +37,9 @@ inline QByteArray thousandShares(bool parametric = false)
         t += "\tea support = Yes\n";
     }
     return t;
+}
+
+inline QByteArray thousandShares(bool parametric = false)
+{
+    return sharesConfiguration(1000, parametric);
 }

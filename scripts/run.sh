@@ -11,7 +11,8 @@ if [ "${1:-}" = "--without-samba" ]; then
   without_samba=yes
   shift
 fi
-bash scripts/build.sh
+# Only what the demo runs: the program, its tool and password prompt, and the stand-ins.
+bash scripts/build.sh velmo_demo
 
 if [ "$without_samba" = yes ]; then
   export VELMO_ROOT="$PWD/build/demo-host-without-samba"
@@ -25,6 +26,7 @@ if [ -x scripts/demo-host.sh ]; then
   # Lays out the host root and starts the web service; prints the variables to export.
   demo_options=()
   [ "$without_samba" = yes ] && demo_options=(--without-samba)
+  echo "velmo: laying out the demo host $VELMO_ROOT and starting its web service"
   eval "$(bash scripts/demo-host.sh "${demo_options[@]}" "$VELMO_ROOT")"
 else
   mkdir -p "$VELMO_ROOT"
@@ -32,7 +34,8 @@ fi
 
 app=build/Velmo.app/Contents/MacOS/Velmo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: running Velmo under a virtual X server (xvfb-run)."
+  echo "velmo: no display: starting Velmo under a virtual X server (xvfb-run)"
   exec xvfb-run -a "$app" "$@"
 fi
+echo "velmo: starting Velmo"
 exec "$app" "$@"

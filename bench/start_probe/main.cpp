@@ -1,6 +1,7 @@
 // Velmo's start as its own main() makes it, ended as soon as the main window's lists are filled: the
-// program the whole-start benchmark times and measures. Exit status 0 when both lists were filled; 2
-// when a question came up (the host root was not what the benchmark laid out); 1 otherwise.
+// program the whole-start benchmark times and measures. Exit status 0 when both lists were filled
+// (the share list with VELMO_PROBE_SHARES rows, 1,000 when it is not set); 2 when a question came up
+// (the host root was not what the benchmark laid out); 1 otherwise.
 #include "app/startup.h"
 #include "app/velmo.h"
 #include "mainwindow/main_config.h"
@@ -33,7 +34,9 @@ int main(int argc, char** argv)
     Velmo* app = startVelmo();
     app->raiseOpen();
     MainConfig* window = MainConfig::instance();
-    const bool filled = window->shareList->rowCount() == 1000 && window->advServerConfigList->rowCount() > 0;
+    const QByteArray expected = qgetenv("VELMO_PROBE_SHARES");
+    const int shares = expected.isEmpty() ? 1000 : expected.toInt();
+    const bool filled = window->shareList->rowCount() == shares && window->advServerConfigList->rowCount() > 0;
     std::fflush(nullptr);
     ::_exit(filled ? 0 : 1);
 }

@@ -159,6 +159,8 @@ private:
     // A failure: the text on the section's line, its bar stopped, threadState "failed".
     void failDownload(const QString& text);
     void failInstall(const QString& text);
+    // The installer section from the "installer:" lines so far: the last percentage and phase.
+    void showInstallerProgress();
     void showSetUpSteps();
     void ejectInstallerVolume();
     // On the worker: both launchd job files fetched, checked and put in place. False when one of

@@ -53,13 +53,7 @@ void DownloadAndInstall::LocalTimer_Action()
         InstallInfoLabel->setEnabled(true);
         InstallInfoLabel->setText(translationStrings::PreparingToInstall());
     } else if (is("installing")) {
-        const installer::InstallerProgress progress = installer::readInstallerProgress(shellResults);
-        if (progress.percent) {
-            InstallProgress->setMaximum(100);
-            InstallProgress->setValue(*progress.percent);
-        }
-        if (!progress.phase.trimmed().isEmpty())
-            InstallInfoLabel->setText(progress.phase);
+        showInstallerProgress();
     } else if (is("installed")) {
         showSetUpSteps();
         if (threadState.compare(QLatin1String("installed"), Qt::CaseInsensitive) == 0)
@@ -92,8 +86,23 @@ void DownloadAndInstall::failInstall(const QString& text)
     threadState = QStringLiteral("failed");
 }
 
+void DownloadAndInstall::showInstallerProgress()
+{
+    const installer::InstallerProgress progress = installer::readInstallerProgress(shellResults);
+    if (progress.percent) {
+        InstallProgress->setMaximum(100);
+        InstallProgress->setValue(*progress.percent);
+    }
+    if (!progress.phase.trimmed().isEmpty())
+        InstallInfoLabel->setText(progress.phase);
+}
+
 void DownloadAndInstall::showSetUpSteps()
 {
+    // The installer's whole output and the end marker after it often arrive between two ticks, so
+    // no "installing" tick saw them: the section shows the installer's last phase before it is
+    // filled and dimmed, never the "Preparing to install…" of before the installer ran.
+    showInstallerProgress();
     InstallProgress->setMaximum(100);
     InstallProgress->setValue(100);
     InstallProgress->setEnabled(false);

@@ -71,8 +71,13 @@ bool MainConfig::loadConfigs(bool useDefaults)
     case sambaconfig::LoadResult::InvalidConfiguration:
         // Taking the default road here would let the next save replace a file the user wrote.
         quitWithMessage(invalidConfigurationMessage(models.configFile), problem);
+    case sambaconfig::LoadResult::Stopped:
+        // A testparm run hung or flooded: the models cannot be had. At start-up that is no sign of a
+        // missing Samba, so the program quits saying what happened and nothing else.
+        if (!useDefaults)
+            quitWithMessage(translationStrings::TheresBeenAnErrorLoadingTheConfigurationValues(), problem);
+        break;
     case sambaconfig::LoadResult::FileError:
-    case sambaconfig::LoadResult::Stopped: // a testparm run hung or flooded: the models cannot be had
         break;
     }
     platform::showMessage(translationStrings::TheresBeenAnErrorLoadingTheConfigurationValues(), problem);

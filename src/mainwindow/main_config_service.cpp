@@ -36,7 +36,8 @@ constexpr qint64 kCommandLimitMs = 60 * 1000;
 // How long the start check waits for smbd, and how often it looks.
 constexpr int kStartCheckTicks = 600;
 constexpr int kStartCheckProbeTicks = 60;
-// The pause of a waiting loop's pass, after the event loop had its turn: waits never spin.
+// The longest pause of a waiting loop's pass, after the event loop had its turn: waits never spin,
+// and a wait for a command ends as soon as the command's output has come or ended.
 constexpr int kWaitPassMs = 5;
 
 constexpr char kLightProperty[] = "statusLight";
@@ -53,7 +54,7 @@ bool waitForShell(service::AuthorizationShell& shell)
         if (clock.elapsed() > kCommandLimitMs)
             return false;
         platform::yieldToOthers();
-        platform::sleepCurrentThread(kWaitPassMs);
+        shell.WaitForOutput(kWaitPassMs);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <poll.h>
 #include <thread>
 #include <vector>
 
@@ -292,7 +293,9 @@ void doEvents()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void sleepCurrentThread(int milliseconds)
+namespace {
+
+void sleepOrWatch(int fd, int milliseconds)
 {
     Scheduler& scheduler = Scheduler::instance();
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
@@ -310,9 +313,30 @@ void sleepCurrentThread(int milliseconds)
         const auto now = Clock::now();
         if (now >= deadline)
             break;
-        if (!scheduler.anyReady())
-            std::this_thread::sleep_until(scheduler.nextWake(deadline));
+        if (scheduler.anyReady())
+            continue;
+        const auto wake = scheduler.nextWake(deadline);
+        if (fd < 0) {
+            std::this_thread::sleep_until(wake);
+            continue;
+        }
+        pollfd watched {fd, POLLIN, 0};
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+        if (::poll(&watched, 1, int(std::max<decltype(wait)>(wait, 0))) > 0)
+            break;
     }
+}
+
+} // namespace
+
+void sleepCurrentThread(int milliseconds)
+{
+    sleepOrWatch(-1, milliseconds);
+}
+
+void sleepCurrentThreadUntilReadable(int fd, int milliseconds)
+{
+    sleepOrWatch(fd, milliseconds);
 }
 
 CooperativeThread* currentThread()

@@ -70,6 +70,9 @@ void yieldToNextThread();
 // Puts the current thread to sleep for the given milliseconds; the other threads run meanwhile.
 // On the main code no events are processed during the sleep.
 void sleepCurrentThread(int milliseconds);
+// The same, but on the main code the sleep ends early once the file descriptor has something to
+// read (or has reached its end): a wait for a program's output need not sleep past it.
+void sleepCurrentThreadUntilReadable(int fd, int milliseconds);
 
 // Processes the pending events once (user input included) on the main code. A cooperative thread
 // cannot process events on its own stack: there it yields, and the events are processed before it

@@ -5,6 +5,8 @@
 #include <QHashSeed>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace platform {
 
@@ -39,6 +41,137 @@ bool fits(qsizetype count, qsizetype size)
 }
 
 } // namespace
+
+struct Dictionary::Deferred {
+    std::shared_ptr<const DeferredEntries> entries;
+    qsizetype count = 0; // of entries
+    Dictionary added;    // a plain dictionary
+    std::once_flag making;
+    std::atomic<bool> made {false};
+};
+
+Dictionary::Dictionary(std::shared_ptr<const DeferredEntries> deferred)
+{
+    if (!deferred)
+        return;
+    m_deferred = std::make_unique<Deferred>();
+    m_deferred->count = deferred->count();
+    m_deferred->entries = std::move(deferred);
+}
+
+Dictionary::Dictionary(const Dictionary& other)
+{
+    *this = other;
+}
+
+Dictionary::Dictionary() = default;
+Dictionary::Dictionary(Dictionary&& other) noexcept = default;
+Dictionary& Dictionary::operator=(Dictionary&& other) noexcept = default;
+Dictionary::~Dictionary() = default;
+
+Dictionary& Dictionary::operator=(const Dictionary& other)
+{
+    if (this == &other)
+        return *this;
+    m_deferred.reset();
+    if (other.deferredUnmade()) {
+        // What the other holds unmade is never changed while it is unmade: both share it.
+        m_deferred = std::make_unique<Deferred>();
+        m_deferred->entries = other.m_deferred->entries;
+        m_deferred->count = other.m_deferred->count;
+        m_deferred->added = other.m_deferred->added;
+        // Assigned empty rather than cleared: clearing a list shared with another copies its room.
+        m_entries = {};
+        m_slots = {};
+    } else {
+        m_entries = other.m_entries;
+        m_slots = other.m_slots;
+    }
+    return *this;
+}
+
+bool Dictionary::deferredUnmade() const
+{
+    return m_deferred && !m_deferred->made.load(std::memory_order_acquire);
+}
+
+void Dictionary::makeDeferred() const
+{
+    if (!m_deferred)
+        return;
+    std::call_once(m_deferred->making, [this] {
+        Dictionary made;
+        made.reserve(m_deferred->count + m_deferred->added.count());
+        m_deferred->entries->fill(made);
+        for (const Entry& entry : m_deferred->added.m_entries)
+            made.setValue(entry.key, entry.value);
+        // Readers that found the entries unmade look at the deferred ones only, never at these.
+        auto* self = const_cast<Dictionary*>(this);
+        self->m_entries = std::move(made.m_entries);
+        self->m_slots = std::move(made.m_slots);
+        m_deferred->made.store(true, std::memory_order_release);
+    });
+}
+
+void Dictionary::dropDeferred()
+{
+    makeDeferred();
+    m_deferred.reset();
+}
+
+int Dictionary::count() const
+{
+    if (deferredUnmade())
+        return int(m_deferred->count + m_deferred->added.count());
+    return int(m_entries.size());
+}
+
+const QString& Dictionary::key(int index) const
+{
+    if (deferredUnmade()) {
+        if (index == 0 && m_deferred->count > 0)
+            return m_deferred->entries->firstKey();
+        if (index >= m_deferred->count && index - m_deferred->count < m_deferred->added.count())
+            return m_deferred->added.key(int(index - m_deferred->count));
+        makeDeferred();
+    }
+    return m_entries.at(index).key;
+}
+
+const Variant& Dictionary::valueAt(int index) const
+{
+    if (deferredUnmade()) {
+        if (index >= m_deferred->count && index - m_deferred->count < m_deferred->added.count())
+            return m_deferred->added.valueAt(int(index - m_deferred->count));
+        makeDeferred();
+    }
+    return m_entries.at(index).value;
+}
+
+const QList<Dictionary::Entry>& Dictionary::entries() const
+{
+    makeDeferred();
+    return m_entries;
+}
+
+void Dictionary::forEach(const std::function<void(const QString&, const Variant&)>& visit) const
+{
+    if (deferredUnmade()) {
+        m_deferred->entries->forEach(visit);
+        for (const Entry& entry : m_deferred->added.m_entries)
+            visit(entry.key, entry.value);
+        return;
+    }
+    for (const Entry& entry : m_entries)
+        visit(entry.key, entry.value);
+}
+
+bool Dictionary::hasKey(const QString& key) const
+{
+    if (deferredUnmade())
+        return m_deferred->added.hasKey(key) || m_deferred->entries->find(key).has_value();
+    return positionOf(key) >= 0;
+}
 
 quint32 Dictionary::hashOf(QStringView key)
 {
@@ -101,24 +234,45 @@ void Dictionary::makeRoomFor(qsizetype count)
 
 void Dictionary::reserve(qsizetype count)
 {
+    if (m_deferred)
+        dropDeferred();
     m_entries.reserve(count);
     makeRoomFor(count);
 }
 
 Variant Dictionary::value(const QString& key, const Variant& fallback) const
 {
+    if (deferredUnmade()) {
+        if (m_deferred->added.hasKey(key))
+            return m_deferred->added.value(key);
+        return m_deferred->entries->find(key).value_or(fallback);
+    }
     const qsizetype at = positionOf(key);
     return at < 0 ? fallback : m_entries.at(at).value;
 }
 
 QString Dictionary::text(const QString& key, const QString& fallback) const
 {
+    if (deferredUnmade()) {
+        if (m_deferred->added.hasKey(key))
+            return m_deferred->added.text(key);
+        const std::optional<Variant> found = m_deferred->entries->find(key);
+        return found ? found->toString() : fallback;
+    }
     const qsizetype at = positionOf(key);
     return at < 0 ? fallback : m_entries.at(at).value.toString();
 }
 
 void Dictionary::setValue(const QString& key, Variant value)
 {
+    if (m_deferred) {
+        // An entry added after the deferred ones waits with them; a change of one of them makes them.
+        if (deferredUnmade() && !m_deferred->entries->find(key)) {
+            m_deferred->added.setValue(key, std::move(value));
+            return;
+        }
+        dropDeferred();
+    }
     const quint32 hash = hashOf(key);
     qsizetype i = m_slots.isEmpty() ? -1 : slotOf(key, hash);
     if (i >= 0 && m_slots.at(i).position >= 0) {
@@ -135,6 +289,8 @@ void Dictionary::setValue(const QString& key, Variant value)
 
 bool Dictionary::remove(const QString& key)
 {
+    if (m_deferred)
+        dropDeferred();
     if (m_slots.isEmpty())
         return false;
     qsizetype i = slotOf(key, hashOf(key));
@@ -164,15 +320,35 @@ bool Dictionary::remove(const QString& key)
 
 void Dictionary::clear()
 {
-    m_entries.clear();
-    m_slots.clear();
+    m_deferred.reset();
+    // Assigned empty rather than cleared: clearing a list shared with a copy allocates its room anew.
+    m_entries = {};
+    m_slots = {};
+}
+
+void Dictionary::shareTextsWith(const Dictionary& other)
+{
+    if (m_deferred || other.deferredUnmade() || other.m_slots.isEmpty())
+        return;
+    for (Entry& entry : m_entries) {
+        const qsizetype at = other.positionOf(entry.key);
+        if (at < 0)
+            continue;
+        const Entry& theirs = other.m_entries.at(at);
+        if (theirs.key == entry.key)
+            entry.key = theirs.key;
+        if (entry.value.typeId() == QMetaType::QString && theirs.value.typeId() == QMetaType::QString
+            && *static_cast<const QString*>(entry.value.constData()) == *static_cast<const QString*>(theirs.value.constData()))
+            entry.value = theirs.value;
+    }
 }
 
 QStringList Dictionary::keys() const
 {
     QStringList result;
-    result.reserve(m_entries.size());
-    for (const auto& e : m_entries)
+    const QList<Entry>& all = entries();
+    result.reserve(all.size());
+    for (const auto& e : all)
         result.append(e.key);
     return result;
 }
@@ -181,7 +357,7 @@ bool Dictionary::operator==(const Dictionary& other) const
 {
     if (count() != other.count())
         return false;
-    for (const auto& e : m_entries) {
+    for (const auto& e : entries()) {
         if (!other.hasKey(e.key) || other.value(e.key) != e.value)
             return false;
     }

@@ -11,10 +11,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace platform {
+
+class Dictionary;
+
+// Entries that a dictionary holds before they are made: a large number of dictionaries that differ in
+// a few values each (the share list's, one per share) keep only what sets them apart until one of
+// them is changed or walked as a list. It answers look-ups in place; fill makes the entries.
+class DeferredEntries {
+public:
+    virtual ~DeferredEntries() = default;
+    virtual qsizetype count() const = 0;
+    // The first entry's key; only called when there are entries.
+    virtual const QString& firstKey() const = 0;
+    // The value stored under key, letter case ignored, or nothing.
+    virtual std::optional<Variant> find(QStringView key) const = 0;
+    // Visits the entries in order, each key as the dictionary would hold it.
+    virtual void forEach(const std::function<void(const QString& key, const Variant& value)>& visit) const = 0;
+    // Adds the entries, in order, to an empty dictionary.
+    virtual void fill(Dictionary& into) const = 0;
+};
 
 class Dictionary {
 public:
@@ -23,7 +44,17 @@ public:
         Variant value;
     };
 
-    bool hasKey(const QString& key) const { return positionOf(key) >= 0; }
+    Dictionary();
+    // A dictionary that holds the deferred entries; they are made on the first change of one of them,
+    // a removal, or a walk of the entries as a list. Entries added meanwhile follow them.
+    explicit Dictionary(std::shared_ptr<const DeferredEntries> deferred);
+    Dictionary(const Dictionary& other);
+    Dictionary(Dictionary&& other) noexcept;
+    Dictionary& operator=(const Dictionary& other);
+    Dictionary& operator=(Dictionary&& other) noexcept;
+    ~Dictionary();
+
+    bool hasKey(const QString& key) const;
     // The value stored under key, or fallback when there is none.
     Variant value(const QString& key, const Variant& fallback = {}) const;
     // The text of the value stored under key, or fallback.
@@ -35,13 +66,21 @@ public:
     // Makes room for count entries in all, so that filling the dictionary does not grow it step by step.
     void reserve(qsizetype count);
 
-    int count() const { return int(m_entries.size()); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
+    int count() const;
+    bool isEmpty() const { return count() == 0; }
     // Entries by 0-based index, in insertion order.
-    const QString& key(int index) const { return m_entries.at(index).key; }
-    const Variant& valueAt(int index) const { return m_entries.at(index).value; }
+    const QString& key(int index) const;
+    const Variant& valueAt(int index) const;
     QStringList keys() const;
-    const QList<Entry>& entries() const { return m_entries; }
+    const QList<Entry>& entries() const;
+    // Visits the entries in order without making deferred ones.
+    void forEach(const std::function<void(const QString& key, const Variant& value)>& visit) const;
+    // Lets each key, and each text value, share the text of other's entry under the same key where
+    // the two are spelt exactly alike, so that the copies are freed: two dictionaries read from the
+    // outputs of one text hold most of their texts twice. Nothing readable changes.
+    void shareTextsWith(const Dictionary& other);
+    // Whether deferred entries are still unmade (for tests and measurements).
+    bool holdsDeferredEntries() const { return deferredUnmade(); }
 
     bool operator==(const Dictionary& other) const;
 
@@ -65,8 +104,19 @@ private:
     // Makes the table big enough for count entries.
     void makeRoomFor(qsizetype count);
 
+    // Deferred entries not yet made, with the entries added after them (whose keys none of them
+    // has); m_entries and m_slots are empty until they are made. Const calls only read them, so
+    // several threads may read the dictionary at once; making happens once.
+    struct Deferred;
+    bool deferredUnmade() const;
+    // Makes the deferred entries, followed by those added meanwhile, into m_entries.
+    void makeDeferred() const;
+    // Makes them and goes on without them (before a change).
+    void dropDeferred();
+
     QList<Entry> m_entries;
     QList<Slot> m_slots;
+    std::unique_ptr<Deferred> m_deferred;
 };
 
 // Dictionaries are shared by reference where the program passes them around (row tags, stored values).

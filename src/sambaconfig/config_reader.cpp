@@ -93,9 +93,18 @@ namespace {
 
 // The model of a testparm output. Its file is the temporary file made for it, which the text is not
 // written to: the model is made of the text at hand.
-std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, const QString& contents)
+std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, QStringView contents, QStringView completion = {})
 {
-    return stores::classINI_FILE::ofText(path, contents);
+    return stores::classINI_FILE::ofText(path, contents, completion);
+}
+
+// The full configuration repeats the effective one's share sections word for word: its entries take
+// the effective model's texts where they are the same, and their own copies are freed (at 20,000
+// shares some 40 MB).
+void shareTexts(const ConfigurationModels& models)
+{
+    if (models.thisConf && models.thisFullConf)
+        models.thisFullConf->INI_Data->shareTextsWith(*models.thisConf->INI_Data);
 }
 
 QString testparmCommand(const QString& testParmPath, const QString& arguments)
@@ -186,14 +195,14 @@ private:
 
 } // namespace
 
-std::shared_ptr<stores::classINI_FILE> modelOfText(const QString& text)
+std::shared_ptr<stores::classINI_FILE> modelOfText(QStringView text, QStringView completion)
 {
     LoadFiles files;
     const PrivateTemporaryFile* file = files.make(QStringLiteral("model"));
     if (!file)
         return nullptr;
     try {
-        return modelFrom(file->path(), text);
+        return modelFrom(file->path(), text, completion);
     } catch (const stores::StoreError&) {
         return nullptr;
     }
@@ -272,6 +281,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             models.confParameters = early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
             models.thisConf = early->effective;
             models.thisFullConf = early->full;
+            shareTexts(models);
             return LoadResult::Loaded;
         } else {
             effectiveText = fromFirstGlobal(effective.output);
@@ -279,7 +289,9 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         }
         models.confParameters = early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
         models.thisConf = modelFrom(modelFile, effectiveText);
-        models.thisFullConf = modelFrom(modelFile, withPlaceholders(fullText));
+        // The placeholders are read in as the text is (withPlaceholders, without its copy).
+        models.thisFullConf = modelFrom(modelFile, fullText, kPlaceholderCompletion);
+        shareTexts(models);
     } catch (const stores::StoreError& e) {
         if (problem)
             *problem = e.message();

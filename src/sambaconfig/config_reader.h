@@ -56,8 +56,8 @@ QString stoppedReadingText(platform::ShellStop stop);
 QStringList readingCommands(const QString& testParmPath, bool full);
 
 // A model of the text, read through a new temporary file that is removed again; nullptr when the
-// file cannot be made, written or read. Safe on any thread.
-std::shared_ptr<stores::classINI_FILE> modelOfText(const QString& text);
+// file cannot be made, written or read. completion as classINI_FILE::ofText's. Safe on any thread.
+std::shared_ptr<stores::classINI_FILE> modelOfText(QStringView text, QStringView completion = {});
 
 struct ConfigurationModels {
     QString testParmPath;

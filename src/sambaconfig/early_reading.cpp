@@ -95,9 +95,10 @@ struct EarlyRuns {
 std::shared_ptr<stores::classINI_FILE> modelOfOutput(int command, const QString& output)
 {
     switch (command) {
+    // Read in place: the outputs of a large configuration are megabytes each.
     case 0: return modelOfText(output);
-    case 1: return modelOfText(fromFirstGlobal(output));
-    default: return modelOfText(withPlaceholders(fromFirstGlobal(output)));
+    case 1: return modelOfText(fromFirstGlobalView(output));
+    default: return modelOfText(fromFirstGlobalView(output), kPlaceholderCompletion);
     }
 }
 

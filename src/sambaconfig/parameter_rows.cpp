@@ -137,8 +137,15 @@ QList<ParameterRow> ShareRowMaker::rows(const QString& section, const platform::
     return rows;
 }
 
-void ShareRowMaker::forEachConfigValue(const QString& section, const QList<platform::Dictionary::Entry>& shareEntries,
-                                       const std::function<void(const QString&, const QString&)>& visit) const
+QString ShareRowMaker::configValue(const ParameterRow& row, const QString& value)
+{
+    if (row.kind == CellKind::CheckBox)
+        return readsAsTrue(value) ? QStringLiteral("yes") : QStringLiteral("no");
+    return value;
+}
+
+QList<ShareRowMaker::RowValue> ShareRowMaker::ownValues(const QString& section,
+                                                        const QList<platform::Dictionary::Entry>& shareEntries) const
 {
     // The values that replace the template's, in the order rows() assigns them: the last one wins.
     QVarLengthArray<QString, 64> values;
@@ -147,13 +154,24 @@ void ShareRowMaker::forEachConfigValue(const QString& section, const QList<platf
         replacement[row] = values.size();
         values.append(value);
     });
+    QList<RowValue> own;
+    for (qsizetype i = 0; i < m_template.size(); ++i)
+        if (replacement[i] >= 0)
+            own.append({i, values.at(replacement[i])});
+    return own;
+}
+
+void ShareRowMaker::forEachConfigValue(const QString& section, const QList<platform::Dictionary::Entry>& shareEntries,
+                                       const std::function<void(const QString&, const QString&)>& visit) const
+{
+    const QList<RowValue> own = ownValues(section, shareEntries);
+    auto next = own.cbegin();
     for (qsizetype i = 0; i < m_template.size(); ++i) {
         const ParameterRow& row = m_template.at(i);
-        const QString& value = replacement[i] < 0 ? row.value : values.at(replacement[i]);
-        if (row.kind == CellKind::CheckBox)
-            visit(row.name, readsAsTrue(value) ? QStringLiteral("yes") : QStringLiteral("no"));
-        else
-            visit(row.name, value);
+        const bool replaced = next != own.cend() && next->row == i;
+        visit(row.name, configValue(row, replaced ? next->value : row.value));
+        if (replaced)
+            ++next;
     }
 }
 

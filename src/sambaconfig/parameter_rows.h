@@ -48,6 +48,21 @@ public:
     void forEachConfigValue(const QString& section, const QList<platform::Dictionary::Entry>& shareEntries,
                             const std::function<void(const QString& name, const QString& value)>& visit) const;
 
+    // A row's value where the share does not give its own: [global]'s, and the cell kind.
+    const QList<ParameterRow>& templateRows() const { return m_template; }
+    // The row of each parameter name, folded (QString::toCaseFolded).
+    const QHash<QString, qsizetype>& rowIndex() const { return m_rowOf; }
+    // A row's value as the configuration takes it: "yes" or "no" for a check box, else the text.
+    static QString configValue(const ParameterRow& row, const QString& value);
+
+    struct RowValue {
+        qsizetype row;
+        QString value;
+    };
+    // The values of the share's rows that are not [global]'s, each row once with the value that wins,
+    // in row order (what forEachConfigValue gives other rows than the template's values).
+    QList<RowValue> ownValues(const QString& section, const QList<platform::Dictionary::Entry>& shareEntries) const;
+
 private:
     // The values of the share's rows that are not [global]'s, in the order rows() gives them: the
     // full configuration's own values of the share, then the share dictionary's. A later one wins.

@@ -90,7 +90,8 @@ void PreparedShareList::prepare(ShareListSource source)
         m_preparation->made.wait();
     auto preparation = std::make_unique<Preparation>();
     preparation->source = source;
-    preparation->source.effective.clear();
+    // Assigned empty: clearing a list shared with the model would allocate a list of its room.
+    preparation->source.effective = {};
     preparation->made = std::async(std::launch::async, make, std::move(source));
     m_preparation = std::move(preparation);
 }

@@ -102,15 +102,16 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
 {
     std::vector<WrittenEntry> written;
     const QString sectionPrefix = text::upper(text::trim(shareSection(share))) + u'/';
-    for (const auto& entry : share.entries()) {
-        const QStringView parameter = parameterView(entry.key);
+    // Walked without making a loaded share's deferred entries (platform/dictionary.h).
+    share.forEach([&](const QString& key, const platform::Variant& entryValue) {
+        const QStringView parameter = parameterView(key);
         if (parameter.isEmpty() || parameter.compare(kMyRow, Qt::CaseInsensitive) == 0)
-            continue;
-        QString value = textOf(entry.value);
+            return;
+        QString value = textOf(entryValue);
         if (value.isEmpty() || inherited.isInherited(parameter, value))
-            continue;
+            return;
         written.push_back({sectionPrefix + text::lower(text::trim(parameter.toString())), std::move(value)});
-    }
+    });
     return written;
 }
 

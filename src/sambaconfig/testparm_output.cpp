@@ -32,6 +32,12 @@ QString fromFirstGlobal(const QString& output)
     return at == 0 ? output : text::mid(output, at);
 }
 
+QStringView fromFirstGlobalView(const QString& output)
+{
+    const qsizetype at = output.indexOf(QLatin1String("[global]"), 0, Qt::CaseInsensitive);
+    return at < 0 ? QStringView(output) : QStringView(output).mid(at);
+}
+
 bool hasGlobalSection(const QString& output)
 {
     return text::contains(output, QStringLiteral("[global]"));

@@ -15,11 +15,16 @@ QString configPathFromOutput(const QString& output);
 // The configuration text: from the first "[global]" (letter case ignored) to the end; the whole output
 // when there is none.
 QString fromFirstGlobal(const QString& output);
+// The same, viewed in the output.
+QStringView fromFirstGlobalView(const QString& output);
 bool hasGlobalSection(const QString& output);
 
 // Every " = " directly followed by a line feed becomes " = ***PLACEHOLDER***", so that a parameter with
 // an empty value keeps its line in the full configuration.
 QString withPlaceholders(const QString& fullText);
+// The completion that makes the INI reading see the placeholders without a changed copy of the text
+// (classINI_FILE::ofText).
+inline constexpr QStringView kPlaceholderCompletion = u"***PLACEHOLDER***";
 
 // How testparm -s judged the configuration file.
 enum class ConfigFileState {

@@ -1,6 +1,7 @@
 #include "service/authorization_shell.h"
 
 #include "platform/child_reaper.h"
+#include "platform/cooperative_thread.h"
 
 #include <cerrno>
 #include <sys/wait.h>
@@ -117,6 +118,14 @@ QString AuthorizationShell::ReadAll()
     const QString text = QString::fromUtf8(m_buffer);
     m_buffer.clear();
     return text;
+}
+
+void AuthorizationShell::WaitForOutput(int milliseconds) const
+{
+    if (m_live && m_process.stream >= 0)
+        platform::sleepCurrentThreadUntilReadable(m_process.stream, milliseconds);
+    else
+        platform::sleepCurrentThread(milliseconds);
 }
 
 void AuthorizationShell::Destructor()

@@ -54,6 +54,10 @@ public:
     // True from a successful start until Poll has seen the end of the program's output.
     bool IsLive() const { return m_live; }
 
+    // Sleeps up to the given milliseconds (the other cooperative threads run meanwhile), waking early
+    // on the main code when the live program's output has something new or has ended.
+    void WaitForOutput(int milliseconds) const;
+
     // The process id of the last program started; -1 before the first start.
     pid_t processId() const { return m_process.pid; }
 

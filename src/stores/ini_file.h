@@ -24,8 +24,10 @@ public:
     // The same for the file at an absolute POSIX path.
     classINI_FILE(const QString& filePath, bool templateMode) : classINI_FILE(platform::FolderItem(filePath), templateMode) {}
     // The model Load would make of the file at an absolute POSIX path if it held the text, made
-    // without writing or reading the file.
-    static std::shared_ptr<classINI_FILE> ofText(const QString& filePath, QStringView text);
+    // without writing or reading the file. With a completion, a line that ends in " = " directly
+    // followed by a line feed is read as if the completion followed it (testparm -sv prints a
+    // parameter set to nothing that way), as if the text held it, without a copy of the text.
+    static std::shared_ptr<classINI_FILE> ofText(const QString& filePath, QStringView text, QStringView completion = {});
 
     // Section key to value text. Load and LoadSource replace it by a new dictionary, so a caller that
     // still holds the old one keeps its entries. Read it freely; change it only through the class.
@@ -92,8 +94,8 @@ private:
 
     static QString Real_Key(const QString& section, const QString& key);
     void Clear();
-    // Reads INI text line by line into the model (the reading rules of Load).
-    void readText(QStringView text);
+    // Reads INI text line by line into the model (the reading rules of Load); completion as ofText's.
+    void readText(QStringView text, QStringView completion = {});
 
     platform::FolderItem m_file;
 };

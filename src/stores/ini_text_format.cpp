@@ -172,14 +172,14 @@ void classINI_FILE::Load()
     readText(QString::fromUtf8(bytes));
 }
 
-std::shared_ptr<classINI_FILE> classINI_FILE::ofText(const QString& filePath, QStringView text)
+std::shared_ptr<classINI_FILE> classINI_FILE::ofText(const QString& filePath, QStringView text, QStringView completion)
 {
     std::shared_ptr<classINI_FILE> model(new classINI_FILE(FolderItem(filePath), Unread {}));
-    model->readText(text);
+    model->readText(text, completion);
     return model;
 }
 
-void classINI_FILE::readText(QStringView all)
+void classINI_FILE::readText(QStringView all, QStringView completion)
 {
     // The current section as the first part of its keys ("GLOBAL/"); empty while there is none.
     QString sectionPrefix;
@@ -191,7 +191,13 @@ void classINI_FILE::readText(QStringView all)
         qsizetype end = start;
         while (end < length && all[end] != u'\n' && all[end] != u'\r')
             ++end;
-        const QStringView line = all.mid(start, end - start).trimmed();
+        QStringView line = all.mid(start, end - start);
+        QString completed; // the line with the completion after it
+        if (!completion.isEmpty() && end < length && all[end] == u'\n' && line.endsWith(u" = ")) {
+            completed = line.toString().append(completion);
+            line = completed;
+        }
+        line = line.trimmed();
         start = end + 1;
         if (end < length && all[end] == u'\r' && start < length && all[start] == u'\n')
             ++start;

@@ -184,8 +184,11 @@ CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
     struct stat status {};
     if (!folder.valid() || ::fstat(folder.get(), &status) != 0)
         return refused(to, "its folder is missing or a link is on its way");
-    if (status.st_uid != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return refused(to, "its folder is not root's alone");
+    // The folder was reached without links and is written through its descriptor, so root's writes
+    // stay in it whoever owns it. Its owner may be root or the calling user (a host root laid out by
+    // that user): either may replace smb.conf anyway. Nobody else may write in it.
+    if ((status.st_uid != 0 && status.st_uid != callingUser()) || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return refused(to, "its folder is writable by others than root and the calling user");
 
     mode_t mode = 0644;
     uid_t owner = 0;
@@ -206,8 +209,8 @@ CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
     }
     testSeam("cp-target-checked");
 
-    // The new file beside the target: only root can write in this folder, so nobody else can take
-    // the name or change the file before it is renamed.
+    // The new file beside the target: only root and the calling user can write in this folder, so no
+    // other account can take the name or change the file before it is renamed.
     std::string fresh;
     Descriptor out;
     for (unsigned attempt = 0; attempt < 100 && !out.valid(); ++attempt) {

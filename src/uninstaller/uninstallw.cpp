@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 
 using uninstaller::Box;
 
@@ -373,7 +372,7 @@ uninstallw::PrivilegedRun uninstallw::runTool(const QString& words)
             break;
         platform::yieldToOthers();
         if (shellresults.size() == before)
-            QThread::msleep(5);
+            myShell->WaitForOutput(5); // ends early when the tool writes or ends
     }
     continueShell = false;
     return run;

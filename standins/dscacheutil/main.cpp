@@ -1,6 +1,7 @@
 // dscacheutil stand-in: "-q user" prints every account of the account database as a record of
 // "attribute: value" lines, records separated by an empty line. Home folders under /home are
-// reported under /Users, where the original system keeps them.
+// reported under /Users, where the original system keeps them; an account without a full name is
+// reported with its short name in its place.
 #include <pwd.h>
 
 #include <iostream>
@@ -17,11 +18,13 @@ std::string macHome(const std::string& dir)
     return dir;
 }
 
-// The account's full name: the first comma-separated field of the GECOS text.
-std::string realName(const char* gecos)
+// The account's full name: the first comma-separated field of the GECOS text. The directory service
+// always knows one: an account made without it (useradd's default) is named by its short name.
+std::string realName(const char* gecos, const std::string& shortName)
 {
     const std::string text = gecos ? gecos : "";
-    return text.substr(0, text.find(','));
+    const std::string name = text.substr(0, text.find(','));
+    return name.find_first_not_of(" \t") == std::string::npos ? shortName : name;
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
                   << "gid: " << account->pw_gid << '\n'
                   << "dir: " << macHome(account->pw_dir ? account->pw_dir : "") << '\n'
                   << "shell: " << (account->pw_shell ? account->pw_shell : "") << '\n'
-                  << "gecos: " << realName(account->pw_gecos) << '\n';
+                  << "gecos: " << realName(account->pw_gecos, account->pw_name) << '\n';
     }
     endpwent();
     if (!first)

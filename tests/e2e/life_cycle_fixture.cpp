@@ -34,7 +34,8 @@ void LifeCycleTest::SetUp()
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                               | QFile::ReadOther | QFile::ExeOther);
     const QString name = QStringLiteral("vlc%1").arg(::getpid() % 100000);
-    account = std::make_unique<TestAccount>(name, QStringLiteral("Life Cycle"), QStringLiteral("/Users/") + name);
+    // Made as the README's walk makes it: a plain useradd, no full name, its home under /home.
+    account = std::make_unique<TestAccount>(name, QString(), QStringLiteral("/home/") + name);
     ASSERT_TRUE(account->made());
 
     // Questions left unscripted are closed without an answer (defaultAnswer).

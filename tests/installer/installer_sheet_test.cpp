@@ -63,6 +63,9 @@ TEST_F(InstallerSheetTest, WholeRoadFromAnEmptyCacheInstallsSambaAndSetsUpItsJob
     for (platform::ProgressWheel* wheel : {sheet->ProgressWheel1, sheet->ProgressWheel2, sheet->ProgressWheel3, sheet->ProgressWheel4})
         EXPECT_TRUE(wheel->isHidden());
     EXPECT_EQ(sheet->InstallProgress->value(), 100);
+    // The installer's last phase, whether or not a tick came while it ran.
+    EXPECT_EQ(sheet->InstallInfoLabel->text(), QStringLiteral("The software was successfully installed."));
+    EXPECT_FALSE(sheet->InstallInfoLabel->isEnabled());
     EXPECT_TRUE(main->sambaPresent);
     EXPECT_TRUE(main->sambaInstalled());
     EXPECT_TRUE(main->sambaProperly);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
 using platform::Dictionary;
 
 TEST(Dictionary, KeysIgnoreCaseAndKeepTheirFirstSpellingAndPlace)
@@ -151,4 +156,136 @@ TEST(Dictionary, VariantsHoldingDictionariesCompareByIdentity)
     EXPECT_EQ(va, QVariant::fromValue(a));
     EXPECT_NE(va, QVariant::fromValue(b));
     EXPECT_EQ(va.value<platform::DictionaryRef>().get(), a.get());
+}
+
+namespace {
+
+// Deferred entries held as a plain list, counting how often they are made.
+class ListedEntries : public platform::DeferredEntries {
+public:
+    explicit ListedEntries(QList<std::pair<QString, QString>> entries) : m_entries(std::move(entries)) {}
+    qsizetype count() const override { return m_entries.size(); }
+    const QString& firstKey() const override { return m_entries.constFirst().first; }
+    std::optional<platform::Variant> find(QStringView key) const override
+    {
+        for (const auto& [k, v] : m_entries)
+            if (QStringView(k).compare(key, Qt::CaseInsensitive) == 0)
+                return platform::Variant(v);
+        return std::nullopt;
+    }
+    void forEach(const std::function<void(const QString&, const platform::Variant&)>& visit) const override
+    {
+        for (const auto& [k, v] : m_entries)
+            visit(k, v);
+    }
+    void fill(Dictionary& into) const override
+    {
+        ++fills;
+        for (const auto& [k, v] : m_entries)
+            into.setValue(k, v);
+    }
+    mutable std::atomic<int> fills {0};
+
+private:
+    QList<std::pair<QString, QString>> m_entries;
+};
+
+const QList<std::pair<QString, QString>> kListed = {{"S/path", "/srv"}, {"S/guest ok", "no"}, {"S/comment", "c"}};
+
+QList<std::pair<QString, QString>> listOf(const Dictionary& d)
+{
+    QList<std::pair<QString, QString>> list;
+    for (const auto& entry : d.entries())
+        list.append({entry.key, entry.value.toString()});
+    return list;
+}
+
+} // namespace
+
+TEST(Dictionary, DeferredEntriesAreMadeOnlyForAChangeOfThemOrTheirList)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Dictionary&)> use;
+        bool makes;
+    };
+    const Case cases[] = {
+        {"look-ups", [](Dictionary& d) {
+             d.hasKey("s/PATH"); d.value("S/comment"); d.text("missing", "x"); d.count(); d.key(0);
+             d.forEach([](const QString&, const platform::Variant&) {});
+         }, false},
+        {"a new key", [](Dictionary& d) { d.setValue("S/myRow", 3); d.setValue("s/MYROW", 4); }, false},
+        {"a new key read by place", [](Dictionary& d) { d.setValue("S/myRow", 3); d.key(3); d.valueAt(3); }, false},
+        {"a changed value", [](Dictionary& d) { d.setValue("s/GUEST OK", "yes"); }, true},
+        {"a removal", [](Dictionary& d) { d.remove("S/comment"); }, true},
+        {"a later place", [](Dictionary& d) { d.key(1); }, true},
+        {"the list", [](Dictionary& d) { d.entries(); }, true},
+        {"the keys", [](Dictionary& d) { d.keys(); }, true},
+    };
+    for (const Case& c : cases) {
+        auto listed = std::make_shared<ListedEntries>(kListed);
+        Dictionary deferred(listed);
+        Dictionary plain;
+        listed->fill(plain);
+        listed->fills = 0;
+        c.use(deferred);
+        c.use(plain);
+        EXPECT_EQ(deferred.holdsDeferredEntries(), !c.makes) << c.name;
+        EXPECT_EQ(listed->fills, c.makes ? 1 : 0) << c.name;
+        // Read in every way, the deferred dictionary is the plain one.
+        ASSERT_EQ(deferred.count(), plain.count()) << c.name;
+        EXPECT_EQ(deferred.key(0), plain.key(0)) << c.name;
+        for (const QString& key : {"s/path", "S/GUEST OK", "S/comment", "S/myRow", "missing"}) {
+            EXPECT_EQ(deferred.hasKey(key), plain.hasKey(key)) << c.name << " " << key.toStdString();
+            EXPECT_EQ(deferred.value(key, -1), plain.value(key, -1)) << c.name << " " << key.toStdString();
+            EXPECT_EQ(deferred.text(key, "none"), plain.text(key, "none")) << c.name << " " << key.toStdString();
+        }
+        QList<std::pair<QString, QString>> walked;
+        deferred.forEach([&](const QString& k, const platform::Variant& v) { walked.append({k, v.toString()}); });
+        EXPECT_EQ(walked, listOf(plain)) << c.name;
+        const Dictionary copy = deferred; // shares what is unmade; made later on its own
+        EXPECT_EQ(listOf(deferred), listOf(plain)) << c.name;
+        EXPECT_EQ(listOf(copy), listOf(plain)) << c.name;
+        EXPECT_TRUE(deferred == plain) << c.name;
+    }
+}
+
+TEST(Dictionary, DeferredEntriesReadFromSeveralThreadsAreMadeOnce)
+{
+    auto listed = std::make_shared<ListedEntries>(kListed);
+    const Dictionary deferred(listed);
+    std::vector<std::thread> readers;
+    std::atomic<int> wrong {0};
+    for (int t = 0; t < 8; ++t)
+        readers.emplace_back([&] {
+            if (deferred.entries().size() != kListed.size() || deferred.text("S/path") != "/srv")
+                ++wrong;
+        });
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(listed->fills, 1);
+}
+
+TEST(Dictionary, SharingTextsWithAnotherChangesNothingReadable)
+{
+    Dictionary effective;
+    effective.setValue("SHARE/path", "/srv");
+    effective.setValue("SHARE/comment", "same");
+    effective.setValue("SHARE/read only", "No");
+    Dictionary full;
+    full.setValue("SHARE/path", QString("/srv"));         // the same key and value
+    full.setValue("share/COMMENT", QString("same"));      // another spelling of the key
+    full.setValue("SHARE/read only", QString("Yes"));     // another value
+    full.setValue("SHARE/max connections", 7);            // no such key there
+    const QList<std::pair<QString, QString>> before = listOf(full);
+
+    full.shareTextsWith(effective);
+
+    EXPECT_EQ(listOf(full), before);
+    EXPECT_TRUE(full.key(0).isSharedWith(effective.key(0)));
+    EXPECT_FALSE(full.key(1).isSharedWith(effective.key(1)));
+    EXPECT_TRUE(full.text("SHARE/path").isSharedWith(effective.text("SHARE/path")));
+    EXPECT_TRUE(full.text("SHARE/comment").isSharedWith(effective.text("SHARE/comment")));
+    EXPECT_EQ(full.value("SHARE/max connections"), 7);
 }

@@ -101,3 +101,38 @@ TEST(ShareListOf, ALargeConfigurationGivesEachLoadedShareUnderItsSectionName)
     for (qsizetype i = 0; i < loaded.size(); ++i)
         ASSERT_EQ(entriesOf(*list.shares.at(i)), entriesOf(*loadedShare(list.names.at(i), maker, *loaded.at(i)))) << i;
 }
+
+TEST_F(LoadedShares, EachAnswersLookUpsAsItsEntriesWithoutMakingThem)
+{
+    // A share list's dictionaries keep their entries unmade until one is changed or listed: what
+    // the list's columns, the selection and a save read of them must be what the entries hold.
+    const ShareRowMaker maker = rowMaker();
+    for (const platform::DictionaryRef& share : shares) {
+        const QString section = shareSection(*share);
+        for (const QString& name : {section, QStringLiteral("Renamed"), QStringLiteral("Bücher")}) {
+            const platform::DictionaryRef unmade = loadedShare(name, maker, *share);
+            const platform::DictionaryRef made = loadedShare(name, maker, *share);
+            const QList<platform::Dictionary::Entry> entries = made->entries();
+            const std::string context = section.toStdString() + " as " + name.toStdString();
+            ASSERT_EQ(unmade->count(), entries.size()) << context;
+            EXPECT_EQ(unmade->key(0), entries.first().key) << context;
+            for (const auto& entry : entries) {
+                for (const QString& key : {entry.key, entry.key.toUpper(), entry.key.toLower()}) {
+                    EXPECT_TRUE(unmade->hasKey(key)) << context << " " << key.toStdString();
+                    EXPECT_EQ(unmade->value(key), entry.value) << context << " " << key.toStdString();
+                }
+            }
+            for (const QString& key : {name + QStringLiteral("/nothing"), QStringLiteral("OTHER/path"), name,
+                                       name + QStringLiteral("path"), QStringLiteral("/path")})
+                EXPECT_FALSE(unmade->hasKey(key)) << context << " " << key.toStdString();
+            QList<platform::Dictionary::Entry> walked;
+            unmade->forEach([&](const QString& key, const platform::Variant& value) { walked.append({key, value}); });
+            ASSERT_EQ(walked.size(), entries.size()) << context;
+            for (qsizetype i = 0; i < walked.size(); ++i) {
+                EXPECT_EQ(walked.at(i).key, entries.at(i).key) << context;
+                EXPECT_EQ(walked.at(i).value, entries.at(i).value) << context;
+            }
+            EXPECT_TRUE(unmade->holdsDeferredEntries()) << context;
+        }
+    }
+}

@@ -228,7 +228,7 @@ TEST_F(WindowReading, NoConfigurationToBeHadEndsTheProgramWithItsMessage)
     EXPECT_TRUE(explanations.last().contains("not boolean")) << explanations.last().toStdString();
 }
 
-TEST_F(WindowReading, HungTestparmEndsTheStartUpOnTheRoadOfAFailedLoad)
+TEST_F(WindowReading, HungTestparmEndsTheStartUpSayingWhatHappened)
 {
     // An include that no writer ever opens: testparm would wait for it for ever.
     const QString fifo = host.root() + "/never-written";
@@ -242,11 +242,11 @@ TEST_F(WindowReading, HungTestparmEndsTheStartUpOnTheRoadOfAFailedLoad)
     EXPECT_THROW(w->testConfigs(), ForcedQuit);
     const QString told = sambaconfig::stoppedReadingText(platform::ShellStop::TimeLimit);
     sambaconfig::setTestparmLimits(saved);
-    ASSERT_EQ(messages.size(), 2);
+    // One message that says what happened: a hung reading is no missing Samba.
+    ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "There's been an error loading the configuration values.");
     EXPECT_TRUE(explanations.contains(told))
         << explanations.join(" | ").toStdString();
-    EXPECT_EQ(messages[1], "Samba is not installed. The program will now quit.");
 }
 
 namespace {

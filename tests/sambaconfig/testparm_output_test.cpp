@@ -1,5 +1,6 @@
 // What the configuration code takes from testparm's outputs, on the forms Samba 3 and Samba 4 print.
 #include "sambaconfig/testparm_output.h"
+#include "stores/ini_file.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,31 @@ TEST(TestparmOutput, EmptyValuesAtALineEndGetThePlaceholder)
     const QString full = "[global]\n\tcomment = \n\tpath = /a = b\n\tinclude = \n\tlast = x = \n";
     EXPECT_EQ(withPlaceholders(full), "[global]\n\tcomment = ***PLACEHOLDER***\n\tpath = /a = b\n"
                                       "\tinclude = ***PLACEHOLDER***\n\tlast = x = ***PLACEHOLDER***\n");
+}
+
+TEST(TestparmOutput, PlaceholdersReadInPlaceGiveTheModelOfTheCopy)
+{
+    // The full configuration is read with the placeholder as a completion instead of a changed copy
+    // of testparm's output: every form of line must read as the copy does.
+    const char* const texts[] = {
+        "[global]\n\tcomment = \n\tpath = /a = b\n\tinclude = \n\tlast = x = \n",
+        "[share]\r\n\tcomment = \r\n\tpath = /p\r\n",         // " = " before CR LF: left as it is
+        "[share]\n\tend = ",                                     // no line feed after the last line
+        "[share]\n[x] = \n=\n = \n\t = \nname =\nname = \n",   // header-like, nameless and bare lines
+        "before = \n[global]\n\tworkgroup = W\n\n[s]\n\tpath = \n\tcomment = x\n",
+    };
+    for (const char* text : texts) {
+        const QString t = QString::fromUtf8(text);
+        const auto copied = stores::classINI_FILE::ofText("/tmp/unused.conf", withPlaceholders(t));
+        const auto inPlace = stores::classINI_FILE::ofText("/tmp/unused.conf", t, kPlaceholderCompletion);
+        ASSERT_EQ(inPlace->INI_Data->count(), copied->INI_Data->count()) << text;
+        for (int i = 0; i < copied->INI_Data->count(); ++i) {
+            EXPECT_EQ(inPlace->INI_Data->key(i), copied->INI_Data->key(i)) << text;
+            EXPECT_EQ(inPlace->INI_Data->valueAt(i), copied->INI_Data->valueAt(i)) << text;
+        }
+    }
+    EXPECT_EQ(fromFirstGlobalView("x\n[GLOBAL]\na = b\n"), QStringLiteral("[GLOBAL]\na = b\n"));
+    EXPECT_EQ(fromFirstGlobalView("no configuration"), QStringLiteral("no configuration"));
 }
 
 TEST(TestparmOutput, JudgesTheConfigurationFileByOutputStatusAndPresence)

@@ -25,6 +25,7 @@ TEST(Dscacheutil, PrintsEveryAccountAsARecord)
         const QStringList lines = record.split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 7) << record.toStdString();
         EXPECT_TRUE(lines[0].startsWith("name: "));
+        EXPECT_FALSE(lines.contains("gecos: ")) << "a full name is never empty: " << record.toStdString();
         for (const char* field : {"password: ", "uid: ", "gid: ", "dir: ", "shell: ", "gecos: "}) {
             bool found = false;
             for (const QString& line : lines)
@@ -40,13 +41,19 @@ TEST(Dscacheutil, PrintsEveryAccountAsARecord)
     }
     EXPECT_TRUE(sawRoot);
 
-    // Every account whose home lies under /home is reported with that home under /Users.
+    // Every account whose home lies under /home is reported with that home under /Users; one without
+    // a full name (useradd's default, or adduser's ",,,") with its short name as the full name.
     setpwent();
     while (const passwd* account = getpwent()) {
+        const QString name = QString::fromLocal8Bit(account->pw_name);
+        const QString gecos = QString::fromLocal8Bit(account->pw_gecos).section(',', 0, 0);
+        if (gecos.trimmed().isEmpty())
+            EXPECT_TRUE(listed.out.contains("name: " + name + "\n")
+                        && listed.out.section("name: " + name + "\n", 1).section("\n\n", 0, 0).contains("gecos: " + name))
+                << name.toStdString();
         const QString home = QString::fromLocal8Bit(account->pw_dir);
         if (!home.startsWith("/home/"))
             continue;
-        const QString name = QString::fromLocal8Bit(account->pw_name);
         EXPECT_TRUE(listed.out.contains("name: " + name + "\n")) << name.toStdString();
         EXPECT_TRUE(listed.out.contains("dir: /Users/" + home.mid(6) + "\n")) << name.toStdString();
     }

@@ -234,6 +234,30 @@ TEST_F(ToolCopy, TargetFolderOthersMayWriteIsRefused)
     EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[old]\n"));
 }
 
+// A host root laid out by the calling user has that user's folders: root writes into them through the
+// folder it opened, so they are taken. Another account's folder is not.
+TEST_F(ToolCopy, TargetFolderMayBeTheCallingUsersButNoOtherAccounts)
+{
+    UnixAccount caller;
+    UnixAccount other;
+    if (!caller.made() || !other.made())
+        GTEST_SKIP() << "needs root to make accounts";
+    const QList<QPair<QString, QString>> sudo{{QStringLiteral("SUDO_UID"), QString::number(uidOf(caller.name()))}};
+    const QStringList line{QStringLiteral("cp"), QStringLiteral("-f"), temporary(QStringLiteral("smb.conf")), at(kSmbConf)};
+    for (const QByteArray& path : {QFile::encodeName(at(kFolder)), QFile::encodeName(temporary(QStringLiteral("smb.conf")))})
+        ::chown(path.constData(), uidOf(caller.name()), uid_t(-1));
+    const QByteArray targetFolder = QFile::encodeName(at(QStringLiteral("/opt/local/etc/samba3")));
+
+    ::chown(targetFolder.constData(), uidOf(other.name()), uid_t(-1));
+    expectRefused(m_host.runWith(sudo, line));
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[old]\n"));
+
+    ::chown(targetFolder.constData(), uidOf(caller.name()), uid_t(-1));
+    const ToolRun run = m_host.runWith(sudo, line);
+    EXPECT_EQ(run.status, 0) << run.out.constData();
+    EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[global]\n  workgroup = NEW\n"));
+}
+
 TEST_F(ToolCopy, TheCallingUserIsTheOneSudoNames)
 {
     UnixAccount account;

@@ -81,6 +81,7 @@ TEST_F(UserWindowTest, OpeningListsSambaUsersByNameAndOffersTheOtherAccountsWith
                                    QStringLiteral("Home User (%1) =%1").arg(name("hom")),
                                    QStringLiteral("João Silva (%1) =%1").arg(name("joa")),
                                    QStringLiteral("Volume User (%1) =%1").arg(name("vol")),
+                                   QStringLiteral("%1 (%1) =%1").arg(name("nog")),
                                }));
         EXPECT_EQ(w->systemUsersPopup->currentIndex(), -1);
         EXPECT_TRUE(w->SambaUsersList->isEnabled());
@@ -95,6 +96,25 @@ TEST_F(UserWindowTest, OpeningListsSambaUsersByNameAndOffersTheOtherAccountsWith
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.isNull()) << "each opening makes a fresh window";
     }
+}
+
+TEST_F(UserWindowTest, AnAccountMadeWithoutAFullNameIsOfferedByItsShortNameAndGetsASambaPassword)
+{
+    // As a plain "useradd NAME" makes it: no full name, a home under /home.
+    const TestAccount walker(name("wlk"), QString(), QStringLiteral("/home/") + name("wlk"));
+    ASSERT_TRUE(walker.made());
+    ASSERT_TRUE(host->startSmbd());
+    startApplication();
+    UserWindow* w = UserWindow::instance();
+    EXPECT_EQ(entries(*w), QStringList{QStringLiteral("%1 (%1) =%1").arg(name("wlk"))});
+    EXPECT_TRUE(w->ManageUsersGroupbox->isEnabled());
+
+    addThroughWindow(*w, name("wlk"), QStringLiteral("pw-walker"));
+    EXPECT_EQ(host->storedHash(name("wlk")), ntHash(QStringLiteral("pw-walker")));
+    ASSERT_EQ(w->SambaUsersList->rowCount(), 1);
+    EXPECT_EQ(w->SambaUsersList->rowTag(0).toString(), name("wlk"));
+    EXPECT_TRUE(entries(*w).isEmpty());
+    EXPECT_TRUE(host->logsIn(name("wlk"), QStringLiteral("pw-walker")));
 }
 
 TEST_F(UserWindowTest, DeletedAndAddedUsersMoveToTheEndOfTheOtherList)

@@ -225,7 +225,9 @@ TestAccount::TestAccount(const QString& name, const QString& fullName, const QSt
     : m_name(name)
 {
     QStringList args{QStringLiteral("-M"), QStringLiteral("-N"), QStringLiteral("-s"), QStringLiteral("/usr/sbin/nologin"),
-                     QStringLiteral("-d"), home, QStringLiteral("-c"), fullName};
+                     QStringLiteral("-d"), home};
+    if (!fullName.isNull())
+        args << QStringLiteral("-c") << fullName;
     if (!groups.isEmpty())
         args << QStringLiteral("-G") << groups.join(u',');
     m_made = execute(QStringLiteral("/usr/sbin/useradd"), args << name);

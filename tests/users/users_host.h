@@ -59,7 +59,8 @@ private:
 };
 
 // A Unix account made for a test (home and full name as given, no home folder made) and removed with
-// the object; groups are supplementary groups that must exist.
+// the object; a null full name gives none, as a plain useradd does. Groups are supplementary groups
+// that must exist.
 class TestAccount {
 public:
     TestAccount(const QString& name, const QString& fullName, const QString& home, const QStringList& groups = {});
