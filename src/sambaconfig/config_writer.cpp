@@ -9,7 +9,7 @@
 #include "sambaconfig/config_reader.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_values.h"
-#include "sambaconfig/private_temporary_file.h"
+#include "toolbox/private_temporary_file.h"
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
@@ -26,6 +26,8 @@
 #include <unistd.h>
 
 namespace sambaconfig {
+
+using toolbox::PrivateTemporaryFile;
 
 namespace text = platform::text;
 using platform::shellQuote;
@@ -254,7 +256,7 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
 
     // T lives until the tool has copied it, then goes; its folder keeps the backup copy only. The
     // model is built on it before anything else, so that its values can be checked first.
-    PrivateTemporaryFile temporary(QStringLiteral("smb.conf"));
+    PrivateTemporaryFile temporary(kConfigFilePurpose, QStringLiteral("smb.conf"));
     outcome.temporaryFile = temporary.path();
     std::unique_ptr<stores::classINI_FILE> model;
     QString why;
