@@ -16,9 +16,11 @@
 #include "platform/shell.h"
 #include "platform/special_folder.h"
 #include "sambaconfig/parameter_list_box.h"
+#include "sambaconfig/parameter_values.h"
 #include "sambaconfig/save_model.h"
 #include "stores/ini_file.h"
 #include "toolbox/list_box_popup.h"
+#include "standins/host_root_fixture.h" // tests/standins
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -176,45 +181,106 @@ BENCHMARK(ReadAndFillLargeConfiguration)
     ->UseRealTime()
     ->Iterations(3);
 
-// saveSambaConfig against testparm -s of the configuration it writes (the same model, built and
-// written beside it before each save, untimed).
+// The machine's load over the last minute, printed with each figure: ratios are compared within one
+// run, and a busy machine stretches process starts more than work done in a process.
+double loadAverage()
+{
+    double load[1] = {0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+double msOf(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// saveSambaConfig in a host root laid out as a real one (the stand-ins' launchctl, ps and the Unix
+// tools; Samba's jobs not loaded, as after a stop), against the bare commands the save must run, in
+// the same iteration: the two stop lines as bare "launchctl stop", "testparm -s" of the configuration
+// it writes (the same model, built and written beside it before each save, untimed) and one "cp" of
+// the normalised text. Also timed apart (not in the ratio), to show where the road's time goes: the
+// model built, checked and made text, and the status check that follows the stop.
 void SaveThousandShares(benchmark::State& state)
 {
     MainConfig& window = *host().window;
-    if (window.shareList->rowCount() != 1000) {
-        window.loadConfigs(false);
-        window.populateShares();
-        window.populateServerDetails();
+    HostRoot realHost;
+    if (!realHost.laidOut()) {
+        state.SkipWithError("the host root was not laid out");
+        return;
     }
-    const QString raw = host().root.filePath("private/tmp/bench-raw.conf");
-    double roadMs = 0;
-    double bareMs = 0;
+    const QByteArray previousRoot = qgetenv("VELMO_ROOT");
+    const QString root = realHost.path();
+    const QString smbConf = root + "/opt/local/etc/samba3/smb.conf";
+    writeTestparm(root, smbConf);
+    writeFile(smbConf, thousandShares(true));
+    qputenv("VELMO_ROOT", root.toUtf8());
+    window.shareList->deleteAllRows();
+    window.selectedShareDict.reset();
+    if (!window.loadConfigs(false))
+        state.SkipWithError("the configuration did not load");
+    window.populateShares();
+    window.populateServerDetails();
+    window.sambaRunning = false;
+
+    const QString raw = root + "/private/tmp/bench-raw.conf";
+    const QString normal = root + "/private/tmp/bench-normal.conf";
+    const QString copied = root + "/private/tmp/bench-copied.conf";
+    const QString launchctl = root + "/bin/launchctl";
+    double roadMs = 0, bareMs = 0, stopMs = 0, testparmMs = 0, cpMs = 0, modelMs = 0, statusMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        {
-            QFile::remove(raw);
+        sambaconfig::SaveSources sources;
+        sources.serverRows = sambaconfig::parameterRowsOf(*window.advServerConfigList);
+        for (int row = 0; row < window.shareList->rowCount(); ++row)
+            sources.shares.append(window.shareList->rowTag(row).value<platform::DictionaryRef>());
+        sources.loadedEffective = window.thisConf->INI_Data.get();
+        sources.loadedFull = window.thisFullConf->INI_Data.get();
+        sources.catalogue = window.confParameters->INI_Data.get();
+        QFile::remove(raw);
+        modelMs += msOf([&] {
             stores::classINI_FILE model(raw, false);
-            sambaconfig::SaveSources sources;
-            sources.serverRows = sambaconfig::parameterRowsOf(*window.advServerConfigList);
-            for (int row = 0; row < window.shareList->rowCount(); ++row)
-                sources.shares.append(window.shareList->rowTag(row).value<platform::DictionaryRef>());
-            sources.loadedEffective = window.thisConf->INI_Data.get();
-            sources.loadedFull = window.thisFullConf->INI_Data.get();
-            sources.catalogue = window.confParameters->INI_Data.get();
             sambaconfig::fillSaveModel(model, sources);
-            model.Save();
-        }
-        bareMs += bareTestparmMs({QStringLiteral("-s"), raw});
+            benchmark::DoNotOptimize(sambaconfig::firstValueTypeProblem(*model.INI_Data, sources.catalogue));
+            writeFile(raw, model.savedText());
+        });
+        const double stop = msOf([&] {
+            for (const char* label : {"org.samba.smbd", "org.samba.nmbd"})
+                platform::runProgram(launchctl, {QStringLiteral("stop"), QString::fromLatin1(label)});
+        });
+        QString normalText;
+        const double testparm = msOf([&] {
+            normalText = platform::runProgram(QStringLiteral("/usr/bin/testparm"), {QStringLiteral("-s"), raw}).output;
+        });
+        writeFile(normal, normalText.toUtf8());
+        const double cp = msOf([&] { platform::runProgram(root + "/bin/cp", {normal, copied}); });
+        stopMs += stop;
+        testparmMs += testparm;
+        cpMs += cp;
+        bareMs += stop + testparm + cp;
+        statusMs += msOf([&] { window.CheckSambaStatus(); });
         window.setDocumentModified(true);
         state.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        window.saveSambaConfig();
-        roadMs += clock.nsecsElapsed() / 1e6;
+        roadMs += msOf([&] { window.saveSambaConfig(); });
         if (window.isDocumentModified())
             state.SkipWithError("the save did not reach smb.conf");
     }
     report(state, roadMs, bareMs);
+    const double n = double(state.iterations());
+    state.counters["bare_stop_ms"] = stopMs / n;
+    state.counters["bare_testparm_ms"] = testparmMs / n;
+    state.counters["bare_cp_ms"] = cpMs / n;
+    state.counters["bare_ms"] = bareMs / n;
+    state.counters["model_ms"] = modelMs / n;
+    state.counters["status_check_ms"] = statusMs / n;
+    state.counters["load"] = loadAverage();
+
+    // The other benchmarks go on in their own host root.
+    qputenv("VELMO_ROOT", previousRoot);
+    window.shareList->deleteAllRows();
+    window.selectedShareDict.reset();
 }
 BENCHMARK(SaveThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -7,7 +7,7 @@
 #include "platform/system_log.h"
 #include "platform/text.h"
 #include "sambaconfig/early_reading.h"
-#include "sambaconfig/private_temporary_file.h"
+#include "toolbox/private_temporary_file.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
 #include "stores/store_errors.h"
@@ -24,6 +24,8 @@
 #include <vector>
 
 namespace sambaconfig {
+
+using toolbox::PrivateTemporaryFile;
 
 namespace text = platform::text;
 using platform::shellQuote;
@@ -182,7 +184,7 @@ public:
     // A new temporary file; nullptr when none could be made.
     PrivateTemporaryFile* make(const QString& name)
     {
-        auto file = std::make_unique<PrivateTemporaryFile>(name);
+        auto file = std::make_unique<PrivateTemporaryFile>(kConfigFilePurpose, name);
         if (!file->isValid())
             return nullptr;
         m_files.push_back(std::move(file));

@@ -18,6 +18,9 @@ class classINI_FILE;
 
 namespace sambaconfig {
 
+// The reading's and the save's temporary files are in folders "<identifier>.configfile.XXXXXX".
+inline const QString kConfigFilePurpose = QStringLiteral("configfile");
+
 // The host's short name from /bin/hostname: the text before its first ".", trimmed; "MYMAC" when empty.
 QString readHostName();
 

@@ -9,7 +9,7 @@
 #include "sambaconfig/config_reader.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_values.h"
-#include "sambaconfig/private_temporary_file.h"
+#include "toolbox/private_temporary_file.h"
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
@@ -19,10 +19,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace sambaconfig {
+
+using toolbox::PrivateTemporaryFile;
 
 namespace text = platform::text;
 using platform::shellQuote;
@@ -93,7 +98,8 @@ bool ownIncludeLines(const SaveRequest& request, IncludeLines& own, QString& why
         why = includesNotKept(QStringLiteral("it cannot be read to find where its include lines stand"));
         return false;
     }
-    own = includeLinesOf(QString::fromUtf8(text));
+    if (mentionsInclude(text))
+        own = includeLinesOf(QString::fromUtf8(text));
     return true;
 }
 
@@ -138,55 +144,73 @@ QString firstValueNotKept(const QString& file, const QString& plain, const QStri
     return {};
 }
 
-// Builds, writes and normalises the new configuration in T; the normalised bytes, or an error text.
-//
-// Where smb.conf includes other files, T holds the configuration with smb.conf's own include lines in
-// their places, and what reaches smb.conf is testparm's normal form with those lines put back (testparm
-// prints them elsewhere, variables replaced). That is taken only when Samba reads every value the
-// save writes as the configuration without the include lines has it (no included file overrides an
-// edit, no value falls into a section an included file opens), and reads the text that reaches
-// smb.conf exactly as the configuration it checked; otherwise the user is told and nothing is written.
-bool prepareConfiguration(const SaveRequest& request, const IncludeLines& own, PrivateTemporaryFile& temporary,
-                          QByteArray& normalised, QString& why)
-{
-    QByteArray raw;
+// The new configuration as first written into T: the model as text, and smb.conf's include lines
+// to put back into it.
+struct FirstForm {
     IncludeLines includes;
+    QByteArray raw;
+};
+
+bool writeToT(PrivateTemporaryFile& temporary, const QByteArray& bytes, QString& why)
+{
+    if (temporary.write(bytes))
+        return true;
+    why = QStringLiteral("Cannot write ") + temporary.path();
+    return false;
+}
+
+// Writes the model into T as text, without include lines.
+bool writeFirstForm(const SaveRequest& request, const IncludeLines& own, stores::classINI_FILE& model,
+                    PrivateTemporaryFile& temporary, FirstForm& first, QString& why)
+{
     try {
-        stores::classINI_FILE model(temporary.path(), false);
-        fillSaveModel(model, request.sources);
-        includes = includeLinesToSave(own, *model.INI_Data, request.sources.loadedEffective);
-        raw = model.savedText();
+        first.includes = includeLinesToSave(own, *model.INI_Data, request.sources.loadedEffective);
+        first.raw = model.savedText();
     } catch (const stores::StoreError& e) {
         why = e.message();
         return false;
     }
-    const auto writeT = [&](const QByteArray& bytes) {
-        if (temporary.write(bytes))
-            return true;
-        why = QStringLiteral("Cannot write ") + temporary.path();
-        return false;
-    };
-    QString normal;
-    if (includes.isEmpty()) {
-        if (!writeT(raw) || !normalFormOf(request, temporary.path(), normal, why))
-            return false;
-        normalised = normal.toUtf8();
-        return writeT(normalised);
-    }
+    return writeToT(temporary, first.raw, why);
+}
 
-    QString plain;
-    if (!writeT(raw) || !normalFormOf(request, temporary.path(), plain, why))
+// testparm's run on T's first form.
+struct FirstCheck {
+    bool accepted = false;
+    QString normal; // its normal form
+    QString why;
+};
+
+// Puts the configuration in T into Samba's normal form, given testparm's run on its first form; the
+// normalised bytes, or an error text.
+//
+// Where smb.conf includes other files, T then holds the configuration with smb.conf's own include lines
+// in their places, and what reaches smb.conf is testparm's normal form with those lines put back
+// (testparm prints them elsewhere, variables replaced). That is taken only when Samba reads every value
+// the save writes as it reads the configuration without the include lines (no included file overrides
+// an edit, no value falls into a section an included file opens), and reads the text that reaches
+// smb.conf exactly as the configuration it checked; otherwise the user is told and nothing is written.
+bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, const FirstCheck& check,
+                            PrivateTemporaryFile& temporary, QByteArray& normalised, QString& why)
+{
+    if (!check.accepted) {
+        why = check.why;
         return false;
-    if (!writeT(withIncludesPlaced(QString::fromUtf8(raw), includes).toUtf8())
+    }
+    if (first.includes.isEmpty()) {
+        normalised = check.normal.toUtf8();
+        return writeToT(temporary, normalised, why);
+    }
+    QString normal;
+    if (!writeToT(temporary, withIncludesPlaced(QString::fromUtf8(first.raw), first.includes).toUtf8(), why)
         || !normalFormOf(request, temporary.path(), normal, why))
         return false;
-    if (const QString changed = firstValueNotKept(temporary.path(), plain, normal); !changed.isEmpty()) {
+    if (const QString changed = firstValueNotKept(temporary.path(), check.normal, normal); !changed.isEmpty()) {
         why = includesNotKept(QStringLiteral("the files they include would change %1 once saved").arg(changed));
         return false;
     }
-    normalised = withIncludesPlaced(normal, includes).toUtf8();
-    QString check;
-    if (!writeT(normalised) || !normalFormOf(request, temporary.path(), check, why) || check != normal) {
+    normalised = withIncludesPlaced(normal, first.includes).toUtf8();
+    QString again;
+    if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), again, why) || again != normal) {
         why = includesNotKept(QStringLiteral("Samba would not read them as it does now once saved"));
         return false;
     }
@@ -226,42 +250,71 @@ bool makeBackup(const QString& configFile, const QString& temporaryFile, QString
 SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
 {
     SaveOutcome outcome;
-    // testparm reads a value of the wrong type as 0 without a word: such a value never reaches it.
-    if (const QString problem = firstValueTypeProblem(request.sources.serverRows, request.sources.shares,
-                                                      request.sources.catalogue);
-        !problem.isEmpty()) {
-        outcome.sambaWasRunning = host.sambaRunning();
-        host.showMessage(savingFailed(problem));
-        return outcome;
-    }
     // Whether to start Samba again is decided by this save alone: a True left by an earlier save must
     // not start a service the user has stopped since.
     outcome.sambaWasRunning = host.sambaRunning();
-    host.stopSamba();
 
+    // T lives until the tool has copied it, then goes; its folder keeps the backup copy only. The
+    // model is built on it before anything else, so that its values can be checked first.
+    PrivateTemporaryFile temporary(kConfigFilePurpose, QStringLiteral("smb.conf"));
+    outcome.temporaryFile = temporary.path();
+    std::unique_ptr<stores::classINI_FILE> model;
+    QString why;
+    if (temporary.isValid()) {
+        try {
+            model = std::make_unique<stores::classINI_FILE>(temporary.path(), false);
+            fillSaveModel(*model, request.sources);
+        } catch (const stores::StoreError& e) {
+            model.reset();
+            why = e.message();
+        }
+    }
+    // testparm reads a value of the wrong type as 0 without a word: such a value never reaches it.
+    // Only what is written is checked.
+    if (model) {
+        if (const QString problem = firstValueTypeProblem(*model->INI_Data, request.sources.catalogue); !problem.isEmpty()) {
+            host.showMessage(savingFailed(problem));
+            return outcome;
+        }
+    }
     if (request.configFile.isEmpty()) {
         // No configuration was ever loaded (the program quits before that), so there is nothing to
         // write and nothing to tell: smb.conf stays as it is.
+        host.stopSamba();
         platform::systemLog(platform::kLogError, QStringLiteral("smb.conf not saved: no configuration file is known."));
         if (outcome.sambaWasRunning)
             host.startSamba();
         return outcome;
     }
 
-    QString why;
     QByteArray normalised;
-    // T lives until the tool has copied it, then goes; its folder keeps the backup copy only.
-    PrivateTemporaryFile temporary(QStringLiteral("smb.conf"));
-    outcome.temporaryFile = temporary.path();
     IncludeLines own;
-    bool ready = false;
+    FirstForm first;
+    bool written = false;
     if (!temporary.isValid())
         why = QStringLiteral("No temporary file could be made.");
-    else if (ownIncludeLines(request, own, why))
-        ready = prepareConfiguration(request, own, temporary, normalised, why);
-    if (ready && !makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile)) {
+    else if (model && ownIncludeLines(request, own, why))
+        written = writeFirstForm(request, own, *model, temporary, first, why);
+    // testparm's check of T and the stop of Samba need nothing of each other (smb.conf is replaced
+    // only once both have ended): testparm runs on a thread of its own while the service stops.
+    FirstCheck check;
+    std::jthread checking; // joined however the stop ends
+    if (written)
+        checking = std::jthread([&] { check.accepted = normalFormOf(request, temporary.path(), check.normal, check.why); });
+    host.stopSamba();
+    model.reset(); // T holds what it was for; freeing its entries takes a few milliseconds, done meanwhile
+    // The backup copy too is made while testparm runs, and removed again when the save goes no further.
+    const bool backedUp = written && makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile);
+    if (checking.joinable())
+        checking.join();
+    bool ready = written && normaliseConfiguration(request, first, check, temporary, normalised, why);
+    if (ready && !backedUp) {
         why = QStringLiteral("Cannot copy ") + request.configFile + QStringLiteral(" to ") + outcome.backupFile;
         ready = false;
+    }
+    if (!ready && backedUp && !outcome.backupFile.isEmpty()) {
+        QFile::remove(outcome.backupFile);
+        outcome.backupFile.clear();
     }
 
     if (ready) {

@@ -80,6 +80,20 @@ QString parameterIdentity(QStringView name)
     return identity;
 }
 
+bool mentionsInclude(QByteArrayView text)
+{
+    static constexpr char kWord[] = "include";
+    constexpr qsizetype length = sizeof kWord - 1;
+    for (qsizetype at = 0; at + length <= text.size(); ++at) {
+        qsizetype i = 0;
+        while (i < length && (text[at + i] | 0x20) == kWord[i])
+            ++i;
+        if (i == length)
+            return true;
+    }
+    return false;
+}
+
 IncludeLines includeLinesOf(QStringView configText)
 {
     IncludeLines all;

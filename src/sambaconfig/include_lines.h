@@ -10,6 +10,7 @@
 
 #include "platform/dictionary.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -31,6 +32,10 @@ struct SectionIncludes {
 // Section name, trimmed and upper-cased as the INI model holds it, to its include lines. Parameters
 // before the first section header are [global]'s.
 using IncludeLines = QHash<QString, SectionIncludes>;
+
+// Whether the text holds "include" anywhere, letter case ignored: one that does not has no include
+// lines, and need not be read line by line.
+bool mentionsInclude(QByteArrayView text);
 
 // The include lines of a configuration text (comments, blank lines and "\" line joins as Samba reads
 // them). Sections without include lines are left out.

@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <climits>
 
 namespace sambaconfig {
@@ -83,7 +84,7 @@ bool isByteSize(QStringView text)
     return number <= (qint64(INT_MAX) >> (10 * (power + 1)));
 }
 
-bool isBoolean(const QString& text)
+bool isBoolean(QStringView text)
 {
     for (const char* word : {"yes", "no", "true", "false", "on", "off", "1", "0"}) {
         if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
@@ -99,12 +100,29 @@ QString problemText(const char* key, const char* english, const QString& paramet
 
 } // namespace
 
-QString valueTypeProblem(const QString& parameter, const QString& descriptor, const QString& value)
+namespace {
+
+// A parameter's type as the check needs it, worked out once from its descriptor.
+struct ParsedType {
+    ValueType type = ValueType::Any;
+    QStringList choices; // an enumeration's values
+};
+
+ParsedType parsedType(const QString& descriptor)
 {
-    const QString v = value.trimmed();
+    ParsedType parsed;
+    parsed.type = valueTypeOf(descriptor);
+    if (parsed.type == ValueType::Enumeration)
+        parsed.choices = enumerationValues(descriptor);
+    return parsed;
+}
+
+QString problemOf(const ParsedType& parsed, const QString& parameter, const QString& value)
+{
+    const QStringView v = QStringView(value).trimmed();
     if (v.isEmpty() || v == kPlaceholder)
         return {};
-    switch (valueTypeOf(descriptor)) {
+    switch (parsed.type) {
     case ValueType::Any:
         return {};
     case ValueType::Integer:
@@ -131,46 +149,71 @@ QString valueTypeProblem(const QString& parameter, const QString& descriptor, co
         return problemText("sambaconfig.NotABoolean", "\u201c%1\u201d takes yes or no; \u201c%2\u201d is neither.",
                            parameter, value);
     case ValueType::Enumeration: {
-        const QStringList allowed = enumerationValues(descriptor);
-        for (const QString& choice : allowed) {
-            if (choice.compare(v, Qt::CaseInsensitive) == 0)
+        for (const QString& choice : parsed.choices) {
+            if (v.compare(choice, Qt::CaseInsensitive) == 0)
                 return {};
         }
         return problemText("sambaconfig.NotAChoice", "\u201c%1\u201d takes one of: %3; \u201c%2\u201d is not one of them.",
                            parameter, value)
-            .arg(allowed.join(QStringLiteral(", ")));
+            .arg(parsed.choices.join(QStringLiteral(", ")));
     }
     }
     return {};
 }
 
-QString firstValueTypeProblem(const QList<ParameterRow>& serverRows, const QList<platform::DictionaryRef>& shares,
-                              const platform::Dictionary* catalogue)
+// Whether the text is ASCII without capitals: a model's parameter names are, and are then looked up
+// as they stand.
+bool isLowerAscii(QStringView text)
 {
-    for (const ParameterRow& row : serverRows) {
-        if (QString problem = valueTypeProblem(row.name, row.descriptor, row.configValue()); !problem.isEmpty())
-            return problem;
-    }
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z'); });
+}
+
+} // namespace
+
+QString valueTypeProblem(const QString& parameter, const QString& descriptor, const QString& value)
+{
+    return problemOf(parsedType(descriptor), parameter, value);
+}
+
+QString firstValueTypeProblem(const platform::Dictionary& written, const platform::Dictionary* catalogue)
+{
     if (!catalogue)
         return {};
-    // Only the parameters whose type is checked, by folded name ("BLOCK/name" keys of the catalogue).
-    QHash<QString, QString> checked;
+    // The parameters whose type is checked, by folded name ("BLOCK/name" keys of the catalogue), each
+    // descriptor parsed once; the hash's keys view the names kept in names.
+    QList<QString> names;
+    QList<ParsedType> types;
     for (const platform::Dictionary::Entry& entry : catalogue->entries()) {
         const QString descriptor = entry.value.toString();
-        if (valueTypeOf(descriptor) != ValueType::Any)
-            checked.insert(parameterOfKey(entry.key).toCaseFolded(), descriptor);
-    }
-    for (const platform::DictionaryRef& share : shares) {
-        if (!share)
+        if (valueTypeOf(descriptor) == ValueType::Any)
             continue;
-        for (const platform::Dictionary::Entry& entry : share->entries()) {
-            const QString parameter = parameterOfKey(entry.key);
-            const auto found = checked.constFind(parameter.toCaseFolded());
-            if (found == checked.constEnd())
-                continue;
-            if (QString problem = valueTypeProblem(parameter, *found, entry.value.toString()); !problem.isEmpty())
-                return shareSection(*share) + QStringLiteral(": ") + problem;
+        names.append(parameterOfKey(entry.key).toCaseFolded());
+        types.append(parsedType(descriptor));
+    }
+    QHash<QStringView, qsizetype> checked;
+    checked.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        checked.insert(QStringView(names[i]), i);
+
+    for (const platform::Dictionary::Entry& entry : written.entries()) {
+        const qsizetype slash = entry.key.indexOf(u'/');
+        if (slash < 0)
+            continue;
+        const QStringView parameter = QStringView(entry.key).mid(slash + 1);
+        auto found = checked.constFind(parameter);
+        if (found == checked.cend() && !isLowerAscii(parameter)) {
+            const QString folded = parameter.toString().toCaseFolded();
+            found = checked.constFind(QStringView(folded));
         }
+        if (found == checked.cend())
+            continue;
+        const QString problem = problemOf(types[*found], parameter.toString(), entry.value.toString());
+        if (problem.isEmpty())
+            continue;
+        const QStringView section = QStringView(entry.key).left(slash);
+        if (section.compare(QLatin1String("global"), Qt::CaseInsensitive) == 0)
+            return problem;
+        return section.toString() + QStringLiteral(": ") + problem;
     }
     return {};
 }

@@ -4,9 +4,6 @@
 // silently become 0 in smb.conf; the parameter lists and the save check values here first.
 
 #include "platform/dictionary.h"
-#include "sambaconfig/parameter_rows.h"
-
-#include <QList>
 #include <QString>
 
 namespace sambaconfig {
@@ -18,10 +15,9 @@ namespace sambaconfig {
 // enumerations: one of their values (letter case ignored). Other types take any text.
 QString valueTypeProblem(const QString& parameter, const QString& descriptor, const QString& value);
 
-// The first value of the configuration a save would write that is not of its type: the server rows,
-// then every share dictionary's parameters, each with its descriptor from the catalogue. Empty when
-// every value fits.
-QString firstValueTypeProblem(const QList<ParameterRow>& serverRows, const QList<platform::DictionaryRef>& shares,
-                              const platform::Dictionary* catalogue);
+// The first value of the configuration a save writes (the model's "SECTION/name" entries) that is
+// not of its type, by the catalogue's descriptor of its parameter, each worked out once; the problem
+// names the section unless it is [global]. Empty when every value fits.
+QString firstValueTypeProblem(const platform::Dictionary& written, const platform::Dictionary* catalogue);
 
 } // namespace sambaconfig

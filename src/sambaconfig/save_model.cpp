@@ -9,6 +9,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace sambaconfig {
 
@@ -88,6 +91,41 @@ QStringView parameterView(const QString& key)
     return QStringView(slash + 1, next);
 }
 
+struct WrittenEntry {
+    QString key;
+    QString value;
+};
+
+// A share's entries that the save writes: every parameter but "myRow" whose value is not empty and
+// not what the share inherits anyway, under the section key's form ("SECTION/parameter") as Put makes it.
+std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, const Inherited& inherited)
+{
+    std::vector<WrittenEntry> written;
+    const QString sectionPrefix = text::upper(text::trim(shareSection(share))) + u'/';
+    // Walked without making a loaded share's deferred entries (platform/dictionary.h).
+    share.forEach([&](const QString& key, const platform::Variant& entryValue) {
+        const QStringView parameter = parameterView(key);
+        if (parameter.isEmpty() || parameter.compare(kMyRow, Qt::CaseInsensitive) == 0)
+            return;
+        QString value = textOf(entryValue);
+        if (value.isEmpty() || inherited.isInherited(parameter, value))
+            return;
+        written.push_back({sectionPrefix + text::lower(text::trim(parameter.toString())), std::move(value)});
+    });
+    return written;
+}
+
+// Below this many shares starting threads costs more than it saves.
+constexpr qsizetype kSharesForHelpers = 64;
+constexpr int kMostHelpers = 3;
+
+int helperCount(qsizetype shares)
+{
+    if (shares < kSharesForHelpers)
+        return 0;
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, kMostHelpers);
+}
+
 } // namespace
 
 void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
@@ -123,21 +161,28 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
         }
     }
 
-    for (const platform::DictionaryRef& share : sources.shares) {
-        if (!share || share->isEmpty())
-            continue;
-        // The section key's form ("SECTION/parameter"), as Put makes it, with the section part made once.
-        const QString sectionPrefix = text::upper(text::trim(shareSection(*share))) + u'/';
-        // Walked without making a loaded share's deferred entries (platform/dictionary.h).
-        share->forEach([&](const QString& key, const platform::Variant& entryValue) {
-            const QStringView parameter = parameterView(key);
-            if (parameter.isEmpty() || parameter.compare(kMyRow, Qt::CaseInsensitive) == 0)
-                return;
-            const QString value = textOf(entryValue);
-            if (value.isEmpty() || inherited.isInherited(parameter, value))
-                return;
-            model.INI_Data->setValue(sectionPrefix + text::lower(text::trim(parameter.toString())), value);
-        });
+    // The shares' entries are sorted out on several cores (each share's on its own, reading only what
+    // is shared), then put into the model in the shares' order, so a later row still replaces an
+    // earlier one's value.
+    const qsizetype count = sources.shares.size();
+    std::vector<std::vector<WrittenEntry>> written(static_cast<std::size_t>(count));
+    std::atomic<qsizetype> next {0};
+    const auto sortOut = [&] {
+        for (qsizetype i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = next.fetch_add(1, std::memory_order_relaxed)) {
+            if (const platform::DictionaryRef& share = sources.shares.at(i); share && !share->isEmpty())
+                written[static_cast<std::size_t>(i)] = writtenEntriesOf(*share, inherited);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int h = helperCount(count); h > 0; --h)
+        helpers.emplace_back(sortOut);
+    sortOut();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::vector<WrittenEntry>& entries : written) {
+        for (const WrittenEntry& entry : entries)
+            model.INI_Data->setValue(entry.key, entry.value);
     }
 }
 

@@ -3,17 +3,12 @@
 #include "platform/host_root.h"
 #include "platform/http_socket.h"
 #include "platform/property_list.h"
-#include "toolbox/identity.h"
+#include "toolbox/private_temporary_file.h"
 #include "toolbox/web_service.h"
 
 #include <QDir>
 #include <QFile>
 #include <QVariantList>
-
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace service {
 
@@ -69,49 +64,6 @@ QString jobFileProblem(const OwnJob& job, JobFileOutcome outcome)
     return job.jobFile + QStringLiteral(": the job file could not be put in place; the old one stays.");
 }
 
-namespace {
-
-// A private folder of this user's (mkdtemp: mode 700), removed with what it holds when done.
-class PrivateFolder {
-public:
-    PrivateFolder()
-    {
-        QByteArray name = QFile::encodeName(platform::hostPath(QStringLiteral("/private/tmp/"))
-                                            + identity::reverseDomainIdentifier() + QStringLiteral(".jobs.XXXXXX"));
-        if (::mkdtemp(name.data()))
-            m_path = QFile::decodeName(name);
-    }
-    ~PrivateFolder()
-    {
-        if (!m_path.isEmpty())
-            QDir(m_path).removeRecursively();
-    }
-    const QString& path() const { return m_path; }
-
-private:
-    QString m_path;
-};
-
-// Writes the bytes into a new file, created exclusively at mode 600: nobody else's file is taken
-// for it, and nobody else can read or change it.
-bool writeNewFile(const QString& path, const QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return ::close(fd) == 0 && done == bytes.size();
-}
-
-} // namespace
 
 JobFileOutcome installJobFile(PrivilegedCommands& commands, const OwnJob& job, const QString& url,
                               const QString& toolPath)
@@ -124,22 +76,27 @@ JobFileOutcome installJobFile(PrivilegedCommands& commands, const OwnJob& job, c
     if (!isJobFileFor(response.body, job))
         return JobFileOutcome::Refused;
 
-    const PrivateFolder folder;
-    const QString fetched = folder.path() + u'/' + job.label + QStringLiteral(".plist");
-    if (folder.path().isEmpty() || !writeNewFile(fetched, response.body))
-        return JobFileOutcome::NotMoved;
-
-    const QString target = platform::hostPath(job.jobFile);
-    QString output;
-    if (!commands.runAndWait(installLine(toolPath, fetched, target), &output))
-        return JobFileOutcome::NotMoved;
-    if (output.contains(QStringLiteral("ERROR -")))
-        return output.contains(QStringLiteral("ERROR - cp refuses")) ? JobFileOutcome::Refused : JobFileOutcome::NotMoved;
-    // The job file is readable by everyone: what is in place must be what was fetched.
-    QFile placed(target);
-    if (!placed.open(QIODevice::ReadOnly) || placed.readAll() != response.body)
-        return JobFileOutcome::NotMoved;
-    return JobFileOutcome::Installed;
+    toolbox::PrivateTemporaryFile fetched(QStringLiteral("jobs"), job.label + QStringLiteral(".plist"));
+    const JobFileOutcome outcome = [&] {
+        if (!fetched.isValid() || !fetched.write(response.body))
+            return JobFileOutcome::NotMoved;
+        const QString target = platform::hostPath(job.jobFile);
+        QString output;
+        if (!commands.runAndWait(installLine(toolPath, fetched.path(), target), &output))
+            return JobFileOutcome::NotMoved;
+        if (output.contains(QStringLiteral("ERROR -")))
+            return output.contains(QStringLiteral("ERROR - cp refuses")) ? JobFileOutcome::Refused
+                                                                         : JobFileOutcome::NotMoved;
+        // The job file is readable by everyone: what is in place must be what was fetched.
+        QFile placed(target);
+        if (!placed.open(QIODevice::ReadOnly) || placed.readAll() != response.body)
+            return JobFileOutcome::NotMoved;
+        return JobFileOutcome::Installed;
+    }();
+    // Nothing of the folder is kept, not even what another program of the user put beside the file.
+    if (fetched.isValid())
+        QDir(fetched.folder()).removeRecursively();
+    return outcome;
 }
 
 } // namespace service

@@ -6,7 +6,9 @@
 #include "sambaconfig/early_reading.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,16 @@ int testparmRuns(const SambaHostRoot& host)
     return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
 }
 
+// Waits until the early runs have each noted themselves: a change made after that is certainly made
+// after they began, and runs that a reading leaves behind have nothing left to note.
+void waitForRuns(const SambaHostRoot& host, int count)
+{
+    QDeadlineTimer deadline(60000);
+    while (testparmRuns(host) < count && !deadline.hasExpired())
+        QThread::msleep(5);
+    ASSERT_EQ(testparmRuns(host), count);
+}
+
 ConfigurationModels load(bool reset = false)
 {
     ConfigurationModels models;
@@ -72,6 +84,7 @@ TEST(EarlyReading, IsTakenOnlyWhileWhatItReadIsUnchanged)
         writeNotingTestparm(host);
         host.writeSmbConf(kSmbConf);
         startEarlyReading();
+        waitForRuns(host, 3);
         c.change(host);
         const ConfigurationModels models = load();
         qunsetenv("VELMO_EARLY_READING_TEST");

@@ -52,25 +52,27 @@ TEST(ParameterValues, ValuesOfTheirTypePassAndOthersAreRefused)
     EXPECT_TRUE(valueTypeProblem(QStringLiteral("default case"), kEnum, QStringLiteral("title")).contains("lower, upper"));
 }
 
-TEST(ParameterValues, TheSaveFindsTheFirstValueNotOfItsTypeInServerRowsOrShares)
+TEST(ParameterValues, TheSaveFindsTheFirstValueNotOfItsTypeInWhatItWrites)
 {
-    QList<ParameterRow> server {{QStringLiteral("deadtime"), kInteger, CellKind::EditableText, false, QStringLiteral("15"), {}},
-                                {QStringLiteral("browseable"), kBoolean, CellKind::CheckBox, true, {}, {}}};
     platform::Dictionary catalogue;
-    catalogue.setValue(QStringLiteral("local/max connections"), kInteger);
-    catalogue.setValue(QStringLiteral("local/comment"), kString);
-    const platform::DictionaryRef share = platform::newDictionary();
-    share->setValue(QStringLiteral("Music/comment"), QStringLiteral("many"));
-    share->setValue(QStringLiteral("Music/myRow"), 2);
-    share->setValue(QStringLiteral("Music/max connections"), QStringLiteral("10"));
+    catalogue.setValue(QStringLiteral("GLOBAL/deadtime"), kInteger);
+    catalogue.setValue(QStringLiteral("GLOBAL/browseable"), kBoolean);
+    catalogue.setValue(QStringLiteral("LOCAL/max connections"), kInteger);
+    catalogue.setValue(QStringLiteral("LOCAL/comment"), kString);
+    // The model a save writes: [global] from the server rows, a section a share.
+    platform::Dictionary written;
+    written.setValue(QStringLiteral("GLOBAL/deadtime"), QStringLiteral("15"));
+    written.setValue(QStringLiteral("GLOBAL/browseable"), QStringLiteral("yes"));
+    written.setValue(QStringLiteral("MUSIC/comment"), QStringLiteral("many"));
+    written.setValue(QStringLiteral("MUSIC/max connections"), QStringLiteral("10"));
 
-    EXPECT_TRUE(firstValueTypeProblem(server, {share}, &catalogue).isEmpty());
+    EXPECT_TRUE(firstValueTypeProblem(written, &catalogue).isEmpty());
 
-    share->setValue(QStringLiteral("Music/Max Connections"), QStringLiteral("many"));
-    const QString shareProblem = firstValueTypeProblem(server, {share}, &catalogue);
-    EXPECT_TRUE(shareProblem.startsWith(QStringLiteral("Music: "))) << shareProblem.toStdString();
+    written.setValue(QStringLiteral("MUSIC/Max Connections"), QStringLiteral("many"));
+    const QString shareProblem = firstValueTypeProblem(written, &catalogue);
+    EXPECT_TRUE(shareProblem.startsWith(QStringLiteral("MUSIC: "))) << shareProblem.toStdString();
     EXPECT_TRUE(shareProblem.contains(QStringLiteral("many")));
 
-    server[0].value = QStringLiteral("abc");
-    EXPECT_TRUE(firstValueTypeProblem(server, {share}, &catalogue).contains(QStringLiteral("deadtime")));
+    written.setValue(QStringLiteral("GLOBAL/deadtime"), QStringLiteral("abc"));
+    EXPECT_TRUE(firstValueTypeProblem(written, &catalogue).contains(QStringLiteral("deadtime")));
 }

@@ -154,6 +154,16 @@ ToolRun ToolHost::runProgram(const QString& program, const QList<QPair<QString, 
     return result;
 }
 
+QByteArray ToolHost::storedHash(const QString& user) const
+{
+    QProcess pdbedit;
+    pdbedit.start(QStringLiteral("/usr/bin/pdbedit"),
+                  {QStringLiteral("--configfile=") + smbConf(), QStringLiteral("-w"), QStringLiteral("-u"), user});
+    pdbedit.waitForFinished();
+    const QList<QByteArray> fields = pdbedit.readAllStandardOutput().trimmed().split(':');
+    return fields.size() > 3 ? fields[3] : QByteArray();
+}
+
 QStringList ToolHost::logLines() const
 {
     QFile file(logFile());

@@ -42,6 +42,10 @@ public:
     ToolRun runWith(const QList<QPair<QString, QString>>& environment, const QStringList& args,
                     const QByteArray& input = {}) const;
 
+    // The NT hash Samba keeps for the user in this host's passdb, asked of pdbedit directly; empty
+    // when Samba does not know the user.
+    QByteArray storedHash(const QString& user) const;
+
     // The messages of the VELMO_LOG file, each with its level code in front.
     QStringList logLines() const;
 

@@ -55,14 +55,7 @@ TEST(ToolThroughShell, AddUserGetsItsPasswordFromThePrivilegedStream)
     EXPECT_TRUE(out.contains("Added user " + account.name().toUtf8())) << out.constData();
     EXPECT_TRUE(out.contains("Enabled user " + account.name().toUtf8()));
     // The hash as Samba keeps it (the tool's listusers takes no options, so pdbedit is asked directly).
-    EXPECT_EQ(ntHash(QStringLiteral("Through-Stream 1")), [&] {
-        QProcess list;
-        list.start(host.path(QStringLiteral("/opt/local/bin/pdbedit")),
-                   {QStringLiteral("-L"), QStringLiteral("-w"), QStringLiteral("-u"), account.name()});
-        list.waitForFinished();
-        const QList<QByteArray> fields = list.readAllStandardOutput().trimmed().split(':');
-        return fields.size() > 3 ? fields[3] : QByteArray();
-    }());
+    EXPECT_EQ(ntHash(QStringLiteral("Through-Stream 1")), host.storedHash(account.name()));
     qunsetenv("VELMO_ROOT");
     qunsetenv("VELMO_AUTH");
 }

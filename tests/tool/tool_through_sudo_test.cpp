@@ -40,16 +40,6 @@ TEST(ToolThroughSudoAccount, Child)
     std::printf("started %d\n%s\n", int(started), out.constData());
 }
 
-QByteArray storedHash(const ToolHost& host, const QString& user)
-{
-    QProcess pdbedit;
-    pdbedit.start(QStringLiteral("/usr/bin/pdbedit"),
-                  {QStringLiteral("--configfile=") + host.smbConf(), QStringLiteral("-w"), QStringLiteral("-u"), user});
-    pdbedit.waitForFinished();
-    const QList<QByteArray> fields = pdbedit.readAllStandardOutput().trimmed().split(':');
-    return fields.size() > 3 ? fields[3] : QByteArray();
-}
-
 struct RuleCase {
     const char* name;
     QStringList rules;
@@ -91,8 +81,8 @@ TEST_P(ToolThroughSudo, AddUserGetsTheTypedPassword)
 
     EXPECT_TRUE(out.contains("started 1\n")) << out.constData();
     EXPECT_TRUE(out.contains("Added user " + sambaUser.name().toUtf8())) << out.constData();
-    EXPECT_EQ(storedHash(host, sambaUser.name()), ntHash(typed));
-    EXPECT_NE(storedHash(host, sambaUser.name()), ntHash(administrator.password()));
+    EXPECT_EQ(host.storedHash(sambaUser.name()), ntHash(typed));
+    EXPECT_NE(host.storedHash(sambaUser.name()), ntHash(administrator.password()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ToolThroughSudo,

@@ -16,16 +16,6 @@ namespace {
 using samba_secrets::CommandLineWatch;
 using samba_secrets::ntHash;
 
-QByteArray storedHash(const ToolHost& host, const QString& user)
-{
-    QProcess pdbedit;
-    pdbedit.start(QStringLiteral("/usr/bin/pdbedit"),
-                  {QStringLiteral("--configfile=") + host.smbConf(), QStringLiteral("-w"), QStringLiteral("-u"), user});
-    pdbedit.waitForFinished();
-    const QList<QByteArray> fields = pdbedit.readAllStandardOutput().trimmed().split(':');
-    return fields.size() > 3 ? fields[3] : QByteArray();
-}
-
 TEST(ToolUsers, AddListChangePasswordAndDeleteASambaUser)
 {
     if (::geteuid() != 0)
@@ -47,7 +37,7 @@ TEST(ToolUsers, AddListChangePasswordAndDeleteASambaUser)
         EXPECT_TRUE(add.out.contains("Enabled user " + user.toUtf8()));
         EXPECT_FALSE(add.out.contains("Pw1-"));
     }
-    EXPECT_EQ(storedHash(host, user), ntHash(first));
+    EXPECT_EQ(host.storedHash(user), ntHash(first));
     EXPECT_EQ(host.recordedRuns(QStringLiteral("smbpasswd")),
               (QList<QStringList>{{QStringLiteral("-s"), QStringLiteral("-a"), user}, {QStringLiteral("-e"), user}}));
 
@@ -55,7 +45,7 @@ TEST(ToolUsers, AddListChangePasswordAndDeleteASambaUser)
     const ToolRun again = host.run({QStringLiteral("addUser"), user}, second.toUtf8() + '\n');
     EXPECT_NE(again.status, 0);
     EXPECT_TRUE(again.out.startsWith("ERROR -")) << again.out.constData();
-    EXPECT_EQ(storedHash(host, user), ntHash(first));
+    EXPECT_EQ(host.storedHash(user), ntHash(first));
     EXPECT_EQ(host.recordedRuns(QStringLiteral("smbpasswd")).size(), 2);
 
     const ToolRun list = host.run({QStringLiteral("LISTUSERS")});
@@ -64,7 +54,7 @@ TEST(ToolUsers, AddListChangePasswordAndDeleteASambaUser)
 
     const ToolRun change = host.run({QStringLiteral("userPass"), user}, second.toUtf8() + '\n');
     EXPECT_EQ(change.status, 0) << change.out.constData();
-    EXPECT_EQ(storedHash(host, user), ntHash(second));
+    EXPECT_EQ(host.storedHash(user), ntHash(second));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/never")));
 
     const ToolRun remove = host.run({QStringLiteral("delUser"), user});

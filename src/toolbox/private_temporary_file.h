@@ -1,22 +1,22 @@
 #pragma once
-// A temporary file of the configuration's that no other account can reach: it is created in a
+// A temporary file that no other account can reach: it is created in a
 // folder of its own under the system's temporary folder, which mkdtemp makes for this file alone and
 // only the program's account may enter (0700), exclusively, at 0600 and without following a link,
 // and it is written only through the descriptor that created it. So nobody else can make the name
 // first, swap it for a link or rewrite it between the writing and the reading: what the privileged
-// tool copies into smb.conf is what the program wrote. The file, and its folder once empty, are
+// tool copies (into smb.conf, or a job file) is what the program wrote. The file, and its folder once empty, are
 // removed when the object ends.
 
 #include <QByteArray>
 #include <QString>
 
-namespace sambaconfig {
+namespace toolbox {
 
 class PrivateTemporaryFile {
 public:
-    // "/private/tmp/<identifier>.configfile.XXXXXX/<fileName>" under the host root; fileName holds
-    // letters, digits, ".", "_" and "-" only.
-    explicit PrivateTemporaryFile(const QString& fileName);
+    // "/private/tmp/<identifier>.<purpose>.XXXXXX/<fileName>" under the host root; purpose and
+    // fileName hold letters, digits, ".", "_" and "-" only (the privileged tool takes no other names).
+    PrivateTemporaryFile(const QString& purpose, const QString& fileName);
     ~PrivateTemporaryFile();
     PrivateTemporaryFile(const PrivateTemporaryFile&) = delete;
     PrivateTemporaryFile& operator=(const PrivateTemporaryFile&) = delete;
@@ -36,4 +36,4 @@ private:
     int m_descriptor = -1;
 };
 
-} // namespace sambaconfig
+} // namespace toolbox

@@ -1,4 +1,4 @@
-#include "sambaconfig/private_temporary_file.h"
+#include "toolbox/private_temporary_file.h"
 
 #include "platform/host_root.h"
 #include "toolbox/identity.h"
@@ -10,12 +10,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-namespace sambaconfig {
+namespace toolbox {
 
-PrivateTemporaryFile::PrivateTemporaryFile(const QString& fileName)
+PrivateTemporaryFile::PrivateTemporaryFile(const QString& purpose, const QString& fileName)
 {
     QByteArray folder = QFile::encodeName(platform::hostPath(QStringLiteral("/private/tmp/"))
-                                          + identity::reverseDomainIdentifier() + QStringLiteral(".configfile.XXXXXX"));
+                                          + identity::reverseDomainIdentifier() + u'.' + purpose
+                                          + QStringLiteral(".XXXXXX"));
     if (!::mkdtemp(folder.data())) // 0700, a new name
         return;
     m_folder = QFile::decodeName(folder);
@@ -55,4 +56,4 @@ bool PrivateTemporaryFile::write(const QByteArray& bytes)
     return true;
 }
 
-} // namespace sambaconfig
+} // namespace toolbox
