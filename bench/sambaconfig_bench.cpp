@@ -87,15 +87,15 @@ void report(benchmark::State& state, double roadMs, double bareMs)
     state.counters["ratio"] = roadMs / bareMs;
 }
 
-// loadConfigs, populateShares and populateServerDetails against testparm --show-all-parameters, -s
-// and -sv of the same file.
-void ReadAndFillThousandShares(benchmark::State& state)
+// Each iteration: loadConfigs, populateShares and populateServerDetails from an empty share list (as
+// at start-up; emptying it is not timed), then the three bare testparm runs of the same file. Reports
+// road_ms, bare_testparm_ms and their ratio.
+void timeReadAndFill(benchmark::State& state, int shares)
 {
     MainConfig& window = *host().window;
     double roadMs = 0;
     double bareMs = 0;
     for (auto _ : state) {
-        // The list starts empty, as at start-up: dropping the previous run's shares is not timed.
         state.PauseTiming();
         window.shareList->deleteAllRows();
         window.selectedShareDict.reset();
@@ -107,13 +107,20 @@ void ReadAndFillThousandShares(benchmark::State& state)
         window.populateShares();
         window.populateServerDetails();
         roadMs += clock.nsecsElapsed() / 1e6;
-        if (window.shareList->rowCount() != 1000)
-            state.SkipWithError("the share list does not hold 1,000 shares");
+        if (window.shareList->rowCount() != shares)
+            state.SkipWithError("the share list does not hold every share");
         state.PauseTiming();
         bareMs += bareReadingMs();
         state.ResumeTiming();
     }
     report(state, roadMs, bareMs);
+}
+
+// loadConfigs, populateShares and populateServerDetails against testparm --show-all-parameters, -s
+// and -sv of the same file.
+void ReadAndFillThousandShares(benchmark::State& state)
+{
+    timeReadAndFill(state, 1000);
 }
 BENCHMARK(ReadAndFillThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -141,33 +148,13 @@ void ReadAndFillLargeConfiguration(benchmark::State& state)
         peakMB = run.peakMB;
         emptyPeakMB = emptyRun.peakMB;
     }
-    MainConfig& window = *host().window;
     writeFile(host().smbConf, text);
-    double roadMs = 0;
-    double bareMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.shareList->deleteAllRows();
-        window.selectedShareDict.reset();
-        state.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        if (!window.loadConfigs(false))
-            state.SkipWithError("the configuration did not load");
-        window.populateShares();
-        window.populateServerDetails();
-        roadMs += clock.nsecsElapsed() / 1e6;
-        if (window.shareList->rowCount() != shares)
-            state.SkipWithError("the share list does not hold every share");
-        state.PauseTiming();
-        bareMs += bareReadingMs();
-        state.ResumeTiming();
-    }
+    timeReadAndFill(state, shares);
     // The other benchmarks read the 1,000-share file.
+    MainConfig& window = *host().window;
     window.shareList->deleteAllRows();
     window.selectedShareDict.reset();
     writeFile(host().smbConf, thousandShares(true));
-    report(state, roadMs, bareMs);
     state.counters["peak_MB"] = peakMB;
     state.counters["empty_peak_MB"] = emptyPeakMB;
     state.counters["kB_per_share"] = (peakMB - emptyPeakMB) * 1024 / shares;
