@@ -10,8 +10,12 @@ namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInclude = QStringLiteral("include");
 
+// Samba takes "global" and "globals", letter case and blanks not counted, for its global section.
 QString sectionKey(QStringView name)
 {
+    const QString identity = parameterIdentity(name);
+    if (identity == QLatin1String("global") || identity == QLatin1String("globals"))
+        return kGlobal;
     return name.trimmed().toString().toUpper();
 }
 
@@ -194,6 +198,18 @@ IncludeLines includeLinesToSave(const IncludeLines& own, platform::Dictionary& m
         // An include smb.conf's own text does not hold comes from an included file, which still brings
         // it, unless it was typed in the window: then it is the section's last line.
         if (own.contains(it.key()) || it.value() == loadedValue(it.key()))
+            continue;
+        // A share saved under a new name: the section no longer saved whose last include testparm
+        // echoed the same way brings its lines as written, in their places (testparm's echo has
+        // Samba's variables replaced).
+        bool renamed = false;
+        for (auto from = own.cbegin(); from != own.cend() && !renamed; ++from) {
+            if (!saved.contains(from.key()) && !it.value().isEmpty() && loadedValue(from.key()) == it.value()) {
+                toSave.insert(it.key(), *from);
+                renamed = true;
+            }
+        }
+        if (renamed)
             continue;
         SectionIncludes added;
         added.values.append(it.value());

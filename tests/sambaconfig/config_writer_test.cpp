@@ -357,6 +357,73 @@ TEST(ConfigWriter, IncludeLinesKeepTheirPlacesAndTheirTextThroughAnUnchangedSave
     EXPECT_TRUE(docs.contains("path = /srv/docs"));
 }
 
+// Samba takes "[globals]", and a global section name spelt with other letter case or blanks, for
+// [global]: an include line there belongs to [global] and must survive an unchanged save.
+TEST(ConfigWriter, IncludeLinesOfGlobalSpeltOtherwiseSurviveAnUnchangedSave)
+{
+    for (const char* header : {"[globals]", "[ Global ]", "[GLOBALS]"}) {
+        SCOPED_TRACE(header);
+        SambaHostRoot host;
+        const QString folder = host.root() + "/opt/local/etc/samba3";
+        QDir().mkpath(folder);
+        writeFile(folder + "/site-.conf", "server string = Included Server\n");
+        const QByteArray text = QString("%1\n"
+                                        "\tworkgroup = WG\n"
+                                        "\tserver string = Own Server\n"
+                                        "\tinclude = %2/site-%m.conf\n"
+                                        "[music]\n"
+                                        "\tpath = /srv/music\n")
+                                    .arg(header, folder)
+                                    .toUtf8();
+        host.writeSmbConf(text);
+        const QString before = normalForm(host.smbConf());
+        ASSERT_TRUE(before.contains("server string = Included Server"));
+
+        Window window;
+        window.load();
+        RecordingHost recorder;
+        const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+        ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+        EXPECT_EQ(sections(normalForm(host.smbConf())), sections(before));
+        const QStringList global = sectionLines(host.readSmbConf(), "[global]");
+        ASSERT_FALSE(global.isEmpty());
+        EXPECT_EQ(global.last(), "include = " + folder + "/site-%m.conf");
+    }
+}
+
+// A renamed share takes its include lines with it, as written (Samba's variables kept) and in their
+// place among its parameters, not testparm's echo of the last one.
+TEST(ConfigWriter, ARenamedShareKeepsItsIncludeLinesAsWritten)
+{
+    SambaHostRoot host;
+    const QString folder = host.root() + "/opt/local/etc/samba3";
+    QDir().mkpath(folder);
+    writeFile(folder + "/music-.conf", "read only = no\n");
+    host.writeSmbConf(QString("[global]\n"
+                              "\tworkgroup = WG\n"
+                              "[music]\n"
+                              "\tpath = /srv/music\n"
+                              "\tinclude = %1/music-%m.conf\n"
+                              "\tcomment = My music\n")
+                          .arg(folder)
+                          .toUtf8());
+    Window window;
+    window.load();
+    for (platform::DictionaryRef& share : window.shares) {
+        if (shareSection(*share).compare("music", Qt::CaseInsensitive) == 0)
+            share = renamedShare(*share, "tunes");
+    }
+    RecordingHost recorder;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+    const QStringList tunes = sectionLines(host.readSmbConf(), "[tunes]");
+    const qsizetype include = tunes.indexOf("include = " + folder + "/music-%m.conf");
+    ASSERT_GE(include, 0) << tunes.join('\n').toStdString();
+    EXPECT_LT(tunes.indexOf("path = /srv/music"), include);
+    EXPECT_GT(tunes.indexOf("comment = My music"), include);
+    EXPECT_TRUE(sectionLines(host.readSmbConf(), "[music]").isEmpty());
+}
+
 TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldAndNothingIsWritten)
 {
     SambaHostRoot host;
