@@ -268,6 +268,38 @@ TEST(ConfigWriter, FirstSaveCreatesSmbConfFromTheDefaultsWithoutABackup)
     EXPECT_TRUE(saved.contains("[PUBLIC]\n\tpath = /tmp"));
 }
 
+// sudo refusing to run the tool (a wrong password, no rule), or a tool that cannot make itself root,
+// ends the privileged line with nothing or with "ERROR-setuid failed." on its output. Where no smb.conf
+// can be read afterwards (the first save), that must not count as saved.
+TEST(ConfigWriter, AFirstSaveWhoseCopyNeverRanIsNotReportedAsSaved)
+{
+    for (const char* toolOutput : {"", "ERROR-setuid failed.\n"}) {
+        SCOPED_TRACE(toolOutput);
+        SambaHostRoot host;
+        Window window;
+        ASSERT_EQ(loadConfiguration(false, templateOnlyDefaults("[global]\n netbios name = ***HOSTNAME***\n", "fresh"),
+                                    window.models),
+                  LoadResult::Loaded);
+        window.serverRows = serverParameterRows(*window.models.confParameters->INI_Data,
+                                                *window.models.thisFullConf->INI_Data, {});
+        struct NothingCopiedHost : RecordingHost {
+            QString said;
+            bool runPrivilegedAndWait(const QString& commandLine, QString& output) override
+            {
+                commands << commandLine;
+                output = said;
+                return true;
+            }
+        } recorder;
+        recorder.said = toolOutput;
+        const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+        EXPECT_EQ(recorder.commands.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(host.smbConf()));
+        EXPECT_FALSE(outcome.saved);
+        EXPECT_EQ(recorder.messages.size(), 1);
+    }
+}
+
 namespace {
 
 void writeFile(const QString& path, const QString& text)
