@@ -10,13 +10,22 @@ namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInclude = QStringLiteral("include");
 
-// Samba takes "global" and "globals", letter case and blanks not counted, for its global section.
+// A section name as the INI model holds it: trimmed and upper-cased, each run of blanks inside taken
+// as its first blank, as Samba reads a section name ("[my   music]" is the share "my music"). Samba
+// takes "global" and "globals", letter case and blanks not counted, for its global section.
 QString sectionKey(QStringView name)
 {
     const QString identity = parameterIdentity(name);
     if (identity == QLatin1String("global") || identity == QLatin1String("globals"))
         return kGlobal;
-    return name.trimmed().toString().toUpper();
+    QString key;
+    const QStringView trimmed = name.trimmed();
+    key.reserve(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (!(trimmed[i].isSpace() && i > 0 && trimmed[i - 1].isSpace()))
+            key += trimmed[i];
+    }
+    return key.toUpper();
 }
 
 // One line of an INI text as Samba reads it.
@@ -86,12 +95,20 @@ QString parameterIdentity(QStringView name)
 
 bool mentionsInclude(QByteArrayView text)
 {
+    // Samba compares parameter names without their blanks: "in clude" is an include too.
     static constexpr char kWord[] = "include";
     constexpr qsizetype length = sizeof kWord - 1;
-    for (qsizetype at = 0; at + length <= text.size(); ++at) {
-        qsizetype i = 0;
-        while (i < length && (text[at + i] | 0x20) == kWord[i])
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if ((text[at] | 0x20) != kWord[0])
+            continue;
+        qsizetype i = 1;
+        for (qsizetype next = at + 1; i < length && next < text.size(); ++next) {
+            if (text[next] == ' ' || text[next] == '\t')
+                continue;
+            if ((text[next] | 0x20) != kWord[i])
+                break;
             ++i;
+        }
         if (i == length)
             return true;
     }

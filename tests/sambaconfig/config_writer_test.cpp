@@ -423,6 +423,43 @@ TEST(ConfigWriter, IncludeLinesOfGlobalSpeltOtherwiseSurviveAnUnchangedSave)
     }
 }
 
+// Samba reads "in clude" as include (names compare without blanks) and "[my   music]" as the share
+// "my music" (a run of blanks in a section name counts as one): their include lines are kept too.
+TEST(ConfigWriter, IncludeLinesSpeltWithOddBlanksSurviveAnUnchangedSave)
+{
+    struct Case {
+        const char* text; // %1: the folder of the included files
+        const char* section;
+        const char* includeLine;
+    };
+    const Case cases[] = {
+        {"[global]\n\tworkgroup = WG\n\tIn Clude = %1/site-%m.conf\n[music]\n\tpath = /srv/music\n", "[global]",
+         "include = %1/site-%m.conf"},
+        {"[global]\n\tworkgroup = WG\n[my   music]\n\tpath = /srv/music\n\tinclude = %1/music-%m.conf\n"
+         "\tcomment = My music\n",
+         "[my music]", "include = %1/music-%m.conf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SambaHostRoot host;
+        const QString folder = host.root() + "/opt/local/etc/samba3";
+        QDir().mkpath(folder);
+        writeFile(folder + "/site-.conf", "server string = Included Server\n");
+        writeFile(folder + "/music-.conf", "read only = no\n");
+        host.writeSmbConf(QString(c.text).arg(folder).toUtf8());
+        const QString before = normalForm(host.smbConf());
+
+        Window window;
+        window.load();
+        RecordingHost recorder;
+        const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+        ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+        EXPECT_EQ(sections(normalForm(host.smbConf())), sections(before));
+        const QStringList lines = sectionLines(host.readSmbConf(), c.section);
+        EXPECT_TRUE(lines.contains(QString(c.includeLine).arg(folder))) << host.readSmbConf().toStdString();
+    }
+}
+
 // A renamed share takes its include lines with it, as written (Samba's variables kept) and in their
 // place among its parameters, not testparm's echo of the last one.
 TEST(ConfigWriter, ARenamedShareKeepsItsIncludeLinesAsWritten)
