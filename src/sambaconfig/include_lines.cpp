@@ -58,18 +58,18 @@ Line lineOf(QStringView raw)
     return result;
 }
 
-// The text's lines, without their line ends.
+// The text's lines, without their line ends ("\n" or "\r\n"). A carriage return alone ends no line
+// for Samba: what follows it belongs to the same line.
 QList<QStringView> linesOf(QStringView text)
 {
     QList<QStringView> lines;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+        while (end < text.size() && text[end] != u'\n')
             ++end;
-        lines.append(text.mid(start, end - start));
-        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
-            ++end;
+        const qsizetype length = end > start && text[end - 1] == u'\r' ? end - start - 1 : end - start;
+        lines.append(text.mid(start, length));
         start = end + 1;
     }
     return lines;

@@ -460,6 +460,27 @@ TEST(ConfigWriter, IncludeLinesSpeltWithOddBlanksSurviveAnUnchangedSave)
     }
 }
 
+// A carriage return alone ends no line for Samba: "include" after one is part of the value before it,
+// and an unchanged save must not make it an include line of its own.
+TEST(ConfigWriter, TextAfterALoneCarriageReturnIsNoIncludeLine)
+{
+    SambaHostRoot host;
+    const QString folder = host.root() + "/opt/local/etc/samba3";
+    QDir().mkpath(folder);
+    host.writeSmbConf(QString("[global]\n\tworkgroup = WG\n[music]\n\tpath = /srv/music\n"
+                              "\tcomment = a\rinclude = %1/later.conf\n")
+                          .arg(folder)
+                          .toUtf8());
+    Window window;
+    window.load();
+    RecordingHost recorder;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+    // Once that file exists, Samba would read it: the saved smb.conf must not name it on a line of its own.
+    for (const QString& line : host.readSmbConf().split(u'\n'))
+        EXPECT_FALSE(line.trimmed().startsWith("include")) << line.toStdString();
+}
+
 // A renamed share takes its include lines with it, as written (Samba's variables kept) and in their
 // place among its parameters, not testparm's echo of the last one.
 TEST(ConfigWriter, ARenamedShareKeepsItsIncludeLinesAsWritten)
