@@ -328,7 +328,9 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
         } else {
             bool readable = false;
             const QByteArray written = readBytes(request.configFile, &readable);
-            outcome.saved = !readable || written == normalised;
+            // An smb.conf this account cannot read is taken on the tool's word alone: its "-v" line,
+            // which it prints only once the file is in place. sudo refusing to run it prints nothing.
+            outcome.saved = readable ? written == normalised : toolOutput.contains(QStringLiteral("' -> '"));
             if (!outcome.saved)
                 why = request.configFile + QStringLiteral(" does not hold the new configuration.");
         }

@@ -10,9 +10,22 @@ namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInclude = QStringLiteral("include");
 
+// A section name as the INI model holds it: trimmed and upper-cased, each run of blanks inside taken
+// as its first blank, as Samba reads a section name ("[my   music]" is the share "my music"). Samba
+// takes "global" and "globals", letter case and blanks not counted, for its global section.
 QString sectionKey(QStringView name)
 {
-    return name.trimmed().toString().toUpper();
+    const QString identity = parameterIdentity(name);
+    if (identity == QLatin1String("global") || identity == QLatin1String("globals"))
+        return kGlobal;
+    QString key;
+    const QStringView trimmed = name.trimmed();
+    key.reserve(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (!(trimmed[i].isSpace() && i > 0 && trimmed[i - 1].isSpace()))
+            key += trimmed[i];
+    }
+    return key.toUpper();
 }
 
 // One line of an INI text as Samba reads it.
@@ -45,18 +58,18 @@ Line lineOf(QStringView raw)
     return result;
 }
 
-// The text's lines, without their line ends.
+// The text's lines, without their line ends ("\n" or "\r\n"). A carriage return alone ends no line
+// for Samba: what follows it belongs to the same line.
 QList<QStringView> linesOf(QStringView text)
 {
     QList<QStringView> lines;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+        while (end < text.size() && text[end] != u'\n')
             ++end;
-        lines.append(text.mid(start, end - start));
-        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
-            ++end;
+        const qsizetype length = end > start && text[end - 1] == u'\r' ? end - start - 1 : end - start;
+        lines.append(text.mid(start, length));
         start = end + 1;
     }
     return lines;
@@ -82,12 +95,20 @@ QString parameterIdentity(QStringView name)
 
 bool mentionsInclude(QByteArrayView text)
 {
+    // Samba compares parameter names without their blanks: "in clude" is an include too.
     static constexpr char kWord[] = "include";
     constexpr qsizetype length = sizeof kWord - 1;
-    for (qsizetype at = 0; at + length <= text.size(); ++at) {
-        qsizetype i = 0;
-        while (i < length && (text[at + i] | 0x20) == kWord[i])
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if ((text[at] | 0x20) != kWord[0])
+            continue;
+        qsizetype i = 1;
+        for (qsizetype next = at + 1; i < length && next < text.size(); ++next) {
+            if (text[next] == ' ' || text[next] == '\t')
+                continue;
+            if ((text[next] | 0x20) != kWord[i])
+                break;
             ++i;
+        }
         if (i == length)
             return true;
     }
@@ -194,6 +215,18 @@ IncludeLines includeLinesToSave(const IncludeLines& own, platform::Dictionary& m
         // An include smb.conf's own text does not hold comes from an included file, which still brings
         // it, unless it was typed in the window: then it is the section's last line.
         if (own.contains(it.key()) || it.value() == loadedValue(it.key()))
+            continue;
+        // A share saved under a new name: the section no longer saved whose last include testparm
+        // echoed the same way brings its lines as written, in their places (testparm's echo has
+        // Samba's variables replaced).
+        bool renamed = false;
+        for (auto from = own.cbegin(); from != own.cend() && !renamed; ++from) {
+            if (!saved.contains(from.key()) && !it.value().isEmpty() && loadedValue(from.key()) == it.value()) {
+                toSave.insert(it.key(), *from);
+                renamed = true;
+            }
+        }
+        if (renamed)
             continue;
         SectionIncludes added;
         added.values.append(it.value());

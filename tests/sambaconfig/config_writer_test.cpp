@@ -268,6 +268,38 @@ TEST(ConfigWriter, FirstSaveCreatesSmbConfFromTheDefaultsWithoutABackup)
     EXPECT_TRUE(saved.contains("[PUBLIC]\n\tpath = /tmp"));
 }
 
+// sudo refusing to run the tool (a wrong password, no rule), or a tool that cannot make itself root,
+// ends the privileged line with nothing or with "ERROR-setuid failed." on its output. Where no smb.conf
+// can be read afterwards (the first save), that must not count as saved.
+TEST(ConfigWriter, AFirstSaveWhoseCopyNeverRanIsNotReportedAsSaved)
+{
+    for (const char* toolOutput : {"", "ERROR-setuid failed.\n"}) {
+        SCOPED_TRACE(toolOutput);
+        SambaHostRoot host;
+        Window window;
+        ASSERT_EQ(loadConfiguration(false, templateOnlyDefaults("[global]\n netbios name = ***HOSTNAME***\n", "fresh"),
+                                    window.models),
+                  LoadResult::Loaded);
+        window.serverRows = serverParameterRows(*window.models.confParameters->INI_Data,
+                                                *window.models.thisFullConf->INI_Data, {});
+        struct NothingCopiedHost : RecordingHost {
+            QString said;
+            bool runPrivilegedAndWait(const QString& commandLine, QString& output) override
+            {
+                commands << commandLine;
+                output = said;
+                return true;
+            }
+        } recorder;
+        recorder.said = toolOutput;
+        const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+        EXPECT_EQ(recorder.commands.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(host.smbConf()));
+        EXPECT_FALSE(outcome.saved);
+        EXPECT_EQ(recorder.messages.size(), 1);
+    }
+}
+
 namespace {
 
 void writeFile(const QString& path, const QString& text)
@@ -355,6 +387,131 @@ TEST(ConfigWriter, IncludeLinesKeepTheirPlacesAndTheirTextThroughAnUnchangedSave
     ASSERT_FALSE(docs.isEmpty());
     EXPECT_EQ(docs.last(), "include = " + folder + "/extra-share.conf");
     EXPECT_TRUE(docs.contains("path = /srv/docs"));
+}
+
+// Samba takes "[globals]", and a global section name spelt with other letter case or blanks, for
+// [global]: an include line there belongs to [global] and must survive an unchanged save.
+TEST(ConfigWriter, IncludeLinesOfGlobalSpeltOtherwiseSurviveAnUnchangedSave)
+{
+    for (const char* header : {"[globals]", "[ Global ]", "[GLOBALS]"}) {
+        SCOPED_TRACE(header);
+        SambaHostRoot host;
+        const QString folder = host.root() + "/opt/local/etc/samba3";
+        QDir().mkpath(folder);
+        writeFile(folder + "/site-.conf", "server string = Included Server\n");
+        const QByteArray text = QString("%1\n"
+                                        "\tworkgroup = WG\n"
+                                        "\tserver string = Own Server\n"
+                                        "\tinclude = %2/site-%m.conf\n"
+                                        "[music]\n"
+                                        "\tpath = /srv/music\n")
+                                    .arg(header, folder)
+                                    .toUtf8();
+        host.writeSmbConf(text);
+        const QString before = normalForm(host.smbConf());
+        ASSERT_TRUE(before.contains("server string = Included Server"));
+
+        Window window;
+        window.load();
+        RecordingHost recorder;
+        const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+        ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+        EXPECT_EQ(sections(normalForm(host.smbConf())), sections(before));
+        const QStringList global = sectionLines(host.readSmbConf(), "[global]");
+        ASSERT_FALSE(global.isEmpty());
+        EXPECT_EQ(global.last(), "include = " + folder + "/site-%m.conf");
+    }
+}
+
+// Samba reads "in clude" as include (names compare without blanks) and "[my   music]" as the share
+// "my music" (a run of blanks in a section name counts as one): their include lines are kept too.
+TEST(ConfigWriter, IncludeLinesSpeltWithOddBlanksSurviveAnUnchangedSave)
+{
+    struct Case {
+        const char* text; // %1: the folder of the included files
+        const char* section;
+        const char* includeLine;
+    };
+    const Case cases[] = {
+        {"[global]\n\tworkgroup = WG\n\tIn Clude = %1/site-%m.conf\n[music]\n\tpath = /srv/music\n", "[global]",
+         "include = %1/site-%m.conf"},
+        {"[global]\n\tworkgroup = WG\n[my   music]\n\tpath = /srv/music\n\tinclude = %1/music-%m.conf\n"
+         "\tcomment = My music\n",
+         "[my music]", "include = %1/music-%m.conf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SambaHostRoot host;
+        const QString folder = host.root() + "/opt/local/etc/samba3";
+        QDir().mkpath(folder);
+        writeFile(folder + "/site-.conf", "server string = Included Server\n");
+        writeFile(folder + "/music-.conf", "read only = no\n");
+        host.writeSmbConf(QString(c.text).arg(folder).toUtf8());
+        const QString before = normalForm(host.smbConf());
+
+        Window window;
+        window.load();
+        RecordingHost recorder;
+        const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+        ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+        EXPECT_EQ(sections(normalForm(host.smbConf())), sections(before));
+        const QStringList lines = sectionLines(host.readSmbConf(), c.section);
+        EXPECT_TRUE(lines.contains(QString(c.includeLine).arg(folder))) << host.readSmbConf().toStdString();
+    }
+}
+
+// A carriage return alone ends no line for Samba: "include" after one is part of the value before it,
+// and an unchanged save must not make it an include line of its own.
+TEST(ConfigWriter, TextAfterALoneCarriageReturnIsNoIncludeLine)
+{
+    SambaHostRoot host;
+    const QString folder = host.root() + "/opt/local/etc/samba3";
+    QDir().mkpath(folder);
+    host.writeSmbConf(QString("[global]\n\tworkgroup = WG\n[music]\n\tpath = /srv/music\n"
+                              "\tcomment = a\rinclude = %1/later.conf\n")
+                          .arg(folder)
+                          .toUtf8());
+    Window window;
+    window.load();
+    RecordingHost recorder;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+    // Once that file exists, Samba would read it: the saved smb.conf must not name it on a line of its own.
+    for (const QString& line : host.readSmbConf().split(u'\n'))
+        EXPECT_FALSE(line.trimmed().startsWith("include")) << line.toStdString();
+}
+
+// A renamed share takes its include lines with it, as written (Samba's variables kept) and in their
+// place among its parameters, not testparm's echo of the last one.
+TEST(ConfigWriter, ARenamedShareKeepsItsIncludeLinesAsWritten)
+{
+    SambaHostRoot host;
+    const QString folder = host.root() + "/opt/local/etc/samba3";
+    QDir().mkpath(folder);
+    writeFile(folder + "/music-.conf", "read only = no\n");
+    host.writeSmbConf(QString("[global]\n"
+                              "\tworkgroup = WG\n"
+                              "[music]\n"
+                              "\tpath = /srv/music\n"
+                              "\tinclude = %1/music-%m.conf\n"
+                              "\tcomment = My music\n")
+                          .arg(folder)
+                          .toUtf8());
+    Window window;
+    window.load();
+    for (platform::DictionaryRef& share : window.shares) {
+        if (shareSection(*share).compare("music", Qt::CaseInsensitive) == 0)
+            share = renamedShare(*share, "tunes");
+    }
+    RecordingHost recorder;
+    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
+    ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+    const QStringList tunes = sectionLines(host.readSmbConf(), "[tunes]");
+    const qsizetype include = tunes.indexOf("include = " + folder + "/music-%m.conf");
+    ASSERT_GE(include, 0) << tunes.join('\n').toStdString();
+    EXPECT_LT(tunes.indexOf("path = /srv/music"), include);
+    EXPECT_GT(tunes.indexOf("comment = My music"), include);
+    EXPECT_TRUE(sectionLines(host.readSmbConf(), "[music]").isEmpty());
 }
 
 TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldAndNothingIsWritten)
