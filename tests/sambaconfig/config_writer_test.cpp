@@ -354,6 +354,17 @@ struct IncludingConfiguration {
     }
 };
 
+// Loads smb.conf into a window and saves it as loaded; a failed save carries its messages.
+::testing::AssertionResult savedAsLoaded(const SambaHostRoot& host)
+{
+    Window window;
+    window.load();
+    RecordingHost recorder;
+    if (saveConfiguration(recorder, window.request(host)).saved)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << recorder.messages.join("\n").toStdString();
+}
+
 } // namespace
 
 TEST(ConfigWriter, IncludeLinesKeepTheirPlacesAndTheirTextThroughAnUnchangedSave)
@@ -364,11 +375,7 @@ TEST(ConfigWriter, IncludeLinesKeepTheirPlacesAndTheirTextThroughAnUnchangedSave
     const QString before = normalForm(host.smbConf());
     ASSERT_TRUE(before.contains("server string = Included Server"));
 
-    Window window;
-    window.load();
-    RecordingHost recorder;
-    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
-    ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+    ASSERT_TRUE(savedAsLoaded(host));
 
     // Samba reads the new smb.conf, with the files it includes, as it read the old one (sections are
     // written in the save's order and letter case, which Samba does not tell apart).
@@ -411,11 +418,7 @@ TEST(ConfigWriter, IncludeLinesOfGlobalSpeltOtherwiseSurviveAnUnchangedSave)
         const QString before = normalForm(host.smbConf());
         ASSERT_TRUE(before.contains("server string = Included Server"));
 
-        Window window;
-        window.load();
-        RecordingHost recorder;
-        const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
-        ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+        ASSERT_TRUE(savedAsLoaded(host));
         EXPECT_EQ(sections(normalForm(host.smbConf())), sections(before));
         const QStringList global = sectionLines(host.readSmbConf(), "[global]");
         ASSERT_FALSE(global.isEmpty());
@@ -449,11 +452,7 @@ TEST(ConfigWriter, IncludeLinesSpeltWithOddBlanksSurviveAnUnchangedSave)
         host.writeSmbConf(QString(c.text).arg(folder).toUtf8());
         const QString before = normalForm(host.smbConf());
 
-        Window window;
-        window.load();
-        RecordingHost recorder;
-        const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
-        ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+        ASSERT_TRUE(savedAsLoaded(host));
         EXPECT_EQ(sections(normalForm(host.smbConf())), sections(before));
         const QStringList lines = sectionLines(host.readSmbConf(), c.section);
         EXPECT_TRUE(lines.contains(QString(c.includeLine).arg(folder))) << host.readSmbConf().toStdString();
@@ -471,11 +470,7 @@ TEST(ConfigWriter, TextAfterALoneCarriageReturnIsNoIncludeLine)
                               "\tcomment = a\rinclude = %1/later.conf\n")
                           .arg(folder)
                           .toUtf8());
-    Window window;
-    window.load();
-    RecordingHost recorder;
-    const SaveOutcome outcome = saveConfiguration(recorder, window.request(host));
-    ASSERT_TRUE(outcome.saved) << recorder.messages.join("\n").toStdString();
+    ASSERT_TRUE(savedAsLoaded(host));
     // Once that file exists, Samba would read it: the saved smb.conf must not name it on a line of its own.
     for (const QString& line : host.readSmbConf().split(u'\n'))
         EXPECT_FALSE(line.trimmed().startsWith("include")) << line.toStdString();
