@@ -2,6 +2,7 @@
 
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/share_dictionary.h"
+#include "sambaconfig/share_helpers.h"
 #include "sambaconfig/share_names.h"
 #include "stores/yield_point.h"
 
@@ -17,18 +18,8 @@ namespace sambaconfig {
 
 namespace {
 
-// Below this many shares starting threads costs more than it saves.
-constexpr qsizetype kSharesForHelpers = 64;
-constexpr int kMostHelpers = 3;
 // From this many entries of a configuration on, its share list's row maker is made on a thread of its own.
 constexpr qsizetype kEntriesForOwnThread = 1024;
-
-int helperCount(qsizetype shares)
-{
-    if (shares < kSharesForHelpers)
-        return 0;
-    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, kMostHelpers);
-}
 
 } // namespace
 
@@ -48,7 +39,7 @@ QList<platform::DictionaryRef> loadedShares(const QStringList& names, const QLis
     };
 
     std::vector<std::thread> helpers;
-    for (int h = helperCount(count); h > 0; --h)
+    for (int h = shareHelperCount(count); h > 0; --h)
         helpers.emplace_back([&] {
             while (makeNext()) {
             }

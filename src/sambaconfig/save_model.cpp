@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/share_dictionary.h"
+#include "sambaconfig/share_helpers.h"
 #include "stores/ini_file.h"
 
 #include <QHash>
@@ -115,17 +116,6 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
     return written;
 }
 
-// Below this many shares starting threads costs more than it saves.
-constexpr qsizetype kSharesForHelpers = 64;
-constexpr int kMostHelpers = 3;
-
-int helperCount(qsizetype shares)
-{
-    if (shares < kSharesForHelpers)
-        return 0;
-    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, kMostHelpers);
-}
-
 } // namespace
 
 void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
@@ -175,7 +165,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
         }
     };
     std::vector<std::thread> helpers;
-    for (int h = helperCount(count); h > 0; --h)
+    for (int h = shareHelperCount(count); h > 0; --h)
         helpers.emplace_back(sortOut);
     sortOut();
     for (std::thread& helper : helpers)
