@@ -1,7 +1,11 @@
 #include "platform/curl_library.h"
 
+#include <QCoreApplication>
+
 #include <dlfcn.h>
 
+#include <functional>
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -48,9 +52,53 @@ const CurlLibrary& curlLibrary()
     return curl;
 }
 
+namespace {
+
+std::function<void()>& openingHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Never destroyed: were the application never ended, a thread still joinable at the program's end
+// would abort it.
+std::thread& openingThread()
+{
+    static auto* thread = new std::thread;
+    return *thread;
+}
+
+// The application's end waits for the opening: the exit that follows unloads the libraries that
+// thread may still be loading or initialising, and frees what it still holds.
+void waitForTheOpening()
+{
+    if (openingThread().joinable())
+        openingThread().join();
+}
+
+} // namespace
+
+void setCurlOpeningHookForTesting(std::function<void()> hook)
+{
+    openingHook() = std::move(hook);
+}
+
 void openCurlLibraryInBackground()
 {
-    std::thread([] { curlLibrary(); }).detach();
+    static std::once_flag started;
+    std::call_once(started, [] {
+        // Without an application there is no end to wait at: the library is opened here and now.
+        if (!QCoreApplication::instance()) {
+            curlLibrary();
+            return;
+        }
+        qAddPostRoutine(waitForTheOpening);
+        openingThread() = std::thread([hook = openingHook()] {
+            if (hook)
+                hook();
+            curlLibrary();
+        });
+    });
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <functional>
+
 namespace platform {
 
 struct CurlLibrary {
@@ -33,7 +35,11 @@ struct CurlLibrary {
 // it). Not usable when the library or one of its functions is missing.
 const CurlLibrary& curlLibrary();
 
-// Opens libcurl on a thread of its own, so that the first request finds it open.
+// Opens libcurl on a thread of its own, so that the first request finds it open. The first call
+// starts it; the Qt application's destruction waits for it to end.
 void openCurlLibraryInBackground();
+
+// Tests: run on the opening thread before it opens the library (to hold the opening up).
+void setCurlOpeningHookForTesting(std::function<void()> hook);
 
 } // namespace platform

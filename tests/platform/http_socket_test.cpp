@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +25,7 @@
 #include <curl/curl.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -523,6 +527,37 @@ TEST_F(HttpSocketTest, SocketDeletedDuringItsDownloadKeepsWhatArrived)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "x");
+}
+
+// Runs as a program of its own (CurlLibrary.TheApplicationsEndWaitsForTheOpening): the opening is
+// held up well past the application's end, and the exit that follows checks it is over.
+TEST(CurlLibraryAtTheEnd, Child)
+{
+    if (!qEnvironmentVariableIsSet("VELMO_TEST_CURL_CHILD"))
+        GTEST_SKIP() << "runs only as the program started by CurlLibrary.TheApplicationsEndWaitsForTheOpening";
+    ASSERT_EQ(::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    platform::setCurlOpeningHookForTesting([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+    platform::prepareHttpInBackground();
+    std::atexit([] {
+        if (!::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD))
+            std::_Exit(3);
+    });
+}
+
+// The exit of a program ended right after its start unloads the libraries the opening thread is
+// loading and frees under it: the application's end waits for the opening first.
+TEST(CurlLibrary, TheApplicationsEndWaitsForTheOpening)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMO_TEST_CURL_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CurlLibraryAtTheEnd.Child")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << "the opening was still under way when the program's exit began";
 }
 
 TEST(CurlLibrary, OpensOnceWhicheverThreadAsksFirst)
