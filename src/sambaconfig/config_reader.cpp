@@ -138,7 +138,8 @@ platform::ShellResult runTestparm(const QString& testParmPath, const QString& ar
 QList<platform::ShellResult> runTogether(const QStringList& commands)
 {
     const platform::ShellLimits limits = testparmLimits();
-    QDeadlineTimer deadline(limits.timeLimitMs > 0 ? qint64(limits.timeLimitMs) : QDeadlineTimer::Forever);
+    QDeadlineTimer deadline = limits.timeLimitMs > 0 ? QDeadlineTimer(qint64(limits.timeLimitMs))
+                                                     : QDeadlineTimer(QDeadlineTimer::Forever);
     QList<platform::ShellResult> results(commands.size());
     std::vector<std::unique_ptr<platform::AsyncShell>> shells;
     for (qsizetype i = 0; i < commands.size(); ++i) {

@@ -121,17 +121,17 @@ void startEarlyReading()
     runs->before = currentDependencies();
     runs->commands = readingCommands(runs->before.testparm, true);
     for (int i = 0; i < runs->commands.size(); ++i) {
-        std::promise<EarlyRun> promise;
-        runs->runs.push_back(promise.get_future());
-        // Detached: a program that quits before the reading does not wait for testparm. The runs read
-        // the environment noted, not the program's: Qt's start may change that meanwhile.
-        std::thread([i, command = runs->commands.at(i), environment = runs->before.environment,
-                     limits = testparmLimits(), promise = std::move(promise)]() mutable {
+        // Each on a thread of its own, whose future waits for it when dropped: a run must not outlive
+        // the program's objects and libraries into its exit. The runs read the environment noted, not
+        // the program's: Qt's start may change that meanwhile.
+        runs->runs.push_back(std::async(std::launch::async, [i, command = runs->commands.at(i),
+                                                             environment = runs->before.environment,
+                                                             limits = testparmLimits()] {
             EarlyRun run;
             run.result = platform::runShellWithEnvironment(command, environment, limits);
             run.model = modelOfOutput(i, run.result.output);
-            promise.set_value(std::move(run));
-        }).detach();
+            return run;
+        }));
     }
     earlyRuns() = std::move(runs);
 }

@@ -22,7 +22,8 @@ namespace sambaconfig {
 
 // Starts the runs of a reading of smb.conf with the program's own testparm, each on a thread of its
 // own, and notes what they depend on. Called first thing in main(); a later call drops the runs
-// started before (they end unread) and starts anew.
+// started before, unread once they have ended, and starts anew. Runs dropped or left untaken are
+// waited for, never left running into the program's exit.
 void startEarlyReading();
 
 struct EarlyReading {
