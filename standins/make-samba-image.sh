@@ -35,7 +35,8 @@ plist_head='<?xml version="1.0" encoding="UTF-8"?>
 
 components=()
 
-# component NAME VERSION: starts a component; its payload folder is printed into $payload.
+# component NAME VERSION: starts a component; its folder is put into $component_folder, its
+# payload folder into $payload.
 component() {
   local name="$1" pkg_version="$2"
   local folder="$mpkg/Contents/Packages/$name-$pkg_version.pkg"
@@ -52,6 +53,7 @@ $plist_head
 </plist>
 PLIST
   components+=("$name-$pkg_version.pkg")
+  component_folder="$folder"
   payload="$folder/Contents/Payload"
 }
 
@@ -81,6 +83,36 @@ mkdir -p "$payload/opt/local/sbin" "$payload/opt/local/bin" "$payload/opt/local/
 # Samba's own state lives inside the layout (the default smb.conf of the maker's web service points here).
 for dir in state lock cache run private log; do mkdir -p "$payload/opt/local/var/samba3/$dir"; done
 chmod 700 "$payload/opt/local/var/samba3/private"
+# Samba's account database is made at the first installation, as a server's package prepares it.
+# Made instead by the first process that opens it, it is converted to the current version by writing
+# a new file and renaming it over the old: a daemon that opened the old one meanwhile goes on reading
+# a file no longer there, and never sees the accounts added after it started. A later installation
+# keeps the database, and the accounts in it.
+mkdir -p "$component_folder/Contents/Resources"
+cat > "$component_folder/Contents/Resources/postinstall" <<'SCRIPT'
+#!/bin/sh
+# postinstall PACKAGE DESTINATION VOLUME
+set -eu
+private="$2/opt/local/var/samba3/private"
+[ -e "$private/passdb.tdb" ] && exit 0
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/state" "$work/lock" "$work/cache"
+cat > "$work/smb.conf" <<CONF
+[global]
+	passdb backend = tdbsam
+	private dir = $private
+	state directory = $work/state
+	lock directory = $work/lock
+	cache directory = $work/cache
+	pid directory = $work/lock
+	ncalrpc dir = $work/lock/ncalrpc
+	log file = $work/log
+CONF
+/usr/bin/pdbedit --configfile="$work/smb.conf" -L >/dev/null
+[ -s "$private/passdb.tdb" ]
+SCRIPT
+chmod 755 "$component_folder/Contents/Resources/postinstall"
 ln -s /usr/sbin/smbd "$payload/opt/local/sbin/smbd"
 ln -s /usr/sbin/nmbd "$payload/opt/local/sbin/nmbd"
 printf 'Samba %s in the MacPorts layout.\nConfiguration: /opt/local/etc/samba3/smb.conf\n' "$version" \

@@ -7,6 +7,12 @@
 #include <string>
 #include <system_error>
 
+#include <cerrno>
+
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
 #include "common/host_root.h"
 #include "common/receipts.h"
 #include "package.h"
@@ -79,6 +85,28 @@ std::string installEntry(const fs::path& source, const fs::path& target)
     if (ec)
         return "cannot write " + target.string() + ": " + ec.message();
     fs::permissions(target, sourceStatus.permissions(), ec);
+    return {};
+}
+
+// Runs a component's postinstall script with the shell; an error text when it cannot run or fails.
+std::string runPostinstall(const standins::PackageComponent& component, const fs::path& base)
+{
+    const std::string script = component.postinstall.string();
+    const std::string package = component.folder.string();
+    const std::string destination = base.string();
+    const char* const arguments[] = {"/bin/sh", script.c_str(), package.c_str(), destination.c_str(),
+                                     destination.c_str(), nullptr};
+    std::fflush(stdout);
+    pid_t child = 0;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0)
+        return "cannot run the postinstall script of " + component.identifier;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return "lost the postinstall script of " + component.identifier;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the postinstall script of " + component.identifier + " failed";
     return {};
 }
 
@@ -163,8 +191,13 @@ int main(int argc, char** argv)
                 lastShown = progress;
             }
         }
+        // The receipt first: the files stay known to the uninstaller whatever the script does.
         if (!standins::writeReceipt(root, receipt))
             return fail("cannot write the receipt of " + component.identifier);
+        if (!component.postinstall.empty()) {
+            if (const std::string problem = runPostinstall(component, base); !problem.empty())
+                return fail(problem);
+        }
     }
 
     say("installer:PHASE:Registering updated components\u2026");

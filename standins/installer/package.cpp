@@ -33,6 +33,8 @@ std::optional<PackageComponent> readComponent(const fs::path& folder, std::strin
         error = "no payload in " + folder.string();
         return std::nullopt;
     }
+    if (const fs::path script = folder / "Contents" / "Resources" / "postinstall"; fs::is_regular_file(script, ec))
+        component.postinstall = script;
     return component;
 }
 

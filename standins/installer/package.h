@@ -1,7 +1,9 @@
 // The package format the installer stand-in reads.
 //
 // A component package is a folder NAME.pkg holding Contents/Info.plist (Identifier, Version, Title)
-// and Contents/Payload, the files to install laid out relative to the target's "/".
+// and Contents/Payload, the files to install laid out relative to the target's "/". It may hold a
+// script Contents/Resources/postinstall, run once its files are in place as
+// "postinstall PACKAGE DESTINATION VOLUME" (the destination and the volume: the target's "/").
 // A meta-package is a folder NAME.mpkg holding Contents/Info.plist (Title, Packages: an array of
 // component folder names, installed in that order) and the components in Contents/Packages.
 #pragma once
@@ -19,6 +21,7 @@ struct PackageComponent {
     std::string title;
     std::filesystem::path folder;   // the NAME.pkg folder
     std::filesystem::path payload;  // its Contents/Payload
+    std::filesystem::path postinstall;  // its Contents/Resources/postinstall; empty when it has none
 };
 
 struct Package {

@@ -34,9 +34,8 @@ void LifeCycleTest::SetUp()
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                               | QFile::ReadOther | QFile::ExeOther);
     const QString name = QStringLiteral("vlc%1").arg(::getpid() % 100000);
-    // An account with a full name: with a plain useradd account (no full name, its home under /home),
-    // the client's write into the share was refused now and then under load, for a cause not yet
-    // found. Such accounts are given their Samba password through the user window in its own test.
+    // An account as the system's own account tools make one: a full name, its home under /Users. Plain
+    // useradd accounts are given their Samba password through the user window in its own test.
     account = std::make_unique<TestAccount>(name, QStringLiteral("Life Cycle"), QStringLiteral("/Users/") + name);
     ASSERT_TRUE(account->made());
 

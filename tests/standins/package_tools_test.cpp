@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <pugixml.hpp>
 
 #include "host_root_fixture.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -144,6 +147,50 @@ TEST_F(PackageTools, InstallerInstallsEveryComponentAndWritesReceipts)
     EXPECT_TRUE(parsed.err.contains(host.at("/opt/local/etc/samba3/smb.conf")));
     const CommandResult other = host.run("/opt/local/bin/testparm", {"-s", host.at("/private/tmp/none.conf")});
     EXPECT_NE(other.exitCode, 0) << "a named file is used instead of the layout's";
+}
+
+// Samba's account database is made by the installation, at its current version: the first process to
+// open a database it has to make converts it by renaming a new file over it, and a daemon that opened
+// the old file meanwhile would never see the accounts added later. A second installation keeps it.
+TEST_F(PackageTools, InstallationMakesSambasAccountDatabaseOnceAndKeepsItsAccounts)
+{
+    const QString package = theOnlyPackage(attach(imagePath()));
+    const QStringList install = {"-lang", "en", "-verboseR", "-pkg", package, "-target", "/"};
+    ASSERT_EQ(host.run("/usr/sbin/installer", install).exitCode, 0);
+    const QString passdb = host.at("/opt/local/var/samba3/private/passdb.tdb");
+    const QFileInfo made(passdb);
+    ASSERT_TRUE(made.isFile());
+    EXPECT_EQ(made.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    const auto inode = [&] {
+        struct stat status {};
+        return ::stat(QFile::encodeName(passdb).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t madeInode = inode();
+
+    const QString var = host.at("/opt/local/var/samba3");
+    QFile conf(host.at("/opt/local/etc/samba3/smb.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QString("[global]\n\tpassdb backend = tdbsam\n\tprivate dir = %1/private\n\tstate directory = %1/state\n"
+                       "\tlock directory = %1/lock\n\tcache directory = %1/cache\n\tpid directory = %1/run\n"
+                       "\tncalrpc dir = %1/run/ncalrpc\n\tlog file = %1/log/log.%m\n")
+                   .arg(var)
+                   .toUtf8());
+    conf.close();
+    // Opened by Samba's tools, the database is read in place: nothing is renamed over it.
+    const CommandResult listed = host.run("/opt/local/bin/pdbedit", {"-L"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(inode(), madeInode);
+    QProcess added;
+    added.start(host.at("/opt/local/bin/smbpasswd"), {"-a", "-s", "root"});
+    added.write("Kept 1\nKept 1\n");
+    added.closeWriteChannel();
+    ASSERT_TRUE(added.waitForFinished(30000));
+    ASSERT_EQ(added.exitCode(), 0) << added.readAllStandardError().toStdString();
+    EXPECT_EQ(inode(), madeInode);
+
+    ASSERT_EQ(host.run("/usr/sbin/installer", install).exitCode, 0);
+    EXPECT_EQ(inode(), madeInode);
+    EXPECT_TRUE(host.run("/opt/local/bin/pdbedit", {"-L"}).out.startsWith("root:"));
 }
 
 TEST_F(PackageTools, InstallerFailsOnWhatIsNoPackage)
