@@ -78,6 +78,9 @@ UsersHost::UsersHost() : m_prefix(QStringLiteral("vu%1").arg(::getpid() % 100000
     writeExecutable(QStringLiteral("/opt/local/bin/testparm"),
                     "for a in \"$@\"; do case \"$a\" in -*) ;; *) exec /usr/bin/testparm \"$@\";; esac; done\n"
                     "exec /usr/bin/testparm \"$@\" '" + c + "'\n");
+    // The account database made before any smbd starts, as the Samba package's installation makes it
+    // (see standins/make-samba-image.sh for why).
+    execute(at(QStringLiteral("/opt/local/bin/pdbedit")), {QStringLiteral("-L")});
     QDir().mkpath(at(QStringLiteral("/opt/local/sbin")));
     QFile::link(QStringLiteral("/usr/sbin/smbd"), at(QStringLiteral("/opt/local/sbin/smbd")));
     QDir().mkpath(at(QStringLiteral("/Library/LaunchDaemons")));
