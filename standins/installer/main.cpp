@@ -1,17 +1,17 @@
 // installer stand-in: installs every component of a package (see package.h) into the host root.
 //   installer -lang L -verboseR -pkg PATH -target /
 // Prints the verbose progress lines ("installer:PHASE:", "installer:%", "installer:STATUS:") as it
-// goes and a final result line; writes one receipt per installed component; exits 1 on failure.
+// goes and a final result line; writes one receipt per installed component and runs its postinstall
+// script, if it has one; exits 1 on failure.
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <system_error>
 
-#include <cerrno>
-
 #include <spawn.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/host_root.h"
 #include "common/receipts.h"
