@@ -19,7 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QHash>
+
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -84,9 +87,10 @@ bool loadedIncludesAny(const platform::Dictionary* loadedEffective)
     return false;
 }
 
-// smb.conf's own include lines. Reading smb.conf needs no rights; when it cannot be read while the
-// loaded configuration shows that it includes files, their lines cannot be kept: false and why.
-bool ownIncludeLines(const SaveRequest& request, IncludeLines& own, QString& why)
+// What smb.conf's own text sets, and its include lines. Reading smb.conf needs no rights; when it cannot
+// be read while the loaded configuration shows that it includes files, their lines cannot be kept and
+// what they bring cannot be told from what smb.conf sets: false and why.
+bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString& why)
 {
     if (!QFileInfo::exists(request.configFile))
         return true;
@@ -99,7 +103,7 @@ bool ownIncludeLines(const SaveRequest& request, IncludeLines& own, QString& why
         return false;
     }
     if (mentionsInclude(text))
-        own = includeLinesOf(QString::fromUtf8(text));
+        own = ownConfigurationOf(QString::fromUtf8(text));
     return true;
 }
 
@@ -144,11 +148,13 @@ QString firstValueNotKept(const QString& file, const QString& plain, const QStri
     return {};
 }
 
-// The new configuration as first written into T: the model as text, and smb.conf's include lines
-// to put back into it.
+// The new configuration as first written into T: the model as text (what the window shows, include
+// lines aside), and smb.conf's include lines to put back. Where smb.conf includes files, what reaches
+// smb.conf is made of `own`: the model less what only the included files set (save_model.h).
 struct FirstForm {
     IncludeLines includes;
     QByteArray raw;
+    QByteArray own;
 };
 
 bool writeToT(PrivateTemporaryFile& temporary, const QByteArray& bytes, QString& why)
@@ -159,13 +165,31 @@ bool writeToT(PrivateTemporaryFile& temporary, const QByteArray& bytes, QString&
     return false;
 }
 
-// Writes the model into T as text, without include lines.
-bool writeFirstForm(const SaveRequest& request, const IncludeLines& own, stores::classINI_FILE& model,
+// The model's text without its include entries: testparm's echoes of include lines, which the save
+// writes as smb.conf's own lines instead.
+QByteArray textWithoutIncludeEntries(stores::classINI_FILE& model, const ShownIncludes& shown)
+{
+    for (const QString& key : shown.keys)
+        model.INI_Data->remove(key);
+    return model.savedText();
+}
+
+// Writes the model into T as text, without include lines; with include lines to keep, also the text
+// of what smb.conf itself is to set.
+bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, stores::classINI_FILE& model,
                     PrivateTemporaryFile& temporary, FirstForm& first, QString& why)
 {
     try {
-        first.includes = includeLinesToSave(own, *model.INI_Data, request.sources.loadedEffective);
-        first.raw = model.savedText();
+        const ShownIncludes shown = includeEntriesOf(*model.INI_Data);
+        first.includes = includeLinesToSave(own.includes, shown, request.sources.loadedEffective);
+        first.raw = textWithoutIncludeEntries(model, shown);
+        if (!first.includes.isEmpty()) {
+            stores::classINI_FILE ownModel(temporary.path(), false);
+            SaveSources sources = request.sources;
+            sources.own = &own.parameters;
+            fillSaveModel(ownModel, sources);
+            first.own = textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
+        }
     } catch (const stores::StoreError& e) {
         why = e.message();
         return false;
@@ -183,12 +207,12 @@ struct FirstCheck {
 // Puts the configuration in T into Samba's normal form, given testparm's run on its first form; the
 // normalised bytes, or an error text.
 //
-// Where smb.conf includes other files, T then holds the configuration with smb.conf's own include lines
-// in their places, and what reaches smb.conf is testparm's normal form with those lines put back
-// (testparm prints them elsewhere, variables replaced). That is taken only when Samba reads every value
-// the save writes as it reads the configuration without the include lines (no included file overrides
-// an edit, no value falls into a section an included file opens), and reads the text that reaches
-// smb.conf exactly as the configuration it checked; otherwise the user is told and nothing is written.
+// Where smb.conf includes other files, what reaches smb.conf is testparm's normal form of what smb.conf
+// itself sets (FirstForm::own) with smb.conf's own include lines put back in their places (testparm
+// prints them elsewhere, variables replaced). That is taken only when Samba, reading it with the files
+// it includes, reads every value as the window shows it (the first form's reading): no included file
+// overrides an edit, no value falls into a section an included file opens, nothing the included files
+// gave is lost. Otherwise the user is told and nothing is written.
 bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, const FirstCheck& check,
                             PrivateTemporaryFile& temporary, QByteArray& normalised, QString& why)
 {
@@ -200,21 +224,38 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         normalised = check.normal.toUtf8();
         return writeToT(temporary, normalised, why);
     }
-    QString normal;
-    if (!writeToT(temporary, withIncludesPlaced(QString::fromUtf8(first.raw), first.includes).toUtf8(), why)
-        || !normalFormOf(request, temporary.path(), normal, why))
+    QString own;
+    if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
-    if (const QString changed = firstValueNotKept(temporary.path(), check.normal, normal); !changed.isEmpty()) {
+    normalised = withIncludesPlaced(own, first.includes).toUtf8();
+    QString read;
+    if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), read, why))
+        return false;
+    if (const QString changed = firstValueNotKept(temporary.path(), check.normal, read); !changed.isEmpty()) {
         why = includesNotKept(QStringLiteral("the files they include would change %1 once saved").arg(changed));
         return false;
     }
-    normalised = withIncludesPlaced(normal, first.includes).toUtf8();
-    QString again;
-    if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), again, why) || again != normal) {
-        why = includesNotKept(QStringLiteral("Samba would not read them as it does now once saved"));
-        return false;
-    }
     return true;
+}
+
+// Samba's own defaults, as testparm -sv prints the [global] of an empty configuration: what a [global]
+// value is weighed against to tell whether smb.conf sets it. Asked of each testparm once: they do not
+// change while the program runs. Null when testparm does not answer.
+std::shared_ptr<const stores::classINI_FILE> sambaDefaults(const QString& testParmPath)
+{
+    static std::mutex guard;
+    static QHash<QString, std::shared_ptr<const stores::classINI_FILE>> known;
+    const std::lock_guard lock(guard);
+    if (const auto found = known.constFind(testParmPath); found != known.cend())
+        return *found;
+    const platform::ShellResult result = platform::runShell(
+        QStringLiteral("exec ") + shellQuote(testParmPath) + QStringLiteral(" -sv /dev/null 2>/dev/null"), testparmLimits());
+    if (result.stoppedBy != platform::ShellStop::None || result.exitCode != 0 || !hasGlobalSection(result.output))
+        return nullptr;
+    std::shared_ptr<const stores::classINI_FILE> defaults =
+        stores::classINI_FILE::ofText(QStringLiteral("/dev/null"), fromFirstGlobalView(result.output), kPlaceholderCompletion);
+    known.insert(testParmPath, defaults);
+    return defaults;
 }
 
 // Copies smb.conf beside T; false when it exists and cannot be copied.
@@ -247,9 +288,14 @@ bool makeBackup(const QString& configFile, const QString& temporaryFile, QString
 
 } // namespace
 
-SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
+SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
 {
     SaveOutcome outcome;
+    SaveRequest request = given;
+    const std::shared_ptr<const stores::classINI_FILE> defaults =
+        request.sources.defaults ? nullptr : sambaDefaults(request.testParmPath);
+    if (defaults)
+        request.sources.defaults = defaults->INI_Data.get();
     // Whether to start Samba again is decided by this save alone: a True left by an earlier save must
     // not start a service the user has stopped since.
     outcome.sambaWasRunning = host.sambaRunning();
@@ -288,12 +334,12 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
     }
 
     QByteArray normalised;
-    IncludeLines own;
+    OwnConfiguration own;
     FirstForm first;
     bool written = false;
     if (!temporary.isValid())
         why = QStringLiteral("No temporary file could be made.");
-    else if (model && ownIncludeLines(request, own, why))
+    else if (model && ownConfiguration(request, own, why))
         written = writeFirstForm(request, own, *model, temporary, first, why);
     // testparm's check of T and the stop of Samba need nothing of each other (smb.conf is replaced
     // only once both have ended): testparm runs on a thread of its own while the service stops.

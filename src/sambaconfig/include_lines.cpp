@@ -10,9 +10,6 @@ namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInclude = QStringLiteral("include");
 
-// A section name as the INI model holds it: trimmed and upper-cased, each run of blanks inside taken
-// as its first blank, as Samba reads a section name ("[my   music]" is the share "my music"). Samba
-// takes "global" and "globals", letter case and blanks not counted, for its global section.
 QString sectionKey(QStringView name)
 {
     const QString identity = parameterIdentity(name);
@@ -82,6 +79,11 @@ bool isInclude(QStringView name)
 
 } // namespace
 
+QString ownSectionKey(QStringView name)
+{
+    return sectionKey(name);
+}
+
 QString parameterIdentity(QStringView name)
 {
     QString identity;
@@ -115,10 +117,11 @@ bool mentionsInclude(QByteArrayView text)
     return false;
 }
 
-IncludeLines includeLinesOf(QStringView configText)
+OwnConfiguration ownConfigurationOf(QStringView configText)
 {
-    IncludeLines all;
+    OwnConfiguration own;
     QString section = kGlobal;
+    QHash<QString, QHash<QString, int>> placeOf; // every section's parameters, by the include lines before them
     const QList<QStringView> lines = linesOf(configText);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // A line (not a comment) whose last character is "\\" goes on in the next one; Samba reads the
@@ -143,53 +146,55 @@ IncludeLines includeLinesOf(QStringView configText)
         if (line.kind == Line::Header) {
             section = sectionKey(line.name);
         } else if (line.kind == Line::Parameter) {
-            if (isInclude(line.name))
-                all[section].values.append(line.value.toString());
-            else if (const auto found = all.find(section); found != all.end())
-                found->placeOf.insert(parameterIdentity(line.name), int(found->values.size()));
+            const QString identity = parameterIdentity(line.name);
+            own.parameters[section].insert(identity);
+            if (identity == kInclude)
+                own.includes[section].values.append(line.value.toString());
             else
-                all[section].placeOf.insert(parameterIdentity(line.name), 0);
+                placeOf[section].insert(identity, int(own.includes.value(section).values.size()));
         }
     }
-    // Sections without include lines need nothing kept.
-    for (auto it = all.begin(); it != all.end();) {
-        if (it->values.isEmpty())
-            it = all.erase(it);
-        else
-            ++it;
-    }
-    return all;
+    // Only the sections with include lines need their parameters' places.
+    for (auto it = own.includes.begin(); it != own.includes.end(); ++it)
+        it->placeOf = placeOf.value(it.key());
+    return own;
 }
 
-IncludeLines includeLinesToSave(const IncludeLines& own, platform::Dictionary& model,
-                                const platform::Dictionary* loadedEffective)
+IncludeLines includeLinesOf(QStringView configText)
 {
-    // The model's include entries, by section, taken out of it.
-    QHash<QString, QString> shown;
-    QStringList keys;
-    QStringList sectionsSaved;
+    return ownConfigurationOf(configText).includes;
+}
+
+ShownIncludes includeEntriesOf(const platform::Dictionary& model)
+{
+    ShownIncludes shown;
     QStringView previous;
+    QString section;
     for (const platform::Dictionary::Entry& entry : model.entries()) {
         const qsizetype slash = entry.key.indexOf(u'/');
         if (slash < 0)
             continue;
         // The keys of a section follow one another: its name is made once.
         const QStringView sectionPart = QStringView(entry.key).left(slash);
-        if (sectionsSaved.isEmpty() || sectionPart != previous) {
+        if (section.isNull() || sectionPart != previous) {
             previous = sectionPart;
-            const QString section = sectionKey(sectionPart);
-            if (sectionsSaved.isEmpty() || sectionsSaved.last() != section)
-                sectionsSaved.append(section);
+            section = sectionKey(sectionPart);
+            shown.sectionsSaved.insert(section);
         }
         // The model's parameter names are trimmed and lower-cased as catalogue names are.
         if (QStringView(entry.key).mid(slash + 1).trimmed().compare(kInclude, Qt::CaseInsensitive) == 0) {
-            shown.insert(sectionsSaved.last(), entry.value.toString());
-            keys.append(entry.key);
+            shown.bySection.insert(section, entry.value.toString());
+            shown.keys.append(entry.key);
         }
     }
-    for (const QString& key : keys)
-        model.remove(key);
-    const QSet<QString> saved(sectionsSaved.cbegin(), sectionsSaved.cend());
+    return shown;
+}
+
+IncludeLines includeLinesToSave(const IncludeLines& own, const ShownIncludes& shownIncludes,
+                                const platform::Dictionary* loadedEffective)
+{
+    const QHash<QString, QString>& shown = shownIncludes.bySection;
+    const QSet<QString>& saved = shownIncludes.sectionsSaved;
 
     const auto loadedValue = [&](const QString& section) {
         return loadedEffective ? loadedEffective->text(section + u'/' + kInclude) : QString();

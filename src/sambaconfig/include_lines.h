@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -37,17 +38,38 @@ using IncludeLines = QHash<QString, SectionIncludes>;
 // lines, and need not be read line by line.
 bool mentionsInclude(QByteArrayView text);
 
-// The include lines of a configuration text (comments, blank lines and "\" line joins as Samba reads
-// them). Sections without include lines are left out.
+// A section name as the INI model holds it, read as Samba reads it: trimmed and upper-cased, a run of
+// blanks inside taken as one ("[my   music]" is the share "my music"), and "global" or "globals" in
+// any letter case and with any blanks is [global] ("GLOBAL").
+QString ownSectionKey(QStringView name);
+
+// What smb.conf's own text says, as the save needs it (comments, blank lines and "\" line joins as
+// Samba reads them): its include lines (sections without any left out), and the parameters each
+// section sets, include among them.
+struct OwnConfiguration {
+    IncludeLines includes;
+    QHash<QString, QSet<QString>> parameters; // section key -> parameter identities
+};
+OwnConfiguration ownConfigurationOf(QStringView configText);
+
+// The include lines of a configuration text.
 IncludeLines includeLinesOf(QStringView configText);
 
-// The include lines the save writes, worked out from smb.conf's own include lines and the model the
-// save built. Every "SECTION/include" entry is taken out of the model: its value is testparm's echo
-// of the section's last include line, which is kept as written as long as the entry still holds what
-// the loaded configuration held; an edited value takes that line's place (or, in a section without
+// The "SECTION/include" entries of the model the save built: each is testparm's echo of its section's
+// last include line, which the save writes as smb.conf's own lines instead (includeLinesToSave).
+struct ShownIncludes {
+    QHash<QString, QString> bySection; // section key -> the entry's value
+    QStringList keys;                  // the entries' keys in the model
+    QSet<QString> sectionsSaved;       // the section keys of every section the model holds
+};
+ShownIncludes includeEntriesOf(const platform::Dictionary& model);
+
+// The include lines the save writes, worked out from smb.conf's own include lines and the model's
+// include entries: a section's lines are kept as written as long as its entry still holds what the
+// loaded configuration held; an edited value takes the last line's place (or, in a section without
 // include lines, comes after the section's parameters), an emptied one removes it. A section no
 // longer saved (the share was deleted or renamed) takes its include lines with it.
-IncludeLines includeLinesToSave(const IncludeLines& own, platform::Dictionary& model,
+IncludeLines includeLinesToSave(const IncludeLines& own, const ShownIncludes& shown,
                                 const platform::Dictionary* loadedEffective);
 
 // The configuration text with the include parameters of each section named in includes replaced by

@@ -1,6 +1,7 @@
 #include "sambaconfig/save_model.h"
 
 #include "platform/text.h"
+#include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/share_helpers.h"
@@ -21,48 +22,86 @@ namespace text = platform::text;
 namespace {
 
 const QString kGlobal = QStringLiteral("global");
+const QString kGlobalPrefix = QStringLiteral("GLOBAL/");
 
-// What a share inherits from the loaded [global]: each parameter's value (the placeholder read as
-// empty) and whether the catalogue makes it a yes/no one, by folded parameter name. A save asks this
-// for every parameter of every share, so a lookup allocates nothing for a name already folded.
-class Inherited {
+// The yes/no parameters of the catalogue, by folded name: their values compare as yes or no.
+QSet<QString> booleanParameters(const platform::Dictionary* catalogue)
+{
+    QSet<QString> booleans;
+    if (catalogue) {
+        for (const auto& entry : catalogue->entries())
+            if (isBooleanType(entry.value.toString()))
+                booleans.insert(parameterOfKey(entry.key).toCaseFolded());
+    }
+    return booleans;
+}
+
+// A value as text; a text value is taken as it is, without a conversion.
+QString textOf(const platform::Variant& value)
+{
+    return value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : value.toString();
+}
+
+// A full configuration's value: its empty values carry the reading's placeholder.
+QString withoutPlaceholder(const QString& value)
+{
+    return text::contains(value, kPlaceholder) ? QString() : value;
+}
+
+// The values of one [global] by folded parameter name, and whether a value reads as another does
+// (yes/no values compared as such). A save asks this for every parameter of every share, so a lookup
+// allocates nothing for a name already folded.
+class GlobalValues {
 public:
-    Inherited(const platform::Dictionary* full, const platform::Dictionary* catalogue)
+    GlobalValues(const platform::Dictionary* full, const QSet<QString>& booleans) : m_booleans(&booleans)
     {
-        QSet<QString> booleans;
-        if (catalogue) {
-            for (const auto& entry : catalogue->entries())
-                if (isBooleanType(entry.value.toString()))
-                    booleans.insert(parameterOfKey(entry.key).toCaseFolded());
-        }
         if (!full)
             return;
-        const QString globalPrefix = QStringLiteral("GLOBAL/");
         for (const auto& entry : full->entries()) {
-            if (!text::startsWith(entry.key, globalPrefix))
-                continue;
-            // The names stay in m_names, whose texts the hash's keys view.
-            m_names.append(entry.key.mid(globalPrefix.size()).toCaseFolded());
-            QString value = entry.value.toString();
-            if (text::contains(value, kPlaceholder))
-                value.clear();
-            m_values.insert(QStringView(m_names.last()), {value, booleans.contains(m_names.last())});
+            if (text::startsWith(entry.key, kGlobalPrefix))
+                set(entry.key.mid(kGlobalPrefix.size()), withoutPlaceholder(textOf(entry.value)));
         }
     }
 
-    // Whether the share's value is the one it inherits anyway.
-    bool isInherited(QStringView parameter, const QString& value) const
+    void set(const QString& parameter, const QString& value)
     {
-        auto it = m_values.constFind(parameter);
-        if (it == m_values.cend()) {
-            const QString folded = parameter.toString().toCaseFolded();
-            if (folded == parameter)
-                return false;
-            it = m_values.constFind(QStringView(folded));
-            if (it == m_values.cend())
-                return false;
+        const QString folded = parameter.toCaseFolded();
+        const auto known = m_values.find(QStringView(folded));
+        if (known != m_values.end()) {
+            known->value = value;
+            return;
         }
-        return it->boolean ? readsAsTrue(value) == readsAsTrue(it->value) : value == it->value;
+        // The names stay in m_names, whose texts the hash's keys view.
+        m_names.append(folded);
+        m_values.insert(QStringView(m_names.last()), {value, m_booleans->contains(folded)});
+    }
+
+    // The value of a parameter, or null where this [global] has none.
+    const QString* find(QStringView parameter) const
+    {
+        const Value* value = lookUp(parameter);
+        return value ? &value->value : nullptr;
+    }
+
+    // Whether value reads as this [global]'s value of the parameter. A parameter it has no value of
+    // counts as unset: an empty value reads as that.
+    bool reads(QStringView parameter, const QString& value) const
+    {
+        const Value* known = lookUp(parameter);
+        if (!known)
+            return value.isEmpty();
+        return sameValue(known->boolean, known->value, value);
+    }
+
+    bool isBoolean(QStringView parameter) const
+    {
+        const Value* known = lookUp(parameter);
+        return known && known->boolean;
+    }
+
+    static bool sameValue(bool boolean, const QString& a, const QString& b)
+    {
+        return boolean ? readsAsTrue(a) == readsAsTrue(b) : a == b;
     }
 
 private:
@@ -70,15 +109,55 @@ private:
         QString value;
         bool boolean;
     };
+
+    const Value* lookUp(QStringView parameter) const
+    {
+        auto it = m_values.constFind(parameter);
+        if (it == m_values.cend()) {
+            const QString folded = parameter.toString().toCaseFolded();
+            if (folded == parameter)
+                return nullptr;
+            it = m_values.constFind(QStringView(folded));
+            if (it == m_values.cend())
+                return nullptr;
+        }
+        return &*it;
+    }
+
+    const QSet<QString>* m_booleans;
     QList<QString> m_names;
     QHash<QStringView, Value> m_values;
 };
 
-// A value as text; a text value is taken as it is, without a conversion.
-QString textOf(const platform::Variant& value)
-{
-    return value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : value.toString();
-}
+// Whether smb.conf's own text sets a parameter in a section, its synonyms counted as the parameter.
+class OwnText {
+public:
+    OwnText(const OwnParameters* own, const platform::Dictionary* catalogue)
+    {
+        if (!own)
+            return;
+        m_known = true;
+        const QHash<QString, QString> synonyms = catalogue ? synonymsOf(*catalogue) : QHash<QString, QString>();
+        for (auto section = own->cbegin(); section != own->cend(); ++section) {
+            QSet<QString>& set = m_sets[section.key()];
+            for (const QString& identity : *section)
+                set.insert(synonyms.value(identity, identity));
+        }
+    }
+
+    // Whether the question can be asked: smb.conf includes other files and its text was read.
+    bool known() const { return m_known; }
+
+    bool sets(const QString& sectionKey, QStringView parameter) const
+    {
+        const auto section = m_sets.constFind(sectionKey);
+        return section != m_sets.cend() && section->contains(parameterIdentity(parameter));
+    }
+
+private:
+    bool m_known = false;
+    QHash<QString, QSet<QString>> m_sets;
+};
 
 // The parameter part of a section key ("SHARE/name"), viewed in place; empty when there is none.
 QStringView parameterView(const QString& key)
@@ -97,63 +176,132 @@ struct WrittenEntry {
     QString value;
 };
 
-// A share's entries that the save writes: every parameter but "myRow" whose value is not empty and
-// not what the share inherits anyway, under the section key's form ("SECTION/parameter") as Put makes it.
-std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, const Inherited& inherited)
+// What the shares' entries are weighed against.
+struct ShareContext {
+    const GlobalValues& newGlobal;    // [global] as the save writes it
+    const GlobalValues& loadedGlobal; // [global] as loaded
+    const platform::Dictionary* loadedEffective;
+    const platform::Dictionary* loadedFull;
+    const OwnText& own;
+};
+
+// A share's entries that the save writes: every parameter but "myRow" whose value is not what the
+// share inherits from the new [global], under the section key's form ("SECTION/parameter") as Put
+// makes it; see fillSaveModel for the two exceptions.
+std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, const ShareContext& context)
 {
     std::vector<WrittenEntry> written;
-    const QString sectionPrefix = text::upper(text::trim(shareSection(share))) + u'/';
+    const QString section = text::upper(text::trim(shareSection(share)));
+    const QString sectionPrefix = section + u'/';
+    const QString ownKey = ownSectionKey(section);
+    const auto loadedText = [&](const platform::Dictionary* loaded, const QString& parameter) {
+        return loaded ? withoutPlaceholder(loaded->text(sectionPrefix + parameter)) : QString();
+    };
+    // testparm makes a share without a path unavailable ([homes] takes the user's home instead) and
+    // prints that as the share's own "available = No"; the share is not unavailable of its own accord.
+    const bool unavailableForWantOfPath = loadedText(context.loadedEffective, QStringLiteral("path")).isEmpty()
+        && section.compare(QLatin1String("HOMES"), Qt::CaseInsensitive) != 0;
     // Walked without making a loaded share's deferred entries (platform/dictionary.h).
     share.forEach([&](const QString& key, const platform::Variant& entryValue) {
-        const QStringView parameter = parameterView(key);
-        if (parameter.isEmpty() || parameter.compare(kMyRow, Qt::CaseInsensitive) == 0)
+        const QStringView parameterPart = parameterView(key);
+        if (parameterPart.isEmpty() || parameterPart.compare(kMyRow, Qt::CaseInsensitive) == 0)
             return;
         QString value = textOf(entryValue);
-        if (value.isEmpty() || inherited.isInherited(parameter, value))
+        if (context.newGlobal.reads(parameterPart, value))
             return;
-        written.push_back({sectionPrefix + text::lower(text::trim(parameter.toString())), std::move(value)});
+        const QString parameter = text::lower(text::trim(parameterPart.toString()));
+        const bool boolean = context.newGlobal.isBoolean(parameter);
+        // The value as loaded: the share's own, else what it inherited.
+        const auto loaded = [&] {
+            if (context.loadedFull && context.loadedFull->hasKey(sectionPrefix + parameter))
+                return loadedText(context.loadedFull, parameter);
+            const QString* inherited = context.loadedGlobal.find(parameter);
+            return inherited ? *inherited : QString();
+        };
+        const bool edited = !GlobalValues::sameValue(boolean, loaded(), value);
+        if (!edited && unavailableForWantOfPath && parameter == QLatin1String("available") && !readsAsTrue(value))
+            return;
+        if (!edited && context.own.known() && !context.own.sets(ownKey, parameter)
+            && !context.loadedGlobal.reads(parameter, value))
+            return; // an included file gives the share this value, and goes on giving it
+        written.push_back({sectionPrefix + parameter, std::move(value)});
     });
     return written;
 }
 
 } // namespace
 
+QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue)
+{
+    // "browsable=P_BOOL,FLAG_SYNONYM (synonym of browseable)"
+    static const QString kMark = QStringLiteral("(synonym of ");
+    QHash<QString, QString> synonyms;
+    for (const auto& entry : catalogue.entries()) {
+        const QString descriptor = entry.value.toString();
+        const qsizetype at = descriptor.indexOf(kMark);
+        if (at < 0)
+            continue;
+        const qsizetype end = descriptor.indexOf(u')', at);
+        const QStringView of = QStringView(descriptor).mid(at + kMark.size(), end < 0 ? -1 : end - at - kMark.size());
+        synonyms.insert(parameterIdentity(parameterOfKey(entry.key)), parameterIdentity(of));
+    }
+    return synonyms;
+}
+
 void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
 {
-    const Inherited inherited(sources.loadedFull, sources.catalogue);
-    // A share parameter's server row that [global] did not set and that still holds Samba's default is
-    // not written: the shares keep Samba's own default, and smb.conf does not gain lines (testparm
-    // keeps some defaults written out, such as "mangling char = ~") on a save without edits.
+    const QSet<QString> booleans = booleanParameters(sources.catalogue);
+    const GlobalValues loadedGlobal(sources.loadedFull, booleans);
+    const GlobalValues defaults(sources.defaults, booleans);
+    const OwnText own(sources.own, sources.catalogue);
+    GlobalValues newGlobal(sources.loadedFull, booleans);
+
+    // A [global] value is written where the loaded [global] set it or the user changed it. Set means
+    // printed in testparm's normal form, or read otherwise than Samba's default: the normal form leaves
+    // out a few values that are set ("smb encrypt = required"). A value Samba takes by default is not
+    // written: testparm keeps a few defaults written out ("mangling char = ~"), so a save without edits
+    // would add lines. Without Samba's defaults at hand, a share parameter's row counts as set only
+    // where the normal form printed it, and every other row with a value is written.
     const QSet<QString> shareParameters = sources.catalogue ? shareParameterNames(*sources.catalogue) : QSet<QString>();
     const QSet<QString> setInGlobal =
         sources.loadedEffective ? parametersSetInGlobal(*sources.loadedEffective) : QSet<QString>();
+    const QString ownGlobal = ownSectionKey(kGlobal);
     QSet<QString> offered;
     for (const ParameterRow& row : sources.serverRows) {
         const QString folded = row.name.toCaseFolded();
         offered.insert(folded);
         const QString value = row.configValue();
-        if (value.isEmpty())
+        newGlobal.set(folded, value);
+        const bool edited = !loadedGlobal.reads(folded, value);
+        const QString* loaded = loadedGlobal.find(folded);
+        const bool set = setInGlobal.contains(folded)
+            || (sources.defaults ? loaded && !defaults.reads(folded, *loaded)
+                                 : !shareParameters.contains(folded) && !value.isEmpty());
+        if (!edited && !set)
             continue;
-        if (shareParameters.contains(folded) && !setInGlobal.contains(folded) && inherited.isInherited(folded, value))
-            continue;
+        if (!edited && own.known() && !own.sets(ownGlobal, folded))
+            continue; // an included file sets it
         model.Put(kGlobal, row.name, value);
     }
 
-    const QString globalPrefix = QStringLiteral("GLOBAL/");
     if (sources.loadedEffective) {
         for (const auto& entry : sources.loadedEffective->entries()) {
-            if (!text::startsWith(entry.key, globalPrefix))
+            if (!text::startsWith(entry.key, kGlobalPrefix))
                 continue;
-            const QString parameter = entry.key.mid(globalPrefix.size());
+            const QString parameter = entry.key.mid(kGlobalPrefix.size());
             const QString value = entry.value.toString();
-            if (!offered.contains(parameter.toCaseFolded()) && !value.isEmpty())
-                model.Put(kGlobal, parameter, value);
+            if (offered.contains(parameter.toCaseFolded()) || value.isEmpty())
+                continue;
+            if (own.known() && !own.sets(ownGlobal, parameter))
+                continue;
+            model.Put(kGlobal, parameter, value);
         }
     }
 
     // The shares' entries are sorted out on several cores (each share's on its own, reading only what
     // is shared), then put into the model in the shares' order, so a later row still replaces an
     // earlier one's value.
+    const ShareContext context {newGlobal, loadedGlobal, sources.loadedEffective, sources.loadedFull, own};
     const qsizetype count = sources.shares.size();
     std::vector<std::vector<WrittenEntry>> written(static_cast<std::size_t>(count));
     std::atomic<qsizetype> next {0};
@@ -161,7 +309,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
         for (qsizetype i = next.fetch_add(1, std::memory_order_relaxed); i < count;
              i = next.fetch_add(1, std::memory_order_relaxed)) {
             if (const platform::DictionaryRef& share = sources.shares.at(i); share && !share->isEmpty())
-                written[static_cast<std::size_t>(i)] = writtenEntriesOf(*share, inherited);
+                written[static_cast<std::size_t>(i)] = writtenEntriesOf(*share, context);
         }
     };
     std::vector<std::thread> helpers;

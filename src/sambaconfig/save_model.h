@@ -2,11 +2,18 @@
 // The configuration a save writes: the server parameter list as the global section, every share
 // dictionary as a section of its own, and what the loaded configuration holds that neither list can
 // show, so that a save never loses a setting the window did not offer.
+//
+// What Samba reads after the save is what the window shows: a share keeps the values its page shows
+// when a [global] default it inherited changes (its value is then written as its own), and a value
+// equal to what the new [global] gives is left to inherit. What smb.conf's included files set is left
+// to them: a value that smb.conf's own text does not set and nobody edited is not copied into smb.conf.
 
 #include "platform/dictionary.h"
 #include "sambaconfig/parameter_rows.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace stores {
@@ -15,22 +22,35 @@ class classINI_FILE;
 
 namespace sambaconfig {
 
+// The parameters smb.conf's own text sets, by section key (as the INI model holds section names),
+// each parameter by its identity (parameterIdentity), synonyms as written.
+using OwnParameters = QHash<QString, QSet<QString>>;
+
 struct SaveSources {
     QList<ParameterRow> serverRows;        // the server parameter list as it stands
     QList<platform::DictionaryRef> shares; // every row's share dictionary, top to bottom
     const platform::Dictionary* loadedEffective = nullptr; // the effective configuration as loaded
     const platform::Dictionary* loadedFull = nullptr;      // the full configuration as loaded
     const platform::Dictionary* catalogue = nullptr;       // the parameter catalogue
+    // Samba's own defaults: the full configuration of an empty smb.conf. Without them a [global] value
+    // counts as set only where testparm's normal form printed it.
+    const platform::Dictionary* defaults = nullptr;
+    // What smb.conf's own text sets, when smb.conf includes other files; null when it includes none.
+    const OwnParameters* own = nullptr;
 };
 
 // Puts the new configuration into the model:
-// - [global]: every server row whose value is not empty, but a share parameter's row only when the
-//   loaded [global] set it or its value is no longer the one loaded; then every parameter of the loaded
-//   [global] that the server list does not offer (parametric "name : option" entries, deprecated and
-//   hidden ones), unchanged;
-// - one section per share, under its dictionary's section name: every parameter but "myRow" whose
-//   value is not empty, except a value equal to what the share inherited from the loaded [global]: it
-//   is left out, so the share keeps inheriting it (as testparm's own normal form does).
+// - [global]: every server row that the loaded [global] set (testparm's normal form printed it, or its
+//   value is not Samba's default) or whose value is no longer the one loaded, empty values included;
+//   then every parameter of the loaded [global] that the server list does not offer, unchanged;
+// - one section per share, under its dictionary's section name: every parameter but "myRow" whose value
+//   is not what the new [global] gives (or, for a parameter [global] does not know, is not empty);
+//   "available = No" that testparm only implied for a share without a path is never the share's own;
+// - with `own`: a value that smb.conf's own text does not set in its section and that nobody edited
+//   comes from an included file and is left out.
 void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources);
+
+// The identity of each synonym the catalogue names, to its parameter's: "writeable" -> "readonly".
+QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue);
 
 } // namespace sambaconfig

@@ -585,3 +585,85 @@ TEST(ConfigWriter, TemporaryFilesAreTheProgramsAloneAndOnlyTheBackupStays)
                                                          | QFileDevice::ReadUser | QFileDevice::WriteUser),
               0);
 }
+
+namespace {
+
+// The whole configuration as Samba reads it (testparm -sv: every value, defaults and values its
+// normal form leaves out included), section by section.
+QMap<QString, QString> fullReading(const QString& file)
+{
+    return sections(
+        platform::runShell("/usr/bin/testparm -sv " + platform::shellQuote(file) + " 2>/dev/null").output);
+}
+
+} // namespace
+
+// Shapes of real configurations: an unchanged save leaves every value as Samba read it, the empty
+// ones, those testparm's normal form leaves out and those it only implies included; only smb.conf's
+// own settings are written into it.
+TEST(ConfigWriter, AnUnchangedSaveLeavesEveryValueAsSambaReadIt)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"an empty server string", "[global]\n\tserver string =\n[data]\n\tpath = /srv/data\n"},
+        {"empty share values that cancel [global]'s",
+         "[global]\n\twrite list = @staff\n\thosts allow = 127.\n\tvfs objects = acl_xattr\n\tcomment = Ours\n"
+         "[archive]\n\tpath = /srv/archive\n\tread only = yes\n\twrite list =\n\thosts allow =\n"
+         "\tvfs objects =\n\tcomment =\n"},
+        {"smb encrypt required", "[global]\n\tsmb encrypt = required\n[data]\n\tpath = /srv/data\n"},
+        {"smb encrypt disabled", "[global]\n\tsmb encrypt = disabled\n[data]\n\tpath = /srv/data\n"},
+        {"a synonym in [global]", "[global]\n\twriteable = yes\n\tbrowsable = no\n[data]\n\tpath = /srv/data\n"},
+        {"a share value equal to [global]'s",
+         "[global]\n\tread only = no\n[shared]\n\tpath = /srv/shared\n\tread only = No\n"},
+        {"a share without a path", "[global]\n\tworkgroup = HOME\n[nopath]\n\tcomment = waiting for a folder\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SambaHostRoot host;
+        host.writeSmbConf(c.text);
+        const QMap<QString, QString> before = fullReading(host.smbConf());
+        ASSERT_TRUE(savedAsLoaded(host));
+        EXPECT_EQ(fullReading(host.smbConf()), before) << host.readSmbConf().toStdString();
+    }
+}
+
+// A value that only an included file sets stays the file's: for "%m.conf" testparm reads ".conf",
+// while smbd reads each client's own file, so a copy in smb.conf would reach every client.
+TEST(ConfigWriter, AValueOfAVariableIncludeIsNotCopiedIntoSmbConf)
+{
+    SambaHostRoot host;
+    const QString folder = host.root() + "/opt/local/etc/samba3";
+    QDir().mkpath(folder);
+    writeFile(folder + "/.conf", "deadtime = 15\n");
+    host.writeSmbConf(QString("[global]\n\tworkgroup = WG\n\tinclude = %1/%m.conf\n[data]\n\tpath = /srv/data\n")
+                          .arg(folder)
+                          .toUtf8());
+    const QMap<QString, QString> before = fullReading(host.smbConf());
+    ASSERT_TRUE(before["[GLOBAL]"].contains("deadtime = 15"));
+
+    ASSERT_TRUE(savedAsLoaded(host));
+
+    EXPECT_FALSE(host.readSmbConf().contains("deadtime")) << host.readSmbConf().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(host.readSmbConf()).contains("include = " + folder + "/%m.conf"));
+    EXPECT_EQ(fullReading(host.smbConf()), before);
+}
+
+// testparm makes a share without a path unavailable and prints that as the share's own line; once
+// the share has a folder, Samba serves it.
+TEST(ConfigWriter, AShareGivenItsFirstFolderIsServed)
+{
+    SambaHostRoot host;
+    host.writeSmbConf("[global]\n\tworkgroup = HOME\n[nopath]\n\tcomment = waiting for a folder\n");
+    Window window;
+    window.load();
+    ASSERT_EQ(window.shares.size(), 1);
+    window.shares[0]->setValue(shareSection(*window.shares[0]) + "/path", "/srv/new");
+    RecordingHost recorder;
+    ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
+
+    const QString share = fullReading(host.smbConf())["[NOPATH]"];
+    EXPECT_TRUE(share.contains("path = /srv/new")) << share.toStdString();
+    EXPECT_FALSE(share.contains("available = No")) << share.toStdString();
+}

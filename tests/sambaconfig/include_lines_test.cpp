@@ -82,11 +82,9 @@ TEST(IncludeLines, ASaveKeepsTheLinesAsWrittenUnlessTheWindowChangedThem)
         model.setValue("NEW/path", "/srv/new");
         model.setValue("NEW/include", "/typed.conf");
 
-        const IncludeLines saved = includeLinesToSave(own, model, &loaded);
-        EXPECT_FALSE(model.value("GLOBAL/include").isValid());
-        EXPECT_FALSE(model.value("MUSIC/include").isValid());
-        EXPECT_FALSE(model.value("DOCS/include").isValid());
-        EXPECT_EQ(model.text("MUSIC/path"), "/srv");
+        const ShownIncludes shown = includeEntriesOf(model);
+        const IncludeLines saved = includeLinesToSave(own, shown, &loaded);
+        EXPECT_EQ(shown.keys.size(), c.musicInclude ? 4 : 3); // GLOBAL, MUSIC, DOCS and NEW hold one each
         EXPECT_EQ(saved["GLOBAL"].values, QStringList {"/etc/samba/%m.conf"});
         EXPECT_EQ(saved["MUSIC"].values, c.musicLines);
         EXPECT_EQ(saved["NEW"].values, QStringList {"/typed.conf"}); // typed in the window

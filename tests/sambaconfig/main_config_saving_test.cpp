@@ -7,6 +7,7 @@
 #include "service/authorization_shell.h"
 
 #include <QDir>
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
@@ -130,39 +131,43 @@ TEST_F(WindowSaving, TypedNamesReachSmbConfOnlyInTheirSafeForm)
 
 namespace {
 
-// A section's lines without those of the parameter, sorted: testparm's order of lines is its own.
-QStringList linesWithout(const QString& section, const QString& parameter)
+// What Samba reads for a parameter of a section, as the real testparm prints it.
+QString sambaReads(const QString& file, const QString& section, const QString& parameter)
 {
-    QStringList lines = section.split(u'\n', Qt::SkipEmptyParts);
-    lines.removeIf([&](const QString& line) { return line.startsWith(u'\t' + parameter + QStringLiteral(" =")); });
-    lines.sort();
-    return lines;
+    return platform::runShell("/usr/bin/testparm -s --section-name=" + platform::shellQuote(section)
+                              + " --parameter-name=" + platform::shellQuote(parameter) + " "
+                              + platform::shellQuote(file) + " 2>/dev/null")
+        .output.trimmed();
 }
 
 } // namespace
 
-TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesFollowThem)
+// A default changed in the server list is [global]'s, and every share keeps what its page shows: one
+// that inherited the old default now says it itself. After the save Samba reads the new [global] and,
+// for every share, the value it read before.
+TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesKeepWhatTheyShow)
 {
     const QByteArray original = host.readSmbConf();
-    const QMap<QString, QString> loaded = sections(normalForm(host.smbConf()));
     const struct {
         const char* name;
         const char* parameter;
-        const char* value;      // "ticked" / "clear" for a check box
-        const char* globalLine; // the [global] line afterwards; empty: none
-        bool sharesDropIt;      // the shares' own lines of it now say what [global] says, so testparm drops them
+        const char* value;  // "ticked" / "clear" for a check box
+        const char* global; // what Samba reads in [global] afterwards
     } cases[] = {
-        // MUSIC took "guest ok = yes" from [global] and follows it; DOCS's own "no" is the default now.
-        {"a default [global] sets, cleared", "guest ok", "clear", "", true},
-        {"a default [global] sets, retyped", "create mask", "0600", "create mask = 0600", false},
-        // HOMES and DOCS say "read only = no" themselves; MUSIC took Samba's "yes" and follows [global].
-        {"a default [global] does not set, cleared", "read only", "clear", "read only = No", true},
-        {"a default [global] does not set, typed", "comment", "Shared by Velmo", "comment = Shared by Velmo", false},
+        // MUSIC took "guest ok = yes" from [global]; DOCS says "no" itself.
+        {"a default [global] sets, cleared", "guest ok", "clear", "No"},
+        {"a default [global] sets, retyped", "create mask", "0600", "0600"},
+        // HOMES and DOCS say "read only = no" themselves; MUSIC took Samba's "yes".
+        {"a default [global] does not set, cleared", "read only", "clear", "No"},
+        {"a default [global] does not set, typed", "comment", "Shared by Velmo", "Shared by Velmo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.writeSmbConf(original);
         loadAndFill();
+        QMap<QString, QString> before;
+        for (const char* share : {"homes", "music", "docs"})
+            before[share] = sambaReads(host.smbConf(), share, c.parameter);
         ListBoxPopup& server = *main->advServerConfigList;
         const int row = rowNamed(server, c.parameter);
         ASSERT_GE(row, 0);
@@ -173,16 +178,33 @@ TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesF
         main->saveSambaConfig();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
-        const QMap<QString, QString> saved = sections(normalForm(host.smbConf()));
-        ASSERT_EQ(saved.keys(), loaded.keys());
-        QStringList global = linesWithout(loaded["[GLOBAL]"], c.parameter);
-        if (*c.globalLine)
-            global << QString("\t") + c.globalLine;
-        global.sort();
-        EXPECT_EQ(linesWithout(saved["[GLOBAL]"], "-"), global);
-        for (const char* share : {"[HOMES]", "[MUSIC]", "[DOCS]"}) {
+        EXPECT_EQ(sambaReads(host.smbConf(), "global", c.parameter), c.global);
+        for (const char* share : {"homes", "music", "docs"}) {
             SCOPED_TRACE(share);
-            EXPECT_EQ(linesWithout(saved[share], "-"), linesWithout(loaded[share], c.sharesDropIt ? c.parameter : "-"));
+            EXPECT_EQ(sambaReads(host.smbConf(), share, c.parameter), before[share]);
         }
     }
+}
+
+// A share's page edited back to the value it loaded with is still what Samba must read, even where
+// [global] now says otherwise: "read only" ticked in the server list, then DOCS ticked and unticked on
+// its page, leaves DOCS writable for Samba as the window shows it.
+TEST_F(WindowSaving, ASharesPageEditedBackToItsLoadedValueIsWhatSambaReads)
+{
+    ListBoxPopup& server = *main->advServerConfigList;
+    const int row = rowNamed(server, "read only");
+    ASSERT_GE(row, 0);
+    server.setCellCheck(row, 1, true);
+    main->shareList->setListIndex(2); // DOCS
+    ASSERT_EQ(main->ShareNameField->text(), "DOCS");
+    main->shareReadOnlyCheckbox->setChecked(true);
+    main->UpdateShareRow();
+    main->shareReadOnlyCheckbox->setChecked(false);
+    main->UpdateShareRow();
+    main->saveSambaConfig();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    EXPECT_EQ(sambaReads(host.smbConf(), "global", "read only"), "Yes");
+    EXPECT_EQ(sambaReads(host.smbConf(), "docs", "read only"), "No");
+    EXPECT_EQ(sambaReads(host.smbConf(), "homes", "read only"), "No"); // its own line, kept
 }
