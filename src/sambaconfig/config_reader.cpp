@@ -7,6 +7,8 @@
 #include "platform/system_log.h"
 #include "platform/text.h"
 #include "sambaconfig/early_reading.h"
+#include "sambaconfig/parameter_rows.h"
+#include "sambaconfig/share_dictionary.h"
 #include "toolbox/private_temporary_file.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
@@ -15,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -100,11 +103,41 @@ std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, QStringVie
     return stores::classINI_FILE::ofText(path, contents, completion);
 }
 
-// The full configuration repeats the effective one's share sections word for word: its entries take
-// the effective model's texts where they are the same, and their own copies are freed (at 20,000
-// shares some 40 MB).
-void shareTexts(const ConfigurationModels& models)
+// testparm makes a share without a path unavailable and prints "available = No" as the share's own
+// line, which smb.conf need not hold. Read as the share's own, it would stay when the share is given
+// a folder, and the share would never be served: so it is forgotten, and the share shows the
+// "available" that [global] gives, which Samba applies once the share has a path. ([homes] takes each
+// user's home for its path.)
+void forgetImpliedUnavailability(const ConfigurationModels& models)
 {
+    if (!models.thisConf)
+        return;
+    platform::Dictionary& effective = *models.thisConf->INI_Data;
+    QSet<QString> withPath;
+    QStringList unavailable;
+    // The model's keys are "SECTION/parameter", the parameter in lower case.
+    for (const platform::Dictionary::Entry& entry : effective.entries()) {
+        if (entry.key.endsWith(u"/path") && !entry.value.toString().isEmpty())
+            withPath.insert(sectionPartOfKey(entry.key).toString());
+        else if (entry.key.endsWith(u"/available") && !readsAsTrue(entry.value.toString()))
+            unavailable.append(entry.key);
+    }
+    for (const QString& key : unavailable) {
+        const QString section = sectionPartOfKey(key).toString();
+        if (withPath.contains(section) || section.compare(QLatin1String("HOMES"), Qt::CaseInsensitive) == 0)
+            continue;
+        effective.remove(key);
+        if (models.thisFullConf)
+            models.thisFullConf->INI_Data->remove(key);
+    }
+}
+
+// What every reading does with its models once made. The full configuration repeats the effective
+// one's share sections word for word: its entries take the effective model's texts where they are the
+// same, and their own copies are freed (at 20,000 shares some 40 MB).
+void finishModels(const ConfigurationModels& models)
+{
+    forgetImpliedUnavailability(models);
     if (models.thisConf && models.thisFullConf)
         models.thisFullConf->INI_Data->shareTextsWith(*models.thisConf->INI_Data);
 }
@@ -284,7 +317,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             models.confParameters = early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
             models.thisConf = early->effective;
             models.thisFullConf = early->full;
-            shareTexts(models);
+            finishModels(models);
             return LoadResult::Loaded;
         } else {
             effectiveText = fromFirstGlobal(effective.output);
@@ -294,7 +327,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         models.thisConf = modelFrom(modelFile, effectiveText);
         // The placeholders are read in as the text is (withPlaceholders, without its copy).
         models.thisFullConf = modelFrom(modelFile, fullText, kPlaceholderCompletion);
-        shareTexts(models);
+        finishModels(models);
     } catch (const stores::StoreError& e) {
         if (problem)
             *problem = e.message();

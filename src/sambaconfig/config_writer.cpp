@@ -90,7 +90,7 @@ bool loadedIncludesAny(const platform::Dictionary* loadedEffective)
 // What smb.conf's own text sets, and its include lines. Reading smb.conf needs no rights; when it cannot
 // be read while the loaded configuration shows that it includes files, their lines cannot be kept and
 // what they bring cannot be told from what smb.conf sets: false and why.
-bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString& why)
+bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString& ownText, QString& why)
 {
     if (!QFileInfo::exists(request.configFile))
         return true;
@@ -102,9 +102,31 @@ bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString
         why = includesNotKept(QStringLiteral("it cannot be read to find where its include lines stand"));
         return false;
     }
-    if (mentionsInclude(text))
-        own = ownConfigurationOf(QString::fromUtf8(text));
+    if (mentionsInclude(text)) {
+        ownText = QString::fromUtf8(text);
+        own = ownConfigurationOf(ownText);
+    }
     return true;
+}
+
+// What Samba reads of smb.conf itself, its include lines left out (testparm -sv, bounded as a
+// reading is); null with why when testparm does not read it.
+std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, const QString& ownText, QString& why)
+{
+    PrivateTemporaryFile file(kConfigFilePurpose, QStringLiteral("smb.conf"));
+    if (!file.isValid() || !file.write(withoutIncludeLines(ownText).toUtf8())) {
+        why = QStringLiteral("No temporary file could be made.");
+        return nullptr;
+    }
+    const platform::ShellResult result = platform::runShell(
+        QStringLiteral("exec ") + shellQuote(request.testParmPath) + QStringLiteral(" -sv ") + shellQuote(file.path())
+            + QStringLiteral(" 2>/dev/null"),
+        testparmLimits());
+    if (result.stoppedBy != platform::ShellStop::None || result.exitCode != 0 || !hasGlobalSection(result.output)) {
+        why = includesNotKept(QStringLiteral("Samba does not read smb.conf without them"));
+        return nullptr;
+    }
+    return stores::classINI_FILE::ofText(file.path(), fromFirstGlobalView(result.output), kPlaceholderCompletion);
 }
 
 QString testparmCheck(const SaveRequest& request, const QString& file)
@@ -176,17 +198,21 @@ QByteArray textWithoutIncludeEntries(stores::classINI_FILE& model, const ShownIn
 
 // Writes the model into T as text, without include lines; with include lines to keep, also the text
 // of what smb.conf itself is to set.
-bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, stores::classINI_FILE& model,
-                    PrivateTemporaryFile& temporary, FirstForm& first, QString& why)
+bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, const QString& ownText,
+                    stores::classINI_FILE& model, PrivateTemporaryFile& temporary, FirstForm& first, QString& why)
 {
     try {
         const ShownIncludes shown = includeEntriesOf(*model.INI_Data);
         first.includes = includeLinesToSave(own.includes, shown, request.sources.loadedEffective);
         first.raw = textWithoutIncludeEntries(model, shown);
         if (!first.includes.isEmpty()) {
+            const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, why);
+            if (!reading)
+                return false;
             stores::classINI_FILE ownModel(temporary.path(), false);
             SaveSources sources = request.sources;
             sources.own = &own.parameters;
+            sources.ownReading = reading->INI_Data.get();
             fillSaveModel(ownModel, sources);
             first.own = textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
         }
@@ -335,12 +361,13 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
 
     QByteArray normalised;
     OwnConfiguration own;
+    QString ownText;
     FirstForm first;
     bool written = false;
     if (!temporary.isValid())
         why = QStringLiteral("No temporary file could be made.");
-    else if (model && ownConfiguration(request, own, why))
-        written = writeFirstForm(request, own, *model, temporary, first, why);
+    else if (model && ownConfiguration(request, own, ownText, why))
+        written = writeFirstForm(request, own, ownText, *model, temporary, first, why);
     // testparm's check of T and the stop of Samba need nothing of each other (smb.conf is replaced
     // only once both have ended): testparm runs on a thread of its own while the service stops.
     FirstCheck check;

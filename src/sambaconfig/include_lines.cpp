@@ -117,15 +117,14 @@ bool mentionsInclude(QByteArrayView text)
     return false;
 }
 
-OwnConfiguration ownConfigurationOf(QStringView configText)
+// Calls visit for each line of the text as Samba reads it: the physical lines [first, last] that "\\"
+// joins into one (a comment is never joined), and that line read.
+template <typename Visit>
+void forEachLogicalLine(const QList<QStringView>& lines, Visit visit)
 {
-    OwnConfiguration own;
-    QString section = kGlobal;
-    QHash<QString, QHash<QString, int>> placeOf; // every section's parameters, by the include lines before them
-    const QList<QStringView> lines = linesOf(configText);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        // A line (not a comment) whose last character is "\\" goes on in the next one; Samba reads the
-        // blanks that begin the next one as a single blank.
+        const qsizetype first = i;
+        // Samba reads the blanks that begin a joined line as a single blank.
         QString joined;
         QStringView raw = lines[i];
         bool joining = false;
@@ -142,7 +141,16 @@ OwnConfiguration ownConfigurationOf(QStringView configText)
             joined += raw.trimmed();
             raw = joined;
         }
-        const Line line = lineOf(raw);
+        visit(first, i, lineOf(raw));
+    }
+}
+
+OwnConfiguration ownConfigurationOf(QStringView configText)
+{
+    OwnConfiguration own;
+    QString section = kGlobal;
+    QHash<QString, QHash<QString, int>> placeOf; // every section's parameters, by the include lines before them
+    forEachLogicalLine(linesOf(configText), [&](qsizetype, qsizetype, const Line& line) {
         if (line.kind == Line::Header) {
             section = sectionKey(line.name);
         } else if (line.kind == Line::Parameter) {
@@ -153,11 +161,27 @@ OwnConfiguration ownConfigurationOf(QStringView configText)
             else
                 placeOf[section].insert(identity, int(own.includes.value(section).values.size()));
         }
-    }
+    });
     // Only the sections with include lines need their parameters' places.
     for (auto it = own.includes.begin(); it != own.includes.end(); ++it)
         it->placeOf = placeOf.value(it.key());
     return own;
+}
+
+QString withoutIncludeLines(QStringView configText)
+{
+    const QList<QStringView> lines = linesOf(configText);
+    QString kept;
+    kept.reserve(configText.size());
+    forEachLogicalLine(lines, [&](qsizetype first, qsizetype last, const Line& line) {
+        if (line.kind == Line::Parameter && isInclude(line.name))
+            return;
+        for (qsizetype i = first; i <= last; ++i) {
+            kept += lines[i];
+            kept += u'\n';
+        }
+    });
+    return kept;
 }
 
 IncludeLines includeLinesOf(QStringView configText)

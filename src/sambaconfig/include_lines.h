@@ -55,6 +55,10 @@ OwnConfiguration ownConfigurationOf(QStringView configText);
 // The include lines of a configuration text.
 IncludeLines includeLinesOf(QStringView configText);
 
+// The configuration text without its include lines (each with the lines a "\\" joins to it), every
+// other line as it stands: what Samba reads of smb.conf itself.
+QString withoutIncludeLines(QStringView configText);
+
 // The "SECTION/include" entries of the model the save built: each is testparm's echo of its section's
 // last include line, which the save writes as smb.conf's own lines instead (includeLinesToSave).
 struct ShownIncludes {

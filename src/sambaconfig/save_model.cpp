@@ -129,10 +129,12 @@ private:
     QHash<QStringView, Value> m_values;
 };
 
-// Whether smb.conf's own text sets a parameter in a section, its synonyms counted as the parameter.
+// Whether smb.conf's own text sets a parameter in a section, its synonyms counted as the parameter,
+// and the value Samba reads of that text alone.
 class OwnText {
 public:
-    OwnText(const OwnParameters* own, const platform::Dictionary* catalogue)
+    OwnText(const OwnParameters* own, const platform::Dictionary* reading, const platform::Dictionary* catalogue)
+        : m_reading(reading)
     {
         if (!own)
             return;
@@ -154,9 +156,23 @@ public:
         return section != m_sets.cend() && section->contains(parameterIdentity(parameter));
     }
 
+    // The value Samba reads of smb.conf's own text, its include lines left out, for a parameter of a
+    // section (upper case, as the INI model holds it); otherwise when that reading is not at hand.
+    QString value(const QString& section, const QString& parameter, const QString& otherwise) const
+    {
+        if (!m_reading)
+            return otherwise;
+        for (const QString& key : {section + u'/' + parameter, kGlobalPrefix + parameter}) {
+            if (m_reading->hasKey(key))
+                return withoutPlaceholder(m_reading->text(key));
+        }
+        return otherwise;
+    }
+
 private:
     bool m_known = false;
     QHash<QString, QSet<QString>> m_sets;
+    const platform::Dictionary* m_reading;
 };
 
 // The parameter part of a section key ("SHARE/name"), viewed in place; empty when there is none.
@@ -180,7 +196,6 @@ struct WrittenEntry {
 struct ShareContext {
     const GlobalValues& newGlobal;    // [global] as the save writes it
     const GlobalValues& loadedGlobal; // [global] as loaded
-    const platform::Dictionary* loadedEffective;
     const platform::Dictionary* loadedFull;
     const OwnText& own;
 };
@@ -197,34 +212,35 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
     const auto loadedText = [&](const platform::Dictionary* loaded, const QString& parameter) {
         return loaded ? withoutPlaceholder(loaded->text(sectionPrefix + parameter)) : QString();
     };
-    // testparm makes a share without a path unavailable ([homes] takes the user's home instead) and
-    // prints that as the share's own "available = No"; the share is not unavailable of its own accord.
-    const bool unavailableForWantOfPath = loadedText(context.loadedEffective, QStringLiteral("path")).isEmpty()
-        && section.compare(QLatin1String("HOMES"), Qt::CaseInsensitive) != 0;
     // Walked without making a loaded share's deferred entries (platform/dictionary.h).
     share.forEach([&](const QString& key, const platform::Variant& entryValue) {
         const QStringView parameterPart = parameterView(key);
         if (parameterPart.isEmpty() || parameterPart.compare(kMyRow, Qt::CaseInsensitive) == 0)
             return;
         QString value = textOf(entryValue);
-        if (context.newGlobal.reads(parameterPart, value))
+        const bool inherits = context.newGlobal.reads(parameterPart, value);
+        if (inherits && !context.own.known())
             return;
         const QString parameter = text::lower(text::trim(parameterPart.toString()));
-        const bool boolean = context.newGlobal.isBoolean(parameter);
-        // The value as loaded: the share's own, else what it inherited.
-        const auto loaded = [&] {
-            if (context.loadedFull && context.loadedFull->hasKey(sectionPrefix + parameter))
-                return loadedText(context.loadedFull, parameter);
-            const QString* inherited = context.loadedGlobal.find(parameter);
-            return inherited ? *inherited : QString();
-        };
-        const bool edited = !GlobalValues::sameValue(boolean, loaded(), value);
-        if (!edited && unavailableForWantOfPath && parameter == QLatin1String("available") && !readsAsTrue(value))
-            return;
-        if (!edited && context.own.known() && !context.own.sets(ownKey, parameter)
-            && !context.loadedGlobal.reads(parameter, value))
-            return; // an included file gives the share this value, and goes on giving it
-        written.push_back({sectionPrefix + parameter, std::move(value)});
+        if (context.own.known()) {
+            // The value as loaded: the share's own, else what it inherited.
+            const auto loaded = [&] {
+                if (context.loadedFull && context.loadedFull->hasKey(sectionPrefix + parameter))
+                    return withoutPlaceholder(context.loadedFull->text(sectionPrefix + parameter));
+                const QString* inherited = context.loadedGlobal.find(parameter);
+                return inherited ? *inherited : QString();
+            };
+            if (GlobalValues::sameValue(context.newGlobal.isBoolean(parameter), loaded(), value)) {
+                if (context.own.sets(ownKey, parameter)) {
+                    written.push_back({sectionPrefix + parameter, context.own.value(section, parameter, value)});
+                    return;
+                }
+                if (!context.loadedGlobal.reads(parameter, value))
+                    return; // an included file gives the share this value, and goes on giving it
+            }
+        }
+        if (!inherits)
+            written.push_back({sectionPrefix + parameter, std::move(value)});
     });
     return written;
 }
@@ -253,7 +269,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
     const QSet<QString> booleans = booleanParameters(sources.catalogue);
     const GlobalValues loadedGlobal(sources.loadedFull, booleans);
     const GlobalValues defaults(sources.defaults, booleans);
-    const OwnText own(sources.own, sources.catalogue);
+    const OwnText own(sources.own, sources.ownReading, sources.catalogue);
     GlobalValues newGlobal(sources.loadedFull, booleans);
 
     // A [global] value is written where the loaded [global] set it or the user changed it. Set means
@@ -277,11 +293,15 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
         const bool set = setInGlobal.contains(folded)
             || (sources.defaults ? loaded && !defaults.reads(folded, *loaded)
                                  : !shareParameters.contains(folded) && !value.isEmpty());
-        if (!edited && !set)
+        if (!edited && own.known()) {
+            // Where smb.conf includes files, what its own text sets is written as Samba reads that
+            // text alone, whatever the included files make of it; what it does not set is theirs.
+            if (own.sets(ownGlobal, folded))
+                model.Put(kGlobal, row.name, own.value(QStringLiteral("GLOBAL"), folded, value));
             continue;
-        if (!edited && own.known() && !own.sets(ownGlobal, folded))
-            continue; // an included file sets it
-        model.Put(kGlobal, row.name, value);
+        }
+        if (edited || set)
+            model.Put(kGlobal, row.name, value);
     }
 
     if (sources.loadedEffective) {
@@ -294,14 +314,14 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
                 continue;
             if (own.known() && !own.sets(ownGlobal, parameter))
                 continue;
-            model.Put(kGlobal, parameter, value);
+            model.Put(kGlobal, parameter, own.known() ? own.value(QStringLiteral("GLOBAL"), parameter, value) : value);
         }
     }
 
     // The shares' entries are sorted out on several cores (each share's on its own, reading only what
     // is shared), then put into the model in the shares' order, so a later row still replaces an
     // earlier one's value.
-    const ShareContext context {newGlobal, loadedGlobal, sources.loadedEffective, sources.loadedFull, own};
+    const ShareContext context {newGlobal, loadedGlobal, sources.loadedFull, own};
     const qsizetype count = sources.shares.size();
     std::vector<std::vector<WrittenEntry>> written(static_cast<std::size_t>(count));
     std::atomic<qsizetype> next {0};

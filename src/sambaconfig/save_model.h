@@ -37,6 +37,9 @@ struct SaveSources {
     const platform::Dictionary* defaults = nullptr;
     // What smb.conf's own text sets, when smb.conf includes other files; null when it includes none.
     const OwnParameters* own = nullptr;
+    // With `own`: the full configuration of smb.conf's own text with its include lines left out, what
+    // Samba reads of smb.conf itself.
+    const platform::Dictionary* ownReading = nullptr;
 };
 
 // Puts the new configuration into the model:
@@ -45,9 +48,9 @@ struct SaveSources {
 //   then every parameter of the loaded [global] that the server list does not offer, unchanged;
 // - one section per share, under its dictionary's section name: every parameter but "myRow" whose value
 //   is not what the new [global] gives (or, for a parameter [global] does not know, is not empty);
-//   "available = No" that testparm only implied for a share without a path is never the share's own;
-// - with `own`: a value that smb.conf's own text does not set in its section and that nobody edited
-//   comes from an included file and is left out.
+// - with `own`, for a value nobody edited: one that smb.conf's own text sets is written as Samba reads
+//   that text alone (ownReading), whatever an included file makes of it; one it does not set comes from
+//   an included file and is left out.
 void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources);
 
 // The identity of each synonym the catalogue names, to its parameter's: "writeable" -> "readonly".

@@ -629,23 +629,31 @@ TEST(ConfigWriter, AnUnchangedSaveLeavesEveryValueAsSambaReadIt)
     }
 }
 
-// A value that only an included file sets stays the file's: for "%m.conf" testparm reads ".conf",
-// while smbd reads each client's own file, so a copy in smb.conf would reach every client.
+// What an included file sets stays the file's: for "%m.conf" testparm reads ".conf", while smbd reads
+// each client's own file, so a copy in smb.conf would reach every client, and smb.conf's own value
+// that the file overrides for testparm would be lost for the others.
 TEST(ConfigWriter, AValueOfAVariableIncludeIsNotCopiedIntoSmbConf)
 {
     SambaHostRoot host;
     const QString folder = host.root() + "/opt/local/etc/samba3";
     QDir().mkpath(folder);
-    writeFile(folder + "/.conf", "deadtime = 15\n");
-    host.writeSmbConf(QString("[global]\n\tworkgroup = WG\n\tinclude = %1/%m.conf\n[data]\n\tpath = /srv/data\n")
+    writeFile(folder + "/.conf", "deadtime = 15\nserver string = Included Server\n[data]\ncomment = included\n");
+    host.writeSmbConf(QString("[global]\n\tworkgroup = WG\n\tserver string = Own Server\n\tinclude = %1/%m.conf\n"
+                              "[data]\n\tpath = /srv/data\n\tcomment = own\n\tinclude = %1/%m.conf\n")
                           .arg(folder)
                           .toUtf8());
     const QMap<QString, QString> before = fullReading(host.smbConf());
     ASSERT_TRUE(before["[GLOBAL]"].contains("deadtime = 15"));
+    ASSERT_TRUE(before["[GLOBAL]"].contains("server string = Included Server"));
 
     ASSERT_TRUE(savedAsLoaded(host));
 
-    EXPECT_FALSE(host.readSmbConf().contains("deadtime")) << host.readSmbConf().toStdString();
+    const QString saved = QString::fromUtf8(host.readSmbConf());
+    EXPECT_FALSE(saved.contains("deadtime")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("Included Server")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("server string = Own Server")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("comment = own")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("comment = included")) << saved.toStdString();
     EXPECT_TRUE(QString::fromUtf8(host.readSmbConf()).contains("include = " + folder + "/%m.conf"));
     EXPECT_EQ(fullReading(host.smbConf()), before);
 }
@@ -659,6 +667,8 @@ TEST(ConfigWriter, AShareGivenItsFirstFolderIsServed)
     Window window;
     window.load();
     ASSERT_EQ(window.shares.size(), 1);
+    const QString section = shareSection(*window.shares[0]);
+    EXPECT_TRUE(readsAsTrue(window.shares[0]->text(section + "/available"))); // as [global] gives it
     window.shares[0]->setValue(shareSection(*window.shares[0]) + "/path", "/srv/new");
     RecordingHost recorder;
     ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
