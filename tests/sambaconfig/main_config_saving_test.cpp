@@ -186,17 +186,22 @@ TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesK
     }
 }
 
-// A share's page edited back to the value it loaded with is still what Samba must read, even where
-// [global] now says otherwise: "read only" ticked in the server list, then DOCS ticked and unticked on
-// its page, leaves DOCS writable for Samba as the window shows it.
+// A share's page edited back to the value it loaded with is still what Samba must read where [global]
+// now says otherwise. [global] says "read only = no" and SHARED says it too; "read only" ticked in the
+// server list, then SHARED ticked and unticked on its page: SHARED stays writable for Samba, as the
+// window shows it, and a share that showed the old default keeps it too.
 TEST_F(WindowSaving, ASharesPageEditedBackToItsLoadedValueIsWhatSambaReads)
 {
+    host.writeSmbConf("[global]\n\tread only = no\n[shared]\n\tpath = /srv/shared\n\tread only = No\n"
+                      "[other]\n\tpath = /srv/other\n");
+    loadAndFill();
     ListBoxPopup& server = *main->advServerConfigList;
     const int row = rowNamed(server, "read only");
     ASSERT_GE(row, 0);
     server.setCellCheck(row, 1, true);
-    main->shareList->setListIndex(2); // DOCS
-    ASSERT_EQ(main->ShareNameField->text(), "DOCS");
+    const int shared = rowNamed(*main->shareList, "SHARED");
+    ASSERT_GE(shared, 0);
+    main->shareList->setListIndex(shared);
     main->shareReadOnlyCheckbox->setChecked(true);
     main->UpdateShareRow();
     main->shareReadOnlyCheckbox->setChecked(false);
@@ -205,6 +210,6 @@ TEST_F(WindowSaving, ASharesPageEditedBackToItsLoadedValueIsWhatSambaReads)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
     EXPECT_EQ(sambaReads(host.smbConf(), "global", "read only"), "Yes");
-    EXPECT_EQ(sambaReads(host.smbConf(), "docs", "read only"), "No");
-    EXPECT_EQ(sambaReads(host.smbConf(), "homes", "read only"), "No"); // its own line, kept
+    EXPECT_EQ(sambaReads(host.smbConf(), "shared", "read only"), "No");
+    EXPECT_EQ(sambaReads(host.smbConf(), "other", "read only"), "No");
 }
