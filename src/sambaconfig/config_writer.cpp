@@ -13,6 +13,7 @@
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
+#include "stores/section_key.h"
 #include "stores/store_errors.h"
 #include "toolbox/translation_strings.h"
 
@@ -138,7 +139,7 @@ QString firstValueNotKept(const QString& file, const QString& plain, const QStri
         for (const platform::Dictionary::Entry& entry : one->entries()) {
             const QString parameter = parameterOfKey(entry.key);
             if (parameterIdentity(parameter) != QLatin1String("include") && other->text(entry.key) != entry.value.toString())
-                return QStringLiteral("\u201c%1\u201d of [%2]").arg(parameter, entry.key.section(u'/', 0, 0));
+                return QStringLiteral("\u201c%1\u201d of [%2]").arg(parameter, stores::sectionOfKey(entry.key).toString());
         }
     }
     return {};

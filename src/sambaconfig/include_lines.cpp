@@ -1,5 +1,7 @@
 #include "sambaconfig/include_lines.h"
 
+#include "stores/section_key.h"
+
 #include <QList>
 #include <QSet>
 
@@ -10,22 +12,10 @@ namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInclude = QStringLiteral("include");
 
-// A section name as the INI model holds it: trimmed and upper-cased, each run of blanks inside taken
-// as its first blank, as Samba reads a section name ("[my   music]" is the share "my music"). Samba
-// takes "global" and "globals", letter case and blanks not counted, for its global section.
+// A section name as the INI model holds it (stores/section_key.h).
 QString sectionKey(QStringView name)
 {
-    const QString identity = parameterIdentity(name);
-    if (identity == QLatin1String("global") || identity == QLatin1String("globals"))
-        return kGlobal;
-    QString key;
-    const QStringView trimmed = name.trimmed();
-    key.reserve(trimmed.size());
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        if (!(trimmed[i].isSpace() && i > 0 && trimmed[i - 1].isSpace()))
-            key += trimmed[i];
-    }
-    return key.toUpper();
+    return stores::sectionName(name);
 }
 
 // One line of an INI text as Samba reads it.
@@ -170,7 +160,7 @@ IncludeLines includeLinesToSave(const IncludeLines& own, platform::Dictionary& m
     QStringList sectionsSaved;
     QStringView previous;
     for (const platform::Dictionary::Entry& entry : model.entries()) {
-        const qsizetype slash = entry.key.indexOf(u'/');
+        const qsizetype slash = stores::sectionEnd(entry.key);
         if (slash < 0)
             continue;
         // The keys of a section follow one another: its name is made once.

@@ -5,6 +5,7 @@
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/share_helpers.h"
 #include "stores/ini_file.h"
+#include "stores/section_key.h"
 
 #include <QHash>
 #include <QSet>
@@ -83,13 +84,7 @@ QString textOf(const platform::Variant& value)
 // The parameter part of a section key ("SHARE/name"), viewed in place; empty when there is none.
 QStringView parameterView(const QString& key)
 {
-    const QChar* begin = key.constData();
-    const QChar* end = begin + key.size();
-    const QChar* slash = std::find(begin, end, u'/');
-    if (slash == end)
-        return {};
-    const QChar* next = std::find(slash + 1, end, u'/');
-    return QStringView(slash + 1, next);
+    return stores::parameterOfKey(key);
 }
 
 struct WrittenEntry {
@@ -102,7 +97,7 @@ struct WrittenEntry {
 std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, const Inherited& inherited)
 {
     std::vector<WrittenEntry> written;
-    const QString sectionPrefix = text::upper(text::trim(shareSection(share))) + u'/';
+    const QString sectionPrefix = stores::sectionName(shareSection(share)) + u'/';
     // Walked without making a loaded share's deferred entries (platform/dictionary.h).
     share.forEach([&](const QString& key, const platform::Variant& entryValue) {
         const QStringView parameter = parameterView(key);
