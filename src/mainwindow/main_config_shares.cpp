@@ -153,13 +153,16 @@ void MainConfig::addShareRow(const platform::DictionaryRef& share, bool update)
         ManageSharedHomesButton->setText(translationStrings::RemoveSharedHomes());
     if (name.isEmpty())
         return;
-    // A name smb.conf cannot hold as a section ("[", "]", a line break, blanks at its ends) is made safe.
-    const QString safe = sambaconfig::safeShareName(name);
-    if (safe.isEmpty())
-        return;
-    if (safe != name) {
-        d = sambaconfig::renamedShare(*d, safe);
-        name = safe;
+    // A new share's name that smb.conf cannot hold as a section ("[", "]", a line break, blanks at its
+    // ends) is made safe. An Update's name is UpdateShareRow's: a loaded share keeps its own ("a/b").
+    if (!update) {
+        const QString safe = sambaconfig::safeShareName(name);
+        if (safe.isEmpty())
+            return;
+        if (safe != name) {
+            d = sambaconfig::renamedShare(*d, safe);
+            name = safe;
+        }
     }
 
     int row = -1;
@@ -202,8 +205,11 @@ void MainConfig::addShareRow(const platform::DictionaryRef& share, bool update)
 
 void MainConfig::UpdateShareRow()
 {
-    const QString name = sambaconfig::safeShareName(ShareNameField->text());
-    if (name.isEmpty() || !selectedShareDict || selectedShareDict->isEmpty())
+    if (!selectedShareDict || selectedShareDict->isEmpty())
+        return;
+    const QString name =
+        sambaconfig::updatedShareName(ShareNameField->text(), sambaconfig::shareSection(*selectedShareDict));
+    if (name.isEmpty())
         return;
     selectedSection = text::valInt(selectedShareDict->text(myRowKey(*selectedShareDict))) - 1;
 

@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "sambaconfig/early_reading.h"
 #include "sambaconfig/parameter_rows.h"
-#include "sambaconfig/share_dictionary.h"
+#include "stores/section_key.h"
 #include "toolbox/private_temporary_file.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
@@ -118,12 +118,12 @@ void forgetImpliedUnavailability(const ConfigurationModels& models)
     // The model's keys are "SECTION/parameter", the parameter in lower case.
     for (const platform::Dictionary::Entry& entry : effective.entries()) {
         if (entry.key.endsWith(u"/path") && !entry.value.toString().isEmpty())
-            withPath.insert(sectionPartOfKey(entry.key).toString());
+            withPath.insert(stores::sectionOfKey(entry.key).toString());
         else if (entry.key.endsWith(u"/available") && !readsAsTrue(entry.value.toString()))
             unavailable.append(entry.key);
     }
     for (const QString& key : unavailable) {
-        const QString section = sectionPartOfKey(key).toString();
+        const QString section = stores::sectionOfKey(key).toString();
         if (withPath.contains(section) || section.compare(QLatin1String("HOMES"), Qt::CaseInsensitive) == 0)
             continue;
         effective.remove(key);

@@ -13,6 +13,7 @@
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
+#include "stores/section_key.h"
 #include "stores/store_errors.h"
 #include "toolbox/translation_strings.h"
 
@@ -122,7 +123,11 @@ std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, 
         QStringLiteral("exec ") + shellQuote(request.testParmPath) + QStringLiteral(" -sv ") + shellQuote(file.path())
             + QStringLiteral(" 2>/dev/null"),
         testparmLimits());
-    if (result.stoppedBy != platform::ShellStop::None || result.exitCode != 0 || !hasGlobalSection(result.output)) {
+    if (result.stoppedBy != platform::ShellStop::None) {
+        why = stoppedReadingText(result.stoppedBy);
+        return nullptr;
+    }
+    if (result.exitCode != 0 || !hasGlobalSection(result.output)) {
         why = includesNotKept(QStringLiteral("Samba does not read smb.conf without them"));
         return nullptr;
     }
@@ -164,7 +169,7 @@ QString firstValueNotKept(const QString& file, const QString& plain, const QStri
         for (const platform::Dictionary::Entry& entry : one->entries()) {
             const QString parameter = parameterOfKey(entry.key);
             if (parameterIdentity(parameter) != QLatin1String("include") && other->text(entry.key) != entry.value.toString())
-                return QStringLiteral("\u201c%1\u201d of [%2]").arg(parameter, entry.key.section(u'/', 0, 0));
+                return QStringLiteral("\u201c%1\u201d of [%2]").arg(parameter, stores::sectionOfKey(entry.key).toString());
         }
     }
     return {};

@@ -1,5 +1,7 @@
 #include "sambaconfig/include_lines.h"
 
+#include "stores/section_key.h"
+
 #include <QList>
 #include <QSet>
 
@@ -10,25 +12,16 @@ namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInclude = QStringLiteral("include");
 
+// A section name as the INI model holds it (stores/section_key.h).
 QString sectionKey(QStringView name)
 {
-    const QString identity = parameterIdentity(name);
-    if (identity == QLatin1String("global") || identity == QLatin1String("globals"))
-        return kGlobal;
-    QString key;
-    const QStringView trimmed = name.trimmed();
-    key.reserve(trimmed.size());
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        if (!(trimmed[i].isSpace() && i > 0 && trimmed[i - 1].isSpace()))
-            key += trimmed[i];
-    }
-    return key.toUpper();
+    return stores::sectionName(name);
 }
 
 // One line of an INI text as Samba reads it.
 struct Line {
     enum Kind { Other, Header, Parameter } kind = Other;
-    QStringView name;  // the section name, or the parameter name, trimmed
+    QStringView name;  // the section name as written (Samba keeps its blanks), or the parameter name, trimmed
     QStringView value; // a parameter's value, trimmed
 };
 
@@ -42,7 +35,7 @@ Line lineOf(QStringView raw)
         const qsizetype close = line.indexOf(u']');
         if (close > 0) {
             result.kind = Line::Header;
-            result.name = line.mid(1, close - 1).trimmed();
+            result.name = line.mid(1, close - 1);
         }
         return result;
     }
@@ -78,11 +71,6 @@ bool isInclude(QStringView name)
 }
 
 } // namespace
-
-QString ownSectionKey(QStringView name)
-{
-    return sectionKey(name);
-}
 
 QString parameterIdentity(QStringView name)
 {
@@ -195,7 +183,7 @@ ShownIncludes includeEntriesOf(const platform::Dictionary& model)
     QStringView previous;
     QString section;
     for (const platform::Dictionary::Entry& entry : model.entries()) {
-        const qsizetype slash = entry.key.indexOf(u'/');
+        const qsizetype slash = stores::sectionEnd(entry.key);
         if (slash < 0)
             continue;
         // The keys of a section follow one another: its name is made once.

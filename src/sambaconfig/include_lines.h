@@ -38,11 +38,6 @@ using IncludeLines = QHash<QString, SectionIncludes>;
 // lines, and need not be read line by line.
 bool mentionsInclude(QByteArrayView text);
 
-// A section name as the INI model holds it, read as Samba reads it: trimmed and upper-cased, a run of
-// blanks inside taken as one ("[my   music]" is the share "my music"), and "global" or "globals" in
-// any letter case and with any blanks is [global] ("GLOBAL").
-QString ownSectionKey(QStringView name);
-
 // What smb.conf's own text says, as the save needs it (comments, blank lines and "\" line joins as
 // Samba reads them): its include lines (sections without any left out), and the parameters each
 // section sets, include among them.

@@ -63,7 +63,9 @@ ShareListContent shareListOf(const ShareListSource& source)
     ShareListContent content;
     QList<ShareEntries> loaded;
     for (ShareEntries& share : shareEntriesOf(source.effective)) {
-        QString name = safeShareName(sectionPartOfKey(share.first().key).toString());
+        // A loaded name stays as Samba read it ("a/b", " music"): only names typed in the window or
+        // made from folders are made safe.
+        QString name = stores::sectionOfKey(share.first().key).toString();
         if (name.isEmpty())
             continue;
         name = freeShareName(name, [&](const QString& n) { return taken.contains(n.toCaseFolded()); });

@@ -1,6 +1,7 @@
 #include "sambaconfig/parameter_catalogue.h"
 
 #include "platform/text.h"
+#include "stores/section_key.h"
 
 #include <QHash>
 
@@ -102,11 +103,10 @@ QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, Param
     QList<CatalogueEntry> chosen;
     QHash<QString, qsizetype> position; // folded name -> index in chosen
     for (const auto& entry : catalogue.entries()) {
-        const qsizetype slash = entry.key.indexOf(u'/');
-        if (slash <= 0)
+        const QString block = stores::sectionOfKey(entry.key).toString();
+        if (block.isEmpty())
             continue;
-        const QString block = entry.key.left(slash);
-        const QString name = entry.key.mid(slash + 1);
+        const QString name = stores::parameterOfKey(entry.key).toString();
         const QString descriptor = entry.value.toString();
         const Flags flags(descriptor);
         // Samba 4 lists its internal "-valid" mark among the share parameters; it is no setting, and a
@@ -145,13 +145,13 @@ QSet<QString> shareParameterNames(const platform::Dictionary& catalogue)
     const bool byFlags = hasScopeFlags(catalogue);
     QSet<QString> names;
     for (const auto& entry : catalogue.entries()) {
-        const qsizetype slash = entry.key.indexOf(u'/');
-        if (slash <= 0)
+        const QStringView block = stores::sectionOfKey(entry.key);
+        if (block.isEmpty())
             continue;
         const bool share = byFlags ? Flags(entry.value.toString()).has(QLatin1String("FLAG_SHARE"))
-                                   : isLocalBlock(entry.key.left(slash));
+                                   : isLocalBlock(block.toString());
         if (share)
-            names.insert(entry.key.mid(slash + 1).toCaseFolded());
+            names.insert(stores::parameterOfKey(entry.key).toString().toCaseFolded());
     }
     return names;
 }

@@ -1,6 +1,7 @@
 #include "sambaconfig/parameter_rows.h"
 
 #include "platform/text.h"
+#include "stores/section_key.h"
 
 #include <QVarLengthArray>
 
@@ -60,12 +61,6 @@ void applyValue(ParameterRow& row)
     }
 }
 
-QString sectionOfKey(const QString& key)
-{
-    const qsizetype slash = key.indexOf(u'/');
-    return slash < 0 ? QString() : key.left(slash);
-}
-
 // A catalogue entry's row with the value [global] gives it, its cell kind set.
 ParameterRow globalRow(const CatalogueEntry& entry, const platform::Dictionary& fullConf,
                        const QStringList& localUsers)
@@ -95,16 +90,15 @@ ShareRowMaker::ShareRowMaker(const platform::Dictionary& catalogue, const platfo
     QString section;
     QList<OwnValue>* values = nullptr;
     for (const auto& entry : fullConf.entries()) {
-        if (section.isEmpty() || !entry.key.startsWith(section) || entry.key.size() <= section.size()
-            || entry.key.at(section.size()) != u'/') {
-            section = sectionOfKey(entry.key);
+        if (const QStringView keySection = stores::sectionOfKey(entry.key); section.isEmpty() || keySection != section) {
+            section = keySection.toString();
             values = section.isEmpty() || text::equals(section, kGlobalSection)
                 ? nullptr
                 : &m_fullValues[section.toCaseFolded()];
         }
         if (!values)
             continue;
-        const auto row = m_rowOf.constFind(entry.key.mid(section.size() + 1).toCaseFolded());
+        const auto row = m_rowOf.constFind(stores::parameterOfKey(entry.key).toString().toCaseFolded());
         if (row != m_rowOf.cend())
             values->append({*row, withoutPlaceholder(entry.value.toString())});
     }
@@ -119,10 +113,10 @@ void ShareRowMaker::forEachOwnValue(const QString& section, const QList<platform
             replace(value.row, value.value);
     // The share dictionary's values win, unchanged (an empty one too).
     for (const auto& entry : shareEntries) {
-        const QString keySection = sectionOfKey(entry.key);
+        const QString keySection = stores::sectionOfKey(entry.key).toString();
         if (!text::equals(keySection, section))
             continue;
-        const auto row = m_rowOf.constFind(entry.key.mid(keySection.size() + 1).toCaseFolded());
+        const auto row = m_rowOf.constFind(stores::parameterOfKey(entry.key).toString().toCaseFolded());
         if (row != m_rowOf.cend())
             replace(*row, entry.value.toString());
     }
@@ -199,11 +193,11 @@ QList<ParameterRow> serverParameterRows(const platform::Dictionary& catalogue, c
 QSet<QString> parametersSetInGlobal(const platform::Dictionary& configuration)
 {
     // Looked for without a copy of each key: a large configuration holds millions of share entries.
-    const QString prefix = kGlobalSection + u'/';
     QSet<QString> names;
     for (const auto& entry : configuration.entries()) {
-        if (entry.key.startsWith(prefix, Qt::CaseInsensitive))
-            names.insert(entry.key.mid(prefix.size()).toCaseFolded());
+        // Not "GLOBAL/" as a prefix: "GLOBAL/X/path" is the path of the share "global/x".
+        if (stores::sectionOfKey(entry.key).compare(kGlobalSection, Qt::CaseInsensitive) == 0)
+            names.insert(stores::parameterOfKey(entry.key).toString().toCaseFolded());
     }
     return names;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/localized.h"
 #include "platform/text.h"
+#include "stores/section_key.h"
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/share_dictionary.h"
 
@@ -196,10 +197,10 @@ QString firstValueTypeProblem(const platform::Dictionary& written, const platfor
         checked.insert(QStringView(names[i]), i);
 
     for (const platform::Dictionary::Entry& entry : written.entries()) {
-        const qsizetype slash = entry.key.indexOf(u'/');
-        if (slash < 0)
+        const QStringView section = stores::sectionOfKey(entry.key);
+        if (section.isNull())
             continue;
-        const QStringView parameter = QStringView(entry.key).mid(slash + 1);
+        const QStringView parameter = stores::parameterOfKey(entry.key);
         auto found = checked.constFind(parameter);
         if (found == checked.cend() && !isLowerAscii(parameter)) {
             const QString folded = parameter.toString().toCaseFolded();
@@ -210,7 +211,6 @@ QString firstValueTypeProblem(const platform::Dictionary& written, const platfor
         const QString problem = problemOf(types[*found], parameter.toString(), entry.value.toString());
         if (problem.isEmpty())
             continue;
-        const QStringView section = QStringView(entry.key).left(slash);
         if (section.compare(QLatin1String("global"), Qt::CaseInsensitive) == 0)
             return problem;
         return section.toString() + QStringLiteral(": ") + problem;

@@ -49,7 +49,7 @@ bool sameEntries(const platform::Dictionary& a, const platform::Dictionary& b)
 bool sameShareEntries(const Entries& a, const Entries& b)
 {
     return sameEntries(a, b, [](const platform::Dictionary::Entry& entry) {
-        return !isShareSection(sectionPartOfKey(entry.key));
+        return !isShareSection(stores::sectionOfKey(entry.key));
     });
 }
 

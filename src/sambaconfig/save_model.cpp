@@ -6,6 +6,7 @@
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/share_helpers.h"
 #include "stores/ini_file.h"
+#include "stores/section_key.h"
 
 #include <QHash>
 #include <QSet>
@@ -23,6 +24,13 @@ namespace {
 
 const QString kGlobal = QStringLiteral("global");
 const QString kGlobalPrefix = QStringLiteral("GLOBAL/");
+
+// Whether a model's key is one of [global]'s: a share may be named "global/x", so the prefix alone
+// does not tell.
+bool isGlobalKey(const QString& key)
+{
+    return text::startsWith(key, kGlobalPrefix) && stores::sectionEnd(key) == kGlobalPrefix.size() - 1;
+}
 
 // The yes/no parameters of the catalogue, by folded name: their values compare as yes or no.
 QSet<QString> booleanParameters(const platform::Dictionary* catalogue)
@@ -58,7 +66,7 @@ public:
         if (!full)
             return;
         for (const auto& entry : full->entries()) {
-            if (text::startsWith(entry.key, kGlobalPrefix))
+            if (isGlobalKey(entry.key))
                 set(entry.key.mid(kGlobalPrefix.size()), withoutPlaceholder(textOf(entry.value)));
         }
     }
@@ -178,13 +186,7 @@ private:
 // The parameter part of a section key ("SHARE/name"), viewed in place; empty when there is none.
 QStringView parameterView(const QString& key)
 {
-    const QChar* begin = key.constData();
-    const QChar* end = begin + key.size();
-    const QChar* slash = std::find(begin, end, u'/');
-    if (slash == end)
-        return {};
-    const QChar* next = std::find(slash + 1, end, u'/');
-    return QStringView(slash + 1, next);
+    return stores::parameterOfKey(key);
 }
 
 struct WrittenEntry {
@@ -206,12 +208,8 @@ struct ShareContext {
 std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, const ShareContext& context)
 {
     std::vector<WrittenEntry> written;
-    const QString section = text::upper(text::trim(shareSection(share)));
+    const QString section = stores::sectionName(shareSection(share));
     const QString sectionPrefix = section + u'/';
-    const QString ownKey = ownSectionKey(section);
-    const auto loadedText = [&](const platform::Dictionary* loaded, const QString& parameter) {
-        return loaded ? withoutPlaceholder(loaded->text(sectionPrefix + parameter)) : QString();
-    };
     // Walked without making a loaded share's deferred entries (platform/dictionary.h).
     share.forEach([&](const QString& key, const platform::Variant& entryValue) {
         const QStringView parameterPart = parameterView(key);
@@ -231,7 +229,7 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
                 return inherited ? *inherited : QString();
             };
             if (GlobalValues::sameValue(context.newGlobal.isBoolean(parameter), loaded(), value)) {
-                if (context.own.sets(ownKey, parameter)) {
+                if (context.own.sets(section, parameter)) {
                     written.push_back({sectionPrefix + parameter, context.own.value(section, parameter, value)});
                     return;
                 }
@@ -281,7 +279,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
     const QSet<QString> shareParameters = sources.catalogue ? shareParameterNames(*sources.catalogue) : QSet<QString>();
     const QSet<QString> setInGlobal =
         sources.loadedEffective ? parametersSetInGlobal(*sources.loadedEffective) : QSet<QString>();
-    const QString ownGlobal = ownSectionKey(kGlobal);
+    const QString ownGlobal = stores::sectionName(kGlobal);
     QSet<QString> offered;
     for (const ParameterRow& row : sources.serverRows) {
         const QString folded = row.name.toCaseFolded();
@@ -306,7 +304,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
 
     if (sources.loadedEffective) {
         for (const auto& entry : sources.loadedEffective->entries()) {
-            if (!text::startsWith(entry.key, kGlobalPrefix))
+            if (!isGlobalKey(entry.key))
                 continue;
             const QString parameter = entry.key.mid(kGlobalPrefix.size());
             const QString value = entry.value.toString();

@@ -25,21 +25,6 @@ QString flagColumn(const platform::Dictionary& share, const QString& parameter)
 
 } // namespace
 
-QString parameterOfKey(const QString& key)
-{
-    const qsizetype slash = key.indexOf(u'/');
-    if (slash < 0)
-        return {};
-    const qsizetype next = key.indexOf(u'/', slash + 1);
-    return next < 0 ? key.mid(slash + 1) : key.mid(slash + 1, next - slash - 1);
-}
-
-QStringView sectionPartOfKey(const QString& key)
-{
-    const qsizetype slash = key.indexOf(u'/');
-    return slash < 0 ? QStringView(key) : QStringView(key).left(slash);
-}
-
 bool isShareSection(QStringView section)
 {
     return !section.isEmpty() && section.compare(QLatin1String("global"), Qt::CaseInsensitive) != 0;
@@ -58,7 +43,7 @@ QList<ShareEntries> shareEntriesOf(const QList<platform::Dictionary::Entry>& ent
     QString lastSection;
     qsizetype share = -1; // the last key's share; -1 for [global] or none
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QStringView section = sectionPartOfKey(entries.at(i).key);
+        const QStringView section = stores::sectionOfKey(entries.at(i).key);
         if (lastSection.isNull() || section != lastSection) {
             lastSection = section.toString();
             share = -1;
@@ -104,7 +89,7 @@ QList<platform::Dictionary::Entry> entriesOfShares(const QList<platform::Diction
     QList<platform::Dictionary::Entry> kept;
     kept.reserve(entries.size());
     for (const auto& entry : entries)
-        if (isShareSection(sectionPartOfKey(entry.key)))
+        if (isShareSection(stores::sectionOfKey(entry.key)))
             kept.append(entry);
     return kept;
 }
@@ -125,15 +110,14 @@ platform::DictionaryRef shareFromFolder(const QString& name, const QString& fold
 
 QString shareSection(const platform::Dictionary& share)
 {
-    return share.isEmpty() ? QString() : sectionPartOfKey(share.key(0)).toString();
+    return share.isEmpty() ? QString() : stores::sectionOfKey(share.key(0)).toString();
 }
 
 platform::DictionaryRef renamedShare(const platform::Dictionary& share, const QString& newName)
 {
     auto renamed = platform::newDictionary();
     for (const auto& entry : share.entries()) {
-        const qsizetype slash = entry.key.indexOf(u'/');
-        renamed->setValue(slash < 0 ? newName : newName + entry.key.mid(slash), entry.value);
+        renamed->setValue(newName + u'/' + stores::parameterOfKey(entry.key).toString(), entry.value);
     }
     return renamed;
 }
@@ -213,7 +197,7 @@ public:
         , m_rowOf(rowMaker.rowIndex())
         , m_prefix(name + u'/')
     {
-        const QString section = loaded.isEmpty() ? QString() : sectionPartOfKey(loaded.first().key).toString();
+        const QString section = loaded.isEmpty() ? QString() : stores::sectionOfKey(loaded.first().key).toString();
         m_own = rowMaker.ownValues(section, loaded);
         forEachUnlistedParameter(
             m_prefix, loaded, [&](const QString& key) { return rowOfKey(key) >= 0 || m_unlisted.hasKey(key); },

@@ -1,10 +1,11 @@
 #pragma once
 // Share dictionaries: one dictionary per share, its keys the share's section name, "/" and a parameter
-// name, each holding the parameter's value as text, plus the pseudo-parameter "myRow" (the share's row,
+// name (split at the last "/": stores/section_key.h), each holding the parameter's value as text, plus the pseudo-parameter "myRow" (the share's row,
 // counted from 1), which is never saved.
 
 #include "platform/dictionary.h"
 #include "sambaconfig/parameter_rows.h"
+#include "stores/section_key.h"
 
 #include <QList>
 #include <QString>
@@ -26,8 +27,6 @@ QList<platform::DictionaryRef> sharesOfConfiguration(const platform::Dictionary&
 QList<ShareEntries> shareEntriesOf(const QList<platform::Dictionary::Entry>& entries);
 // Of the entries, those sharesOfConfiguration makes shares of, in their order.
 QList<platform::Dictionary::Entry> entriesOfShares(const QList<platform::Dictionary::Entry>& entries);
-// The section part of a key: up to its first "/", the whole key when it has none.
-QStringView sectionPartOfKey(const QString& key);
 // Whether sharesOfConfiguration makes a share of the section: one that has a name and is not global.
 bool isShareSection(QStringView section);
 
@@ -35,10 +34,13 @@ bool isShareSection(QStringView section);
 platform::DictionaryRef shareFromFolder(const QString& name, const QString& folderName, const QString& posixPath,
                                         bool writable);
 
-// The share's section name (the section part of its keys); empty for a dictionary without keys.
+// The share's section name (the section of its keys); empty for a dictionary without keys.
 QString shareSection(const platform::Dictionary& share);
-// The text between the first and the second "/" of a key.
-QString parameterOfKey(const QString& key);
+// The parameter of a key (stores::parameterOfKey) as a text of its own.
+inline QString parameterOfKey(const QString& key)
+{
+    return stores::parameterOfKey(key).toString();
+}
 
 // The same share under another name: every key's section part replaced, values unchanged.
 platform::DictionaryRef renamedShare(const platform::Dictionary& share, const QString& newName);

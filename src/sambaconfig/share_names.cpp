@@ -49,6 +49,11 @@ QString safeShareName(const QString& typedName)
     return text::trim(withoutUnsafe(typedName));
 }
 
+QString updatedShareName(const QString& typedName, const QString& current)
+{
+    return typedName == current ? current : safeShareName(typedName);
+}
+
 bool isReservedShareName(const QString& name)
 {
     return text::equals(text::trim(name), QStringLiteral("global"));

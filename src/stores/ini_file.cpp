@@ -1,6 +1,7 @@
 #include "stores/ini_file.h"
 
 #include "platform/text.h"
+#include "stores/section_key.h"
 #include "stores/yield_point.h"
 #include "stores/store_errors.h"
 
@@ -33,7 +34,7 @@ classINI_FILE::classINI_FILE(const FolderItem& file, Unread)
 
 QString classINI_FILE::Real_Key(const QString& section, const QString& key)
 {
-    return text::upper(text::trim(section)) + u'/' + text::lower(text::trim(key));
+    return sectionName(section) + u'/' + text::lower(text::trim(key));
 }
 
 void classINI_FILE::Clear()
@@ -106,11 +107,12 @@ void classINI_FILE::Remove(const QString& section, const QString& key)
 
 void classINI_FILE::Remove_Section(const QString& section)
 {
-    const QString prefix = Slash_Add_Trailing(text::upper(text::trim(section)));
+    // The section's own keys: "HOMES/X/path" belongs to the section "HOMES/X".
+    const QString name = sectionName(section);
     QStringList doomed;
     for (int i = INI_Data->count() - 1; i >= 0; --i) {
         const QString& key = INI_Data->key(i);
-        if (text::startsWith(key, prefix))
+        if (const QStringView keySection = sectionOfKey(key); !keySection.isNull() && keySection.compare(name, Qt::CaseInsensitive) == 0)
             doomed.append(key);
         yieldPoint();
     }

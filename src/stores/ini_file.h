@@ -1,7 +1,7 @@
 #pragma once
 // The INI model: one INI-style text file held as a single dictionary from section keys to value texts.
-// A section key is the section name upper-cased and trimmed, "/", and the parameter name lower-cased
-// and trimmed ("GLOBAL/netbios name"). Every testparm output the program reads and the smb.conf it
+// A section key is the section name in the form stores::sectionName gives it (stores/section_key.h),
+// "/", and the parameter name lower-cased and trimmed ("GLOBAL/netbios name"). Every testparm output the program reads and the smb.conf it
 // writes pass through this class; docs/stores.md describes the text form.
 
 #include "platform/dictionary.h"
@@ -60,7 +60,7 @@ public:
 
     // Removes the section key when present.
     void Remove(const QString& section, const QString& key);
-    // Removes every key of the section ("homes" removes "HOMES/path", keeps "HOMES2/path").
+    // Removes every key of the section ("homes" removes "HOMES/path", keeps "HOMES2/path" and "HOMES/X/path").
     void Remove_Section(const QString& section);
 
     // Rebuilds the model from the file. A missing file gives an empty model; a file that exists but

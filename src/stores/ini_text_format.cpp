@@ -4,6 +4,7 @@
 #include "stores/ini_file.h"
 
 #include "platform/text.h"
+#include "stores/section_key.h"
 #include "stores/yield_point.h"
 #include "stores/store_errors.h"
 
@@ -45,12 +46,11 @@ bool holdsLineBreak(QStringView s)
     return std::any_of(s.cbegin(), s.cend(), isLineBreak);
 }
 
-// The header line of the keys being written: their section part trimmed and upper-cased, and what
-// the checks below need to know of it, found once for all the keys of the section.
+// The header line of a section being written: its name in the model's form of a section name, and
+// what the checks below need to know of it, found once for all the keys of the section.
 struct Header {
-    explicit Header(QStringView sectionPart)
+    explicit Header(QString name) : text(std::move(name))
     {
-        text::appendUpper(text, sectionPart.trimmed());
         lineBreak = holdsLineBreak(text);
         closingBracket = text.contains(u']');
     }
@@ -61,12 +61,10 @@ struct Header {
 
 // Why the entry cannot be written as the one line it stands for, or an empty text when it can.
 // Samba reads a header up to its first "]", takes any line that begins with "[" for a header and a
-// line that ends in "\" together with the next one, and every line break starts a line of its own;
-// a second "/" makes the key ambiguous. parameterPart is the key after its first "/".
-QString unwritableReason(QStringView parameterPart, const Header& header, QStringView name, const QString& value)
+// line that ends in "\" together with the next one, and every line break starts a line of its own.
+// A "/" in a section name is written as it stands: the key's parameter is what follows its last "/".
+QString unwritableReason(const Header& header, QStringView name, const QString& value)
 {
-    if (parameterPart.contains(u'/'))
-        return QStringLiteral("a section or parameter name holds \"/\", so the section cannot be told from the parameter");
     if (header.lineBreak || holdsLineBreak(name) || holdsLineBreak(value))
         return QStringLiteral("it holds a line break");
     if (header.closingBracket)
@@ -78,21 +76,20 @@ QString unwritableReason(QStringView parameterPart, const Header& header, QStrin
     return {};
 }
 
-// The keys of one section, as Save writes them: the keys whose section parts (before the first "/")
-// are equal with letter case folded. Sections go [GLOBAL] first, then by their folded section parts
-// with "/" appended, and the keys of a section by their folded parameter parts. That is the order of
-// sorting all keys by their folded text, since a section part holds no "/" (two keys of different
-// sections compare as their section parts with "/" do), but sorting a thousand sections and twenty
-// keys in each costs far less than sorting twenty thousand keys.
+// The keys of one section, as Save writes them: the keys whose sections (before the last "/") are
+// the same section name with letter case folded, under one header (the name of the first of them).
+// Sections go [GLOBAL] first, then by their folded names with "/" appended, and the keys of a section
+// by their folded parameter parts: sorting a thousand sections and twenty keys in each costs far less
+// than sorting twenty thousand keys.
 struct KeyToWrite {
     int index;              // in the model
-    qsizetype slash;        // the key's first "/"
-    QStringView parameter;  // the rest of the key, in the model's own text
+    QStringView parameter;  // the key after its section, in the model's own text
     bool ascii;             // whether the parameter part is ASCII
 };
 
 struct SectionToWrite {
-    QString folded; // the section part folded, with "/"
+    QString folded; // the section name folded, with "/"
+    Header header;
     bool global;
     std::vector<KeyToWrite> keys;
 };
@@ -237,14 +234,15 @@ void classINI_FILE::readText(QStringView all, QStringView completion)
             ++start;
 
         if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
-            const QStringView section = line.mid(1, line.size() - 2).trimmed();
-            sectionPrefix = section.isEmpty() ? QString() : section.toString().toUpper() + u'/';
+            const QStringView section = line.mid(1, line.size() - 2);
+            sectionPrefix = section.isEmpty() ? QString() : sectionName(section) + u'/';
         } else if (!sectionPrefix.isEmpty()) {
+            // A parameter name holding "/" cannot be told from the section in a key: no Samba
+            // parameter's name holds one.
             const qsizetype equals = line.indexOf(u'=');
-            if (equals >= 1 && equals < line.size() - 1) {
-                INI_Data->setValue(parameterKey(sectionPrefix, line.left(equals).trimmed()),
-                                   values.text(line.mid(equals + 1).trimmed()));
-            }
+            const QStringView name = line.left(std::max<qsizetype>(equals, 0)).trimmed();
+            if (equals >= 1 && equals < line.size() - 1 && !name.contains(u'/'))
+                INI_Data->setValue(parameterKey(sectionPrefix, name), values.text(line.mid(equals + 1).trimmed()));
         }
         yieldPoint();
     }
@@ -270,31 +268,32 @@ QByteArray classINI_FILE::savedText() const
     const DictionaryRef data = INI_Data; // kept alive should another thread replace the model meanwhile
     const QList<platform::Dictionary::Entry>& model = data->entries();
     std::vector<SectionToWrite> sections;
-    QHash<QString, qsizetype> sectionAt; // folded section part with "/" -> its place in sections
+    QHash<QString, qsizetype> sectionAt; // folded section name with "/" -> its place in sections
     std::optional<QStringView> previousSectionPart;
     qsizetype section = -1;
     qsizetype textSize = 0; // of the written text in UTF-8, when it is ASCII: headers aside
     for (int i = 0; i < model.size(); ++i) {
         const QString& key = model.at(i).key;
-        const qsizetype slash = key.indexOf(u'/');
+        const qsizetype slash = sectionEnd(key);
         if (slash >= 0) {
+            const QStringView sectionPart = sectionOfKey(key);
+            const QStringView parameter = parameterOfKey(key);
             textSize += key.size() - slash + model.at(i).value.toString().size() + 1;
             // The keys of a section mostly follow one another, spelt alike.
-            const QStringView sectionPart = QStringView(key).left(slash);
             if (sectionPart != previousSectionPart) {
-                QString folded = text::caseFolded(sectionPart.toString());
+                QString name = sectionName(sectionPart);
+                QString folded = text::caseFolded(name);
                 folded += u'/';
                 auto at = sectionAt.constFind(folded);
                 if (at == sectionAt.cend()) {
-                    const bool global = sectionPart.trimmed().compare(kGlobalSection, Qt::CaseInsensitive) == 0;
+                    const bool global = name == kGlobalSection;
                     at = sectionAt.insert(folded, qsizetype(sections.size()));
-                    sections.push_back({folded, global, {}});
+                    sections.push_back({folded, Header(std::move(name)), global, {}});
                 }
                 section = *at;
                 previousSectionPart = sectionPart;
             }
-            const QStringView parameter = QStringView(key).mid(slash + 1);
-            sections[section].keys.push_back({i, slash, parameter, text::isAscii(parameter)});
+            sections[section].keys.push_back({i, parameter, text::isAscii(parameter)});
         }
         yieldPoint();
     }
@@ -304,29 +303,22 @@ QByteArray classINI_FILE::savedText() const
 
     QByteArray out;
     out.reserve(textSize + qsizetype(sections.size()) * 16);
-    std::optional<Header> header;
-    QStringView headerSource; // the section part that header was made from
-    std::optional<QString> headerWritten;
     for (const SectionToWrite& s : sections) {
+        bool headerWritten = false;
         for (const KeyToWrite& k : s.keys) {
             const QString& key = model.at(k.index).key;
             const QString value = model.at(k.index).value.toString();
-            const QStringView sectionPart = QStringView(key).left(k.slash);
-            if (!header || sectionPart != headerSource) {
-                header.emplace(sectionPart);
-                headerSource = sectionPart;
-            }
             // Lowering the letters of the name changes none of the characters that the checks look
             // for, so they look at the name as it stands.
             const QStringView name = k.parameter.trimmed();
-            const QString reason = unwritableReason(k.parameter, *header, name, value);
+            const QString reason = unwritableReason(s.header, name, value);
             if (!reason.isEmpty())
                 throw UnwritableEntryError(key, reason);
-            if (header->text != headerWritten) {
+            if (!headerWritten) {
                 out += "\n[";
-                appendUtf8(out, header->text);
+                appendUtf8(out, s.header.text);
                 out += "]\n";
-                headerWritten = header->text;
+                headerWritten = true;
             }
             if (value != QLatin1String("\\")) { // a lone backslash would join the next line to this one
                 appendUtf8Lower(out, name);

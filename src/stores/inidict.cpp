@@ -1,6 +1,7 @@
 #include "stores/inidict.h"
 
 #include "platform/text.h"
+#include "stores/section_key.h"
 #include "stores/yield_point.h"
 #include "stores/store_errors.h"
 
@@ -12,15 +13,9 @@ using namespace platform;
 
 namespace {
 
-QString sectionPart(const QString& key)
-{
-    const qsizetype slash = key.indexOf(u'/');
-    return slash < 0 ? key : key.left(slash);
-}
-
 QString sectionKey(const Dictionary& d, const QString& key)
 {
-    return text::upper(text::trim(section(d))) + u'/' + text::lower(text::trim(key));
+    return sectionName(section(d)) + u'/' + text::lower(text::trim(key));
 }
 
 } // namespace
@@ -29,9 +24,9 @@ QString section(const Dictionary& d)
 {
     if (d.isEmpty())
         throw std::out_of_range("The dictionary holds no keys.");
-    const QString candidate = sectionPart(d.key(0));
+    const QString candidate = sectionOfKey(d.key(0)).toString();
     for (int i = 0; i < d.count(); ++i) {
-        if (!text::equals(sectionPart(d.key(i)), candidate))
+        if (sectionOfKey(d.key(i)).compare(candidate, Qt::CaseInsensitive) != 0)
             return {};
         yieldPoint();
     }
@@ -57,7 +52,7 @@ QString real_key(const Dictionary& d, int index)
 {
     if (index < 0 || index >= d.count())
         throw std::out_of_range("No key at that index.");
-    return text::nthField(d.key(index), QStringLiteral("/"), 2);
+    return parameterOfKey(d.key(index)).toString();
 }
 
 } // namespace stores::INIDICT

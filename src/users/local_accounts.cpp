@@ -1,6 +1,7 @@
 #include "users/local_accounts.h"
 
 #include "platform/text.h"
+#include "stores/section_key.h"
 #include "stores/yield_point.h"
 
 #include <QSet>
@@ -20,11 +21,10 @@ QList<LocalAccount> accountsToOffer(const platform::Dictionary& records, const Q
     QList<LocalAccount> offered;
     for (const platform::Dictionary::Entry& entry : records.entries()) {
         stores::yieldPoint();
-        const qsizetype slash = entry.key.indexOf(QLatin1Char('/'));
-        if (slash < 1 || !platform::text::equals(entry.key.mid(slash + 1), QStringLiteral("dir"))
+        const QString section = stores::sectionOfKey(entry.key).toString();
+        if (section.isEmpty() || !platform::text::equals(stores::parameterOfKey(entry.key).toString(), QStringLiteral("dir"))
             || !platform::text::contains(entry.value.toString(), QStringLiteral("Users")))
             continue;
-        const QString section = entry.key.left(slash);
         if (sambaNames.contains(platform::text::caseFolded(section)))
             continue;
         const QString userid = section + QStringLiteral("/userid");

@@ -6,6 +6,7 @@
 #include "platform/special_folder.h"
 #include "platform/system_log.h"
 #include "platform/text.h"
+#include "stores/section_key.h"
 #include "stores/store_errors.h"
 #include "toolbox/identity.h"
 
@@ -49,9 +50,8 @@ QStringList namesWithUsersHome(const stores::classINI_FILE& model)
     for (int i = 0; data && i <= data->count() - 1; ++i) {
         const QString key = data->key(i);
         const QString value = data->valueAt(i).toString();
-        const qsizetype slash = key.indexOf(QLatin1Char('/'));
-        const QString section = key.left(slash);
-        const QString field = key.mid(slash + 1);
+        const QString section = stores::sectionOfKey(key).toString();
+        const QString field = stores::parameterOfKey(key).toString();
         if (platform::text::equals(field, QStringLiteral("dir")) && platform::text::contains(value, QStringLiteral("Users")))
             names << data->text(section + QStringLiteral("/userid"));
         platform::yieldToOthers();

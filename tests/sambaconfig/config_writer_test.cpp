@@ -596,6 +596,35 @@ QMap<QString, QString> fullReading(const QString& file)
         platform::runShell("/usr/bin/testparm -sv " + platform::shellQuote(file) + " 2>/dev/null").output);
 }
 
+// Shares under names Samba takes as written between "[" and "]", and the name a client asks for each
+// (nullptr: none, Samba replaces "%U" in a share's name when it looks one up).
+struct OddName {
+    const char* written;
+    const char* askedFor;
+};
+const OddName kOddNames[] = {
+    {"a/b", "a/b"}, {"global/x", "global/x"}, {"x=y", "x=y"}, {"50%", "50%"}, {"%U", nullptr},
+    {"my   music", "my music"}, {" lead", " lead"}, {"trail ", "trail "}, {"#hash", "#hash"}, {";semi", ";semi"},
+    {"a[b", "a[b"}, {"ärger", "ÄRGER"}, {"ქართ", "ქართ"}, {"µ", "µ"},
+};
+
+QByteArray oddNamesConfiguration()
+{
+    QString text = "[global]\n\tworkgroup = WG\n[other]\n\tpath = /srv/other\n\tcomment = other\n";
+    for (qsizetype i = 0; i < qsizetype(std::size(kOddNames)); ++i)
+        text += QString("[%1]\n\tpath = /srv/share%2\n\tcomment = share %2\n").arg(kOddNames[i].written).arg(i);
+    return text.toUtf8();
+}
+
+// What Samba gives a client that asks for the share by name.
+QString valueAskedFor(const QString& file, const QString& share, const QString& parameter)
+{
+    return platform::runShell("/usr/bin/testparm -s " + platform::shellQuote("--section-name=" + share) + " "
+                              + platform::shellQuote("--parameter-name=" + parameter) + " " + platform::shellQuote(file)
+                              + " 2>/dev/null")
+        .output.trimmed();
+}
+
 } // namespace
 
 // Shapes of real configurations: an unchanged save leaves every value as Samba read it, the empty
@@ -676,4 +705,49 @@ TEST(ConfigWriter, AShareGivenItsFirstFolderIsServed)
     const QString share = fullReading(host.smbConf())["[NOPATH]"];
     EXPECT_TRUE(share.contains("path = /srv/new")) << share.toStdString();
     EXPECT_FALSE(share.contains("available = No")) << share.toStdString();
+}
+// Samba takes a share's name as written: "/", "=", "%", blanks at its ends, letters beyond ASCII. A
+// save keeps every such share with its values, and an edit of one reaches that share alone.
+TEST(ConfigWriter, SharesOfEveryNameSambaTakesSurviveASave)
+{
+    const struct {
+        const char* name;
+        const char* edited;   // the section of the share whose comment is edited; nullptr: none
+        const char* header;   // its header in testparm's normal form, upper-cased
+        const char* comment;  // its comment before
+    } saves[] = {
+        {"unchanged", nullptr, nullptr, nullptr},
+        {"another share edited", "OTHER", "[OTHER]", "comment = other"},
+        {"the share \"a/b\" edited", "A/B", "[A/B]", "comment = share 0"},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        SambaHostRoot host;
+        host.writeSmbConf(oddNamesConfiguration());
+        QMap<QString, QString> expected = sections(normalForm(host.smbConf()));
+        ASSERT_EQ(expected.size(), qsizetype(std::size(kOddNames)) + 2);
+
+        Window window;
+        window.load();
+        if (save.edited) {
+            const auto share = std::find_if(window.shares.cbegin(), window.shares.cend(), [&](const auto& s) {
+                return shareSection(*s) == save.edited;
+            });
+            ASSERT_NE(share, window.shares.cend());
+            (*share)->setValue(shareSection(**share) + "/comment", "edited");
+            expected[save.header].replace(save.comment, "comment = edited");
+        }
+        RecordingHost recorder;
+        ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join("\n").toStdString();
+
+        EXPECT_EQ(sections(normalForm(host.smbConf())), expected);
+        if (save.edited)
+            continue;
+        // Each share is found by the name a client asks for.
+        for (qsizetype i = 0; i < qsizetype(std::size(kOddNames)); ++i) {
+            if (kOddNames[i].askedFor)
+                EXPECT_EQ(valueAskedFor(host.smbConf(), kOddNames[i].askedFor, "comment"), QString("share %1").arg(i))
+                    << kOddNames[i].written;
+        }
+    }
 }

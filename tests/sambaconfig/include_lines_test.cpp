@@ -27,10 +27,10 @@ TEST(IncludeLines, AreReadWithTheirPlacesAsSambaReadsTheText)
     EXPECT_EQ(lines["GLOBAL"].values, QStringList {"/etc/samba/%m.conf"});
     EXPECT_EQ(lines["GLOBAL"].placeOf.value("workgroup"), 0);
     EXPECT_EQ(lines["GLOBAL"].placeOf.value("serverstring"), 1);
-    ASSERT_TRUE(lines.contains("MUSIC"));
-    EXPECT_EQ(lines["MUSIC"].values, (QStringList {"/etc/samba/music-extra.conf", "/etc/samba/second.conf"}));
-    EXPECT_EQ(lines["MUSIC"].placeOf.value("readonly"), 1);
-    EXPECT_EQ(lines["MUSIC"].placeOf.value("path"), 1);
+    ASSERT_TRUE(lines.contains("MUSIC ")); // Samba keeps the blank: "[Music ]" is the share "Music "
+    EXPECT_EQ(lines["MUSIC "].values, (QStringList {"/etc/samba/music-extra.conf", "/etc/samba/second.conf"}));
+    EXPECT_EQ(lines["MUSIC "].placeOf.value("readonly"), 1);
+    EXPECT_EQ(lines["MUSIC "].placeOf.value("path"), 1);
     EXPECT_FALSE(lines.contains("DOCS"));
 }
 

@@ -213,3 +213,52 @@ TEST_F(WindowSaving, ASharesPageEditedBackToItsLoadedValueIsWhatSambaReads)
     EXPECT_EQ(sambaReads(host.smbConf(), "shared", "read only"), "No");
     EXPECT_EQ(sambaReads(host.smbConf(), "other", "read only"), "No");
 }
+
+namespace {
+
+// Shares whose names only a loaded smb.conf gives: Samba takes "/" and a blank at either end.
+class OddlyNamedShares : public WindowSaving {
+protected:
+    QByteArray initialSmbConf() const override
+    {
+        return "[global]\n\tworkgroup = WG\n"
+               "[a/b]\n\tpath = /srv/ab\n\tcomment = slashed\n"
+               "[ lead]\n\tpath = /srv/lead\n\tcomment = leading blank\n"
+               "[music]\n\tpath = /srv/music\n";
+    }
+};
+
+} // namespace
+
+TEST_F(OddlyNamedShares, KeepTheirNamesThroughTheirPagesAnUpdateAndASave)
+{
+    QMap<QString, QString> expected = sections(normalForm(host.smbConf()));
+    const int slashed = rowNamed(*main->shareList, "a/b");
+    ASSERT_GE(slashed, 0);
+    EXPECT_EQ(main->shareList->cell(slashed, 1), "/srv/ab");
+    main->shareList->setListIndex(slashed);
+    EXPECT_EQ(main->ShareNameField->text(), "A/B");
+    EXPECT_EQ(main->ShareDescriptionField->text(), "slashed");
+    EXPECT_EQ(main->advShareConfigList->cell(rowNamed(*main->advShareConfigList, "path"), 2), "/srv/ab");
+    setValue(*main->advShareConfigList, "comment", "edited");
+    main->UpdateShareRow();
+    EXPECT_EQ(main->shareList->cell(slashed, 0), "A/B");
+    expected["[A/B]"].replace("comment = slashed", "comment = edited");
+
+    const int leading = rowNamed(*main->shareList, " lead");
+    ASSERT_GE(leading, 0);
+    main->shareList->setListIndex(leading);
+    main->UpdateShareRow();
+    EXPECT_EQ(main->shareList->cell(leading, 0), " LEAD");
+
+    // A "/" typed into a name is still removed: only a loaded name keeps its own.
+    main->shareList->setListIndex(rowNamed(*main->shareList, "music"));
+    main->ShareNameField->setText("my/music");
+    main->UpdateShareRow();
+    EXPECT_GE(rowNamed(*main->shareList, "mymusic"), 0);
+    expected["[MYMUSIC]"] = expected.take("[MUSIC]");
+
+    main->saveSambaConfig();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(sections(normalForm(host.smbConf())), expected);
+}

@@ -31,12 +31,14 @@ TEST(IniModelConstruction, NoFileIsAnErrorAndAMissingFileGivesAnEmptyModel)
     EXPECT_TRUE(ini.fullSource.isEmpty());
 }
 
-TEST_F(IniModel, SectionKeysAreTrimmedAndCasedButNothingInsideIsTouched)
+TEST_F(IniModel, SectionKeysTakeSambasFormOfTheSectionName)
 {
-    ini.Put("  homes ", " Read Only ", "yes");
+    ini.Put("my   homes", " Read Only ", "yes");
     ini.Put("", "x", "1");
     ini.Put(" global", " Netbios Name ", "N");
-    EXPECT_EQ(keys(), (QStringList{"HOMES/read only", "/x", "GLOBAL/netbios name"}));
+    ini.Put("a/b", "path", "/srv");
+    EXPECT_EQ(keys(), (QStringList{"MY HOMES/read only", "/x", "GLOBAL/netbios name", "A/B/path"}));
+    EXPECT_EQ(ini.Get("A/b", "PATH", ""), "/srv");
 }
 
 TEST_F(IniModel, ValuesKeepTheirBlanks)
@@ -110,10 +112,11 @@ TEST_F(IniModel, RemoveAndRemoveSection)
     ini.Remove("GLOBAL", "WorkGroup");
     EXPECT_EQ(keys(), (QStringList{"HOMES/path", "HOMES/comment", "HOMES2/path", "/x"}));
 
-    ini.Remove_Section(" homes/");
-    EXPECT_EQ(keys(), (QStringList{"HOMES2/path", "/x"}));
+    ini.Put("homes/x", "path", "/x");
+    ini.Remove_Section("Homes");
+    EXPECT_EQ(keys(), (QStringList{"HOMES2/path", "/x", "HOMES/X/path"}));
     ini.Remove_Section("");
-    EXPECT_EQ(keys(), QStringList{"HOMES2/path"});
+    EXPECT_EQ(keys(), (QStringList{"HOMES2/path", "HOMES/X/path"}));
 }
 
 TEST(IniModelSlash, SlashAddTrailing)

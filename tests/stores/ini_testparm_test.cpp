@@ -55,3 +55,32 @@ TEST(IniWithTestparm, WrittenParametersReachTheirOwnShare)
     EXPECT_EQ(testparmValue(ini.filePath(), "MY SHARE", "read only"), "Yes");
     EXPECT_EQ(testparmValue(ini.filePath(), "MY", "read only"), "No");
 }
+
+// Samba takes a share's name as written between "[" and "]", "/" and letters beyond ASCII included:
+// the model of testparm's output, written, gives Samba every share again under its own name.
+TEST(IniWithTestparm, ShareNamesSambaTakesSurviveTheModel)
+{
+    if (!QFile::exists("/usr/bin/testparm"))
+        GTEST_SKIP() << "testparm is not installed";
+    const QStringList names = {"a/b", "global/x", "x=y", "50%", " lead", "trail ", "#hash", ";semi", "a[b",
+                               "ärger", "ქართ", "µ", "straße"};
+    QString conf = "[global]\n\tworkgroup = W\n[a]\n\tcomment = plain a\n";
+    for (qsizetype i = 0; i < names.size(); ++i)
+        conf += "[" + names[i] + "]\n\tcomment = share " + QString::number(i) + "\n";
+    QTemporaryDir dir;
+    QFile in(dir.filePath("in.conf"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(conf.toUtf8());
+    in.close();
+    QProcess testparm;
+    testparm.start("/usr/bin/testparm", {"-s", in.fileName()});
+    ASSERT_TRUE(testparm.waitForFinished(60000));
+    const QString normal = QString::fromUtf8(testparm.readAllStandardOutput());
+
+    const auto model = classINI_FILE::ofText(dir.filePath("smb.conf"), normal);
+    model->Save();
+    EXPECT_EQ(testparmValue(model->filePath(), "a", "comment"), "plain a");
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(testparmValue(model->filePath(), names[i], "comment"), "share " + QString::number(i))
+            << names[i].toStdString();
+}

@@ -2,11 +2,13 @@
 #include "ini_test_support.h"
 
 #include "stores/ini_file.h"
+#include "stores/section_key.h"
 #include "stores/store_errors.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -71,15 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"CommentLikeLines", "[s]\n# comment\n; hosts allow = 127.\n#x=1\n;\n",
                   "\n[S]\n#x=1\n; hosts allow=127.\n"},
         RoundTrip{"EmptyNamesAndValuesAreDropped", "[s]\nname =\nname2=\n=value\n = \nok = 1\n", "\n[S]\nok=1\n"},
-        RoundTrip{"LinesBeforeTheFirstHeaderAndUnderAnEmptyOne", "x=1\n[]\ny=2\n[  ]\ny=3\n[s]\nz=3\n",
-                  "\n[S]\nz=3\n"},
-        RoundTrip{"HeadersAreTrimmedAndMergeAcrossLetterCase",
-                  "[ homes ]\npath=/a\n[HOMES]\nPath=/b\ncomment=c\n[global] ; main\n", "\n[HOMES]\ncomment=c\npath=/b\n"},
+        RoundTrip{"LinesBeforeTheFirstHeaderAndUnderAnEmptyOne", "x=1\n[]\ny=2\n[s]\nz=3\n", "\n[S]\nz=3\n"},
+        // Samba reads "[my   homes]" as "my homes" and keeps a blank at either end of a name.
+        RoundTrip{"HeadersTakeSambasFormAndMergeAcrossLetterCase",
+                  "[my   homes]\npath=/a\n[MY HOMES]\nPath=/b\ncomment=c\n[ lead]\npath=/l\n[  ]\ny=3\n[global] ; main\n",
+                  "\n[ ]\ny=3\n\n[ LEAD]\npath=/l\n\n[MY HOMES]\ncomment=c\npath=/b\n"},
+        // A section ends at the key's last "/": a share's name may hold one, a parameter's never does.
+        RoundTrip{"SlashesBelongToTheSectionName", "[a/b]\npath = /srv/ab\n[a]\npath = /srv/a\nx/y = 1\n",
+                  "\n[A]\npath=/srv/a\n\n[A/B]\npath=/srv/ab\n"},
         RoundTrip{"HalfHeadersAreNoHeaders", "[s]\n[\n]\na=1\n[global] ; main\n", "\n[S]\na=1\n"},
         RoundTrip{"CrLfAndNoFinalLineEnd", "[s]\r\na = 1\r\nb = 2", "\n[S]\na=1\nb=2\n"},
         RoundTrip{"InnerBlanksStayOuterOnesGo", "[s]\n\t Log  File \t=\t a  b \t\n", "\n[S]\nlog  file=a  b\n"},
-        RoundTrip{"NamesBeyondAscii", "[Grüße]\n Größe Ä = Wert ä\nPath=/ü\n",
-                  "\n[GRÜSSE]\ngröße ä=Wert ä\npath=/ü\n"}),
+        // Only ASCII letters are upper-cased: Samba would not find "ქართ" by its upper-cased letters.
+        RoundTrip{"NamesBeyondAscii", "[Grüße]\n Größe Ä = Wert ä\nPath=/ü\n[ქართ]\npath=/k\n",
+                  "\n[GRüßE]\ngröße ä=Wert ä\npath=/ü\n\n[ქართ]\npath=/k\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(IniRoundTrip, ATextAtHandGivesTheModelItsFileWould)
@@ -194,57 +201,64 @@ INSTANTIATE_TEST_SUITE_P(
                       Unwritable{"ValueEndingInLineFeed", "data", "comment", "x\n"},
                       Unwritable{"ValueWithLineSeparator", "data", "comment", QString("x") + QChar(0x2028) + "y"},
                       Unwritable{"SectionWithLineFeed", "my\nshare", "path", "/tmp"},
+                      Unwritable{"SectionEndingInLineFeed", "share\n", "path", "/tmp"},
                       Unwritable{"NameWithLineFeed", "data", "pa\nth", "/tmp"},
-                      Unwritable{"SectionWithSlash", "a/b", "path", "/tmp"},
-                      Unwritable{"NameWithSlash", "data", "a/b", "x"},
                       Unwritable{"SectionWithClosingBracket", "x]y", "path", "/tmp"},
                       Unwritable{"NameOpeningABracket", "data", "[global", "x"},
                       Unwritable{"NameWithEquals", "data", "a=b", "x"},
                       Unwritable{"ValueEndingInBackslash", "data", "comment", "ends with \\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IniTextFormat, LineBreaksThatTrimmingRemovesAreHarmless)
+TEST(IniTextFormat, LineBreaksThatTrimmingRemovesFromAParameterNameAreHarmless)
 {
     QTemporaryDir dir;
     classINI_FILE ini(dir.filePath("out.conf"), false);
-    ini.Put("\nshare\n", "\npath\n", "/tmp");
+    ini.Put("share", "\npath\n", "/tmp");
     ini.Save();
     EXPECT_EQ(readBytes(dir.filePath("out.conf")), "\n[SHARE]\npath=/tmp\n");
 }
 
 namespace {
 
-// What Save must write, made the plain way: every key that has a section, sorted by its text with
-// letter case folded, [GLOBAL] first; a header wherever the upper-cased section changes.
+// What Save must write, made the plain way: every key that has a section (before its last "/"),
+// sorted by its section's name with letter case folded and "/" appended, [GLOBAL] first, then by its
+// folded parameter; each section under one header, the name of its first key.
 QByteArray plainlyWritten(const platform::Dictionary& model)
 {
     struct Key {
-        QString folded;
-        int index;
         bool global;
+        QString section; // folded, with "/"
+        QString parameter; // folded
+        int index;
     };
     std::vector<Key> keys;
+    QHash<QString, QString> headerOf;
     for (int i = 0; i < model.count(); ++i) {
         const QString& key = model.key(i);
-        const qsizetype slash = key.indexOf(u'/');
-        if (slash >= 0)
-            keys.push_back({key.toCaseFolded(), i, key.left(slash).trimmed().compare(QLatin1String("GLOBAL"), Qt::CaseInsensitive) == 0});
+        const qsizetype slash = key.lastIndexOf(u'/');
+        if (slash < 0)
+            continue;
+        const QString name = stores::sectionName(key.left(slash));
+        const QString section = name.toCaseFolded() + u'/';
+        if (!headerOf.contains(section))
+            headerOf.insert(section, name);
+        keys.push_back({name == "GLOBAL", section, key.mid(slash + 1).toCaseFolded(), i});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.global != b.global ? a.global : a.folded < b.folded;
+        if (a.global != b.global)
+            return a.global;
+        return a.section != b.section ? a.section < b.section : a.parameter < b.parameter;
     });
     QString out;
-    std::optional<QString> previousHeader;
+    std::optional<QString> previousSection;
     for (const Key& k : keys) {
         const QString& key = model.key(k.index);
         const QString value = model.valueAt(k.index).toString();
-        const qsizetype slash = key.indexOf(u'/');
-        const QString header = key.left(slash).trimmed().toUpper();
-        if (header != previousHeader)
-            out += "\n[" + header + "]\n";
-        previousHeader = header;
+        if (k.section != previousSection)
+            out += "\n[" + headerOf.value(k.section) + "]\n";
+        previousSection = k.section;
         if (value != "\\")
-            out += key.mid(slash + 1).trimmed().toLower() + u'=' + value + u'\n';
+            out += key.mid(key.lastIndexOf(u'/') + 1).trimmed().toLower() + u'=' + value + u'\n';
     }
     return out.toUtf8();
 }
@@ -260,7 +274,7 @@ QByteArray saved(const platform::DictionaryRef& model)
 
 } // namespace
 
-TEST(IniTextFormat, SaveWritesAsSortingEveryKeyByItsFoldedText)
+TEST(IniTextFormat, SaveWritesEachSectionOnceInFoldedOrder)
 {
     const QString kelvin(QChar(0x212A)); // folds to "k", upper-cases to itself
     const auto model = platform::newDictionary();
@@ -268,7 +282,8 @@ TEST(IniTextFormat, SaveWritesAsSortingEveryKeyByItsFoldedText)
         "data/B", "data/a", "Data/_x", "DATA/A b", "data/a_", "data/a ", " data/c", "data /d", "data-/e", "data.x/f",
         "data_/g", "data0/h", "Global/z", " global /y", "globals/x", "glob al/w", "noslash", "k/one", kelvin + "/two",
         "K/Three", QString::fromUtf8("Straße/Größe"), QString::fromUtf8("STRASSE/x"), QString::fromUtf8("ärger/Ä"),
-        QString::fromUtf8("Ärger/ä b"), "/empty section", "data/lone", "data/ lone2 ",
+        QString::fromUtf8("Ärger/ä b"), "/empty section", "data/lone", "data/ lone2 ", "a/b/c", "A/B/d", "a/x",
+        "a b/e", "my   share/f", "MY SHARE/g", " lead/h",
     };
     for (const QString& key : keys)
         model->setValue(key, "v " + key);
@@ -277,18 +292,19 @@ TEST(IniTextFormat, SaveWritesAsSortingEveryKeyByItsFoldedText)
     EXPECT_EQ(saved(model), plainlyWritten(*model));
 }
 
-TEST(IniTextFormat, SaveWritesAsSortingEveryKeyByItsFoldedTextOnRandomModels)
+TEST(IniTextFormat, SaveWritesEachSectionOnceInFoldedOrderOnRandomModels)
 {
     // Sections and names drawn from characters that sort around "/" and around letters, in both cases
-    // and beyond ASCII, so that sections share beginnings and spellings.
-    const QString alphabet = QString::fromUtf8(" -._0AaBbZz[]ßÄä") + QChar(0x212A) + "Kk";
+    // and beyond ASCII, so that sections share beginnings and spellings; a "/" moves the key's split.
+    const QString alphabet = QString::fromUtf8(" -._0AaBbZz[]ßÄä/") + QChar(0x212A) + "Kk";
     std::mt19937 random(20261212);
     const auto pick = [&](int most, bool section) {
         QString s;
         const int n = 1 + int(random() % most);
         while (s.size() < n) {
             const QChar c = alphabet.at(random() % alphabet.size());
-            if (c != (section ? u']' : u'[')) // what Save refuses
+            // What Save refuses; a "/" in a name would move the key's split into it.
+            if (c != (section ? u']' : u'[') && (section || c != u'/'))
                 s += c;
         }
         return s;

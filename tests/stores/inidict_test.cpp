@@ -51,13 +51,13 @@ TEST(IniDict, MixedSectionsGiveNoSection)
     const auto mixed = dictionary({{"A/x", "1"}, {"B/y", "2"}, {"/x", "slash"}});
     EXPECT_EQ(INIDICT::section(mixed), "");
     EXPECT_EQ(INIDICT::real_value(mixed, "x"), "slash") << "an empty section looks up \"/\" and the name";
-    EXPECT_EQ(INIDICT::section(dictionary({{"noslash", "1"}})), "noslash");
+    EXPECT_EQ(INIDICT::section(dictionary({{"noslash", "1"}})), "");
 }
 
 TEST(IniDict, KeysAndIndexes)
 {
     const auto d = dictionary({{"A/b/c", "1"}, {"plain", "2"}});
-    EXPECT_EQ(INIDICT::real_key(d, 0), "b");
+    EXPECT_EQ(INIDICT::real_key(d, 0), "c");
     EXPECT_EQ(INIDICT::real_key(d, 1), "");
     EXPECT_THROW(INIDICT::real_key(d, 2), std::out_of_range);
     EXPECT_THROW(INIDICT::real_key(d, -1), std::out_of_range);

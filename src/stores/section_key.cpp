@@ -1,0 +1,53 @@
+#include "stores/section_key.h"
+
+#include "platform/text.h"
+
+namespace stores {
+
+namespace {
+
+// The blanks Samba's reader takes together (C's isspace): not a no-break space.
+bool isBlank(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isGlobal(QStringView name)
+{
+    QString letters;
+    for (const QChar c : name) {
+        if (!isBlank(c))
+            letters += QChar(platform::text::asciiLower(c.unicode()));
+        if (letters.size() > 7)
+            return false;
+    }
+    return letters == QLatin1String("global") || letters == QLatin1String("globals");
+}
+
+} // namespace
+
+QString sectionName(QStringView name)
+{
+    if (isGlobal(name))
+        return QStringLiteral("GLOBAL");
+    QString form;
+    form.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (isBlank(name[i]) && i > 0 && isBlank(name[i - 1]))
+            continue;
+        form += QChar(platform::text::asciiUpper(name[i].unicode()));
+    }
+    return form;
+}
+
+} // namespace stores

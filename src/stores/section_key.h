@@ -1,0 +1,45 @@
+#pragma once
+// Section keys ("SECTION/parameter"), the keys of the INI model and of the share dictionaries: where
+// a key's section ends, and the one form of a section name that the model's reader, its writer and
+// the reading of smb.conf's own text share.
+
+#include <QString>
+#include <QStringView>
+
+namespace stores {
+
+// Where a key's section ends: its last "/", or -1 when it has none. Samba's parameter names never
+// hold a "/", its share names may ("[a/b]" is a share), so only the last one can separate them.
+inline qsizetype sectionEnd(QStringView key)
+{
+    return key.lastIndexOf(u'/');
+}
+
+// The section of a key, before its last "/"; a null view for a key without "/" (a key that begins
+// with its only "/" has an empty section that is not null).
+inline QStringView sectionOfKey(QStringView key)
+{
+    const qsizetype end = sectionEnd(key);
+    return end < 0 ? QStringView() : key.left(end);
+}
+
+// The parameter of a key, after its last "/"; empty for a key without "/".
+inline QStringView parameterOfKey(QStringView key)
+{
+    const qsizetype end = sectionEnd(key);
+    return end < 0 ? QStringView() : key.mid(end + 1);
+}
+
+// A view of a temporary text would outlive it.
+QStringView sectionOfKey(QString&&) = delete;
+QStringView parameterOfKey(QString&&) = delete;
+
+// A section name in the form the INI model keys it by, which tells sections apart as Samba does:
+// each run of blanks taken as its first blank ("[my   music]" is the share "my music"), ASCII
+// letters upper-cased, and "GLOBAL" for "global" and "globals" with letter case and blanks not
+// counted. Blanks at the ends are kept, as Samba keeps them ("[ music]" is the share " music"), and
+// other letters keep their case: Samba finds a share by its name whatever the case of its letters,
+// but upper-cased by Unicode's rules "ქართ" or "µ" would become a name Samba tells from the first.
+QString sectionName(QStringView name);
+
+} // namespace stores
