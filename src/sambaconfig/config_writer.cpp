@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -99,7 +100,7 @@ bool ownIncludeLines(const SaveRequest& request, IncludeLines& own, QString& why
         return false;
     }
     if (mentionsInclude(text))
-        own = includeLinesOf(QString::fromUtf8(text));
+        own = includeLinesOf(text::fromBytes(text));
     return true;
 }
 
@@ -151,6 +152,19 @@ struct FirstForm {
     QByteArray raw;
 };
 
+// The bytes of a text the save writes: every byte read from smb.conf or testparm as it was read
+// (text::toBytes), never a replacement character. False with why when a character has no bytes.
+bool bytesOf(const QString& configuration, QByteArray& bytes, QString& why)
+{
+    std::optional<QByteArray> encoded = text::toBytes(configuration);
+    if (!encoded) {
+        why = QStringLiteral("The configuration holds a character that has no bytes to write.");
+        return false;
+    }
+    bytes = std::move(*encoded);
+    return true;
+}
+
 bool writeToT(PrivateTemporaryFile& temporary, const QByteArray& bytes, QString& why)
 {
     if (temporary.write(bytes))
@@ -196,19 +210,19 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         why = check.why;
         return false;
     }
-    if (first.includes.isEmpty()) {
-        normalised = check.normal.toUtf8();
-        return writeToT(temporary, normalised, why);
-    }
+    if (first.includes.isEmpty())
+        return bytesOf(check.normal, normalised, why) && writeToT(temporary, normalised, why);
     QString normal;
-    if (!writeToT(temporary, withIncludesPlaced(QString::fromUtf8(first.raw), first.includes).toUtf8(), why)
-        || !normalFormOf(request, temporary.path(), normal, why))
+    QByteArray withIncludes;
+    if (!bytesOf(withIncludesPlaced(text::fromBytes(first.raw), first.includes), withIncludes, why)
+        || !writeToT(temporary, withIncludes, why) || !normalFormOf(request, temporary.path(), normal, why))
         return false;
     if (const QString changed = firstValueNotKept(temporary.path(), check.normal, normal); !changed.isEmpty()) {
         why = includesNotKept(QStringLiteral("the files they include would change %1 once saved").arg(changed));
         return false;
     }
-    normalised = withIncludesPlaced(normal, first.includes).toUtf8();
+    if (!bytesOf(withIncludesPlaced(normal, first.includes), normalised, why))
+        return false;
     QString again;
     if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), again, why) || again != normal) {
         why = includesNotKept(QStringLiteral("Samba would not read them as it does now once saved"));

@@ -1,5 +1,7 @@
 #include "sambaconfig/include_lines.h"
 
+#include "platform/text.h"
+
 #include <QList>
 #include <QSet>
 
@@ -25,7 +27,7 @@ QString sectionKey(QStringView name)
         if (!(trimmed[i].isSpace() && i > 0 && trimmed[i - 1].isSpace()))
             key += trimmed[i];
     }
-    return key.toUpper();
+    return platform::text::upper(key);
 }
 
 // One line of an INI text as Samba reads it.

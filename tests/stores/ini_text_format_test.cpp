@@ -1,6 +1,7 @@
 // The INI text form: what the reader takes from a text and the exact bytes the writer gives back.
 #include "ini_test_support.h"
 
+#include "platform/text.h"
 #include "stores/ini_file.h"
 #include "stores/store_errors.h"
 
@@ -79,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"CrLfAndNoFinalLineEnd", "[s]\r\na = 1\r\nb = 2", "\n[S]\na=1\nb=2\n"},
         RoundTrip{"InnerBlanksStayOuterOnesGo", "[s]\n\t Log  File \t=\t a  b \t\n", "\n[S]\nlog  file=a  b\n"},
         RoundTrip{"NamesBeyondAscii", "[Grüße]\n Größe Ä = Wert ä\nPath=/ü\n",
-                  "\n[GRÜSSE]\ngröße ä=Wert ä\npath=/ü\n"}),
+                  "\n[GRÜSSE]\ngröße ä=Wert ä\npath=/ü\n"},
+        // Samba ends a line at LF only, and takes blanks to be C's: what else a value holds is its own.
+        RoundTrip{"LoneCarriageReturnsStayInTheirLines",
+                  "[a\rb]\r\n\tcomment = Team docs\rwriteable = yes\rguest ok = yes\r\n\tpath = /p\r\n",
+                  "\n[A\rB]\ncomment=Team docs\rwriteable = yes\rguest ok = yes\npath=/p\n"},
+        RoundTrip{"BytesThatAreNoUtf8StayAsTheyWere", "[Gr\xfc\xdf" "e]\n\tPath = /srv/f\xfcr \xed\xa0\x80\n",
+                  "\n[GR\xfc\xdf" "E]\npath=/srv/f\xfcr \xed\xa0\x80\n"},
+        RoundTrip{"OnlyCBlanksAreTrimmed", "[s]\n\tcomment = \xc2\xa0x\xc2\xa0\xc2\x85 \x0b\n",
+                  "\n[S]\ncomment=\xc2\xa0x\xc2\xa0\xc2\x85\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(IniRoundTrip, ATextAtHandGivesTheModelItsFileWould)
@@ -88,7 +97,7 @@ TEST_P(IniRoundTrip, ATextAtHandGivesTheModelItsFileWould)
     QTemporaryDir dir;
     const QString file = dir.filePath("own.conf");
     writeBytes(file, "[other]\nx=1\n");
-    const auto model = classINI_FILE::ofText(file, QString::fromUtf8(GetParam().input));
+    const auto model = classINI_FILE::ofText(file, platform::text::fromBytes(GetParam().input));
     EXPECT_EQ(model->filePath(), file);
     EXPECT_EQ(readBytes(file), "[other]\nx=1\n");
 
@@ -190,9 +199,13 @@ TEST_P(IniUnwritable, SaveRefusesAndLeavesTheFileAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Entries, IniUnwritable,
     ::testing::Values(Unwritable{"ValueWithLineFeed", "data", "comment", "x\n[evil]\npath=/"},
-                      Unwritable{"ValueWithCarriageReturn", "data", "comment", "x\rpath=/"},
                       Unwritable{"ValueEndingInLineFeed", "data", "comment", "x\n"},
-                      Unwritable{"ValueWithLineSeparator", "data", "comment", QString("x") + QChar(0x2028) + "y"},
+                      // Samba would drop these, or the blank beside them.
+                      Unwritable{"ValueEndingInCarriageReturn", "data", "comment", "x\r"},
+                      Unwritable{"ValueWithCarriageReturnBesideABlank", "data", "comment", "x \ry"},
+                      Unwritable{"ValueWithFormFeedBesideACarriageReturn", "data", "comment", "x\f\ry"},
+                      Unwritable{"SectionWithCarriageReturnBesideABlank", "a\r b", "path", "/tmp"},
+                      Unwritable{"ValueWithASurrogateThatIsNoByte", "data", "comment", QString("x") + QChar(0xD800)},
                       Unwritable{"SectionWithLineFeed", "my\nshare", "path", "/tmp"},
                       Unwritable{"NameWithLineFeed", "data", "pa\nth", "/tmp"},
                       Unwritable{"SectionWithSlash", "a/b", "path", "/tmp"},
@@ -246,7 +259,7 @@ QByteArray plainlyWritten(const platform::Dictionary& model)
         if (value != "\\")
             out += key.mid(slash + 1).trimmed().toLower() + u'=' + value + u'\n';
     }
-    return out.toUtf8();
+    return platform::text::toBytes(out).value();
 }
 
 QByteArray saved(const platform::DictionaryRef& model)
@@ -273,7 +286,8 @@ TEST(IniTextFormat, SaveWritesAsSortingEveryKeyByItsFoldedText)
     for (const QString& key : keys)
         model->setValue(key, "v " + key);
     model->setValue("data/lone", "\\");
-    model->setValue("data/ lone2 ", QString::fromUtf8("é") + QChar(0xD800) + "x" + QChar(0xDC00));
+    // Bytes read that were no UTF-8, beside a character that is, and beside a pair.
+    model->setValue("data/ lone2 ", QString::fromUtf8("é") + QChar(0xDCE9) + "x" + QChar(0xD83D) + QChar(0xDCC1) + QChar(0xDCFF));
     EXPECT_EQ(saved(model), plainlyWritten(*model));
 }
 
