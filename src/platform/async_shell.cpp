@@ -132,7 +132,8 @@ bool AsyncShell::poll()
         finished = true;
     }
 
-    const bool newData = output_.size() > before;
+    // A sequence the end cut short is output too: it reads as its bytes once no piece can follow.
+    const bool newData = output_.size() > before || (finished && decoder_.holdsBytes());
     QPointer<AsyncShell> self(this);
     if (newData)
         emit dataAvailable();

@@ -100,6 +100,8 @@ class BytesDecoder {
 public:
     QString decode(QByteArrayView piece, bool last);
     void reset() { m_held.clear(); }
+    // Whether the start of a sequence waits for the next piece.
+    bool holdsBytes() const { return !m_held.isEmpty(); }
 
 private:
     QByteArray m_held; // the start of a sequence the next piece may complete
