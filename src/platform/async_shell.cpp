@@ -73,7 +73,7 @@ bool AsyncShell::launch(const QString& program, const QStringList& arguments, co
     inputFd_ = child.inputFd;
     exitFd_ = child.exitFd;
     pendingInput_ = input;
-    decoder_.resetState();
+    decoder_.reset();
 
     outputNotifier_ = new QSocketNotifier(outputFd_, QSocketNotifier::Read, this);
     connect(outputNotifier_, &QSocketNotifier::activated, this, [this] { poll(); });
@@ -132,7 +132,8 @@ bool AsyncShell::poll()
         finished = true;
     }
 
-    const bool newData = output_.size() > before;
+    // A sequence the end cut short is output too: it reads as its bytes once no piece can follow.
+    const bool newData = output_.size() > before || (finished && decoder_.holdsBytes());
     QPointer<AsyncShell> self(this);
     if (newData)
         emit dataAvailable();
@@ -143,7 +144,8 @@ bool AsyncShell::poll()
 
 QString AsyncShell::readAll()
 {
-    QString text = decoder_.decode(output_);
+    // Once the child has ended no piece follows: a sequence left cut short reads as its bytes.
+    QString text = decoder_.decode(output_, !running_);
     output_.clear();
     return text;
 }

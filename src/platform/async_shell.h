@@ -7,10 +7,11 @@
 // its state, so a handler may call poll(), readAll() or even delete the shell.
 #pragma once
 
+#include "platform/text.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
@@ -37,8 +38,9 @@ public:
     bool isRunning() const { return running_; }
     // Reads what has arrived and emits the signals. True when anything was delivered.
     bool poll();
-    // Takes the output read and not yet taken (standard output and error together), as UTF-8 text;
-    // a character split between two reads is returned whole with the later piece.
+    // Takes the output read and not yet taken (standard output and error together), read as
+    // text::fromBytes reads bytes; a character split between two reads is returned whole with the
+    // later piece.
     QString readAll();
     // The exit code once completed (128 + N for signal N); -1 before.
     int exitCode() const { return exitCode_; }
@@ -64,7 +66,7 @@ private:
     int exitCode_ = -1;
     QByteArray pendingInput_;
     QByteArray output_;
-    QStringDecoder decoder_{QStringDecoder::Utf8};
+    text::BytesDecoder decoder_;
     QString error_;
     QSocketNotifier* outputNotifier_ = nullptr;
     QSocketNotifier* inputNotifier_ = nullptr;

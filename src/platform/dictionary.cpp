@@ -182,7 +182,7 @@ quint32 Dictionary::hashOf(QStringView key)
     const quint64 h = lowerAsciiHash(key, seed, units);
     if (units < 0x80)
         return quint32(h);
-    return quint32(lowerAsciiHash(key.toString().toCaseFolded(), seed, units));
+    return quint32(lowerAsciiHash(text::caseFolded(key.toString()), seed, units));
 }
 
 bool Dictionary::sameKey(QStringView a, QStringView b)
@@ -192,7 +192,7 @@ bool Dictionary::sameKey(QStringView a, QStringView b)
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
                    return text::asciiLower(x.unicode()) == text::asciiLower(y.unicode());
                });
-    return a.toString().toCaseFolded() == b.toString().toCaseFolded();
+    return text::caseFolded(a.toString()) == text::caseFolded(b.toString());
 }
 
 qsizetype Dictionary::slotOf(QStringView key, quint32 hash) const

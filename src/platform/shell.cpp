@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include "platform/child_process.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -91,7 +92,7 @@ ShellResult collect(SpawnedChild& child, QByteArray input, const ShellLimits& li
     closeFd(child.outputFd);
     closeFd(child.inputFd);
     closeFd(child.exitFd);
-    return {ended ? exitCodeFromWaitStatus(status) : -1, QString::fromUtf8(output), stop};
+    return {ended ? exitCodeFromWaitStatus(status) : -1, text::fromBytes(output), stop};
 }
 
 ShellResult run(const QString& program, const QStringList& arguments, const QByteArray& input,

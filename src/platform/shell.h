@@ -21,8 +21,8 @@ enum class ShellStop { None, TimeLimit, OutputLimit };
 struct ShellResult {
     // The exit status; 128 + N when signal N ended the command; -1 when it could not be started.
     int exitCode = -1;
-    // Standard output and error together, in the order written, as UTF-8 text. When the command
-    // could not be started: why.
+    // Standard output and error together, in the order written, read as text::fromBytes reads
+    // bytes (UTF-8, and every other byte kept). When the command could not be started: why.
     QString output;
     // The bound that ended the command (its output is then what came before, and never complete).
     ShellStop stoppedBy = ShellStop::None;

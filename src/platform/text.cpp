@@ -109,14 +109,59 @@ QString trimRight(const QString& text)
     return text.left(n);
 }
 
+namespace {
+
+// Appends text converted by convert, a case conversion of Qt's. Qt puts U+FFFD where a surrogate
+// stands alone, and such a surrogate is a byte that was read where it was no UTF-8 (fromBytes): it is
+// kept as it is, and the text around it converted.
+template <typename Convert>
+void appendKeepingBytes(QString& out, QStringView text, Convert convert)
+{
+    qsizetype run = 0; // the start of the characters not yet converted
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!QChar::isSurrogate(c))
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        out += convert(text.sliced(run, i - run).toString());
+        out += text[i];
+        run = i + 1;
+    }
+    out += convert(text.sliced(run).toString());
+}
+
+QString toUpper(const QString& s)
+{
+    return s.toUpper();
+}
+
+QString toLower(const QString& s)
+{
+    return s.toLower();
+}
+
+QString toCaseFolded(const QString& s)
+{
+    return s.toCaseFolded();
+}
+
+} // namespace
+
 QString upper(const QString& text)
 {
-    return text.toUpper();
+    QString out;
+    appendUpper(out, text);
+    return out;
 }
 
 QString lower(const QString& text)
 {
-    return text.toLower();
+    QString out;
+    appendLower(out, text);
+    return out;
 }
 
 namespace {
@@ -148,8 +193,11 @@ bool isAscii(QStringView text)
 
 QString caseFolded(const QString& text)
 {
-    if (!isAscii(text))
-        return text.toCaseFolded();
+    if (!isAscii(text)) {
+        QString folded;
+        appendKeepingBytes(folded, text, toCaseFolded);
+        return folded;
+    }
     if (std::none_of(text.begin(), text.end(), changedByLowering))
         return text;
     QString result;
@@ -162,7 +210,7 @@ void appendUpper(QString& out, QStringView text)
     if (isAscii(text))
         appendAsciiConverted(out, text, [](char16_t c) { return asciiUpper(c); });
     else
-        out += text.toString().toUpper();
+        appendKeepingBytes(out, text, toUpper);
 }
 
 void appendLower(QString& out, QStringView text)
@@ -170,7 +218,7 @@ void appendLower(QString& out, QStringView text)
     if (isAscii(text))
         appendAsciiConverted(out, text, [](char16_t c) { return asciiLower(c); });
     else
-        out += text.toString().toLower();
+        appendKeepingBytes(out, text, toLower);
 }
 
 double val(const QString& text)
@@ -244,6 +292,152 @@ QString normalizeLineBreaks(const QString& text, const QString& lineBreak)
         }
     }
     return result;
+}
+
+namespace {
+
+constexpr char16_t kFirstByteSurrogate = 0xDC80; // stands for the byte 0x80; 0xDCFF for 0xFF
+
+// The length of the valid UTF-8 sequence that bytes begin with (a byte below 0x80 counts as one); 0
+// when none begins there; -1 when the bytes end inside a sequence that may yet be valid. Overlong
+// forms, encoded surrogates (ED A0..ED BF) and code points past U+10FFFF are not valid.
+int sequenceLength(const uchar* p, qsizetype available)
+{
+    const uchar lead = p[0];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    uchar low = 0x80;  // the bounds of the second byte; further bytes are 80..BF
+    uchar high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i < length; ++i) {
+        if (i >= available)
+            return -1;
+        if (p[i] < (i == 1 ? low : 0x80) || p[i] > (i == 1 ? high : 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+char32_t codePoint(const uchar* p, int length)
+{
+    static constexpr uchar kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = p[0] & kLeadBits[length];
+    for (int i = 1; i < length; ++i)
+        c = (c << 6) | (p[i] & 0x3F);
+    return c;
+}
+
+// Decodes bytes onto out; how many were read. Unless last, a sequence cut short at the end is left
+// for the next piece.
+qsizetype decodeInto(QString& out, QByteArrayView bytes, bool last)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    out.reserve(out.size() + n);
+    qsizetype i = 0;
+    while (i < n) {
+        // ASCII, which is nearly all of a configuration, goes over in runs.
+        qsizetype run = i;
+        while (run < n && p[run] < 0x80)
+            ++run;
+        if (run > i) {
+            out.append(QLatin1String(bytes.data() + i, run - i));
+            i = run;
+            continue;
+        }
+        const int length = sequenceLength(p + i, n - i);
+        if (length < 0 && !last)
+            break;
+        if (length <= 0) {
+            out.append(QChar(char16_t(kFirstByteSurrogate + (p[i] - 0x80))));
+            ++i;
+            continue;
+        }
+        const char32_t c = codePoint(p + i, length);
+        if (c > 0xFFFF) {
+            out.append(QChar(QChar::highSurrogate(c)));
+            out.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            out.append(QChar(char16_t(c)));
+        }
+        i += length;
+    }
+    return i;
+}
+
+} // namespace
+
+QString fromBytes(QByteArrayView bytes)
+{
+    QString text;
+    decodeInto(text, bytes, true);
+    return text;
+}
+
+bool appendBytes(QByteArray& out, QStringView text)
+{
+    const qsizetype before = out.size();
+    const qsizetype n = text.size();
+    qsizetype run = 0; // the start of the characters not yet written
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = text[i].unicode();
+        if (!QChar::isSurrogate(c)) {
+            ++i;
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            i += 2;
+            continue;
+        }
+        if (c < kFirstByteSurrogate || c > kFirstByteSurrogate + 0x7F) {
+            out.truncate(before);
+            return false;
+        }
+        out += text.mid(run, i - run).toUtf8();
+        out += char(0x80 + (c - kFirstByteSurrogate));
+        run = ++i;
+    }
+    out += text.mid(run).toUtf8();
+    return true;
+}
+
+std::optional<QByteArray> toBytes(QStringView text)
+{
+    QByteArray bytes;
+    if (!appendBytes(bytes, text))
+        return std::nullopt;
+    return bytes;
+}
+
+QString BytesDecoder::decode(QByteArrayView piece, bool last)
+{
+    QString text;
+    if (m_held.isEmpty()) {
+        const qsizetype read = decodeInto(text, piece, last);
+        m_held = piece.sliced(read).toByteArray();
+    } else {
+        const QByteArray joined = m_held + piece.toByteArray();
+        const qsizetype read = decodeInto(text, joined, last);
+        m_held = joined.sliced(read);
+    }
+    return text;
 }
 
 } // namespace platform::text

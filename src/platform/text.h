@@ -2,8 +2,12 @@
 // Text operations with the program's conventions: positions and lengths count characters, the first
 // character is at position 1, and finding, replacing, splitting and comparing ignore letter case.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace platform::text {
 
@@ -38,10 +42,12 @@ QString trim(const QString& text);
 QString trimLeft(const QString& text);
 QString trimRight(const QString& text);
 
+// Letter case changed as QString's toUpper() and toLower() change it, but a byte read where it was
+// no UTF-8 (fromBytes) is kept, where Qt puts U+FFFD.
 QString upper(const QString& text);
 QString lower(const QString& text);
 
-// The same as QString's toCaseFolded(), toUpper() and toLower(), quicker on ASCII text, which the
+// The same as QString's toCaseFolded(), toUpper() and toLower() (a byte read kept, as above), quicker on ASCII text, which the
 // keys and names of configuration files almost always are (Qt converts every character through its
 // Unicode tables). caseFolded gives the text itself, shared, when folding changes nothing;
 // appendUpper and appendLower add the converted text to out without a temporary string (text must
@@ -74,5 +80,31 @@ QString forDisplay(const QString& message);
 
 // Line breaks of any kind ("\r\n", "\r", "\n") turned into the given one.
 QString normalizeLineBreaks(const QString& text, const QString& lineBreak = QStringLiteral("\n"));
+
+// Text read from and written to bytes without losing one. smb.conf holds bytes of whatever character
+// set Samba is told ("unix charset"), not always UTF-8, and testparm prints them as they are. Valid
+// UTF-8 reads as usual; each byte of what is not valid UTF-8 (a stray byte, a truncated or overlong
+// sequence, an encoded surrogate) reads as the lone surrogate U+DC80..U+DCFF of its value, which no
+// valid UTF-8 gives, and writing turns such a surrogate back into that very byte. Every other
+// character is written in UTF-8, so fromBytes and toBytes give back every byte sequence unchanged.
+QString fromBytes(QByteArrayView bytes);
+// The bytes of text; nullopt when text holds a surrogate that is neither half of a pair nor a byte
+// read (U+D800..U+DC7F alone): it has no bytes, and no replacement stands in for it.
+std::optional<QByteArray> toBytes(QStringView text);
+// The same, appended to out; false (out unchanged) where toBytes gives nullopt.
+bool appendBytes(QByteArray& out, QStringView text);
+
+// fromBytes for bytes that arrive in pieces (a program's output): a sequence split between two
+// pieces reads whole with the later one; the last piece reads what is left.
+class BytesDecoder {
+public:
+    QString decode(QByteArrayView piece, bool last);
+    void reset() { m_held.clear(); }
+    // Whether the start of a sequence waits for the next piece.
+    bool holdsBytes() const { return !m_held.isEmpty(); }
+
+private:
+    QByteArray m_held; // the start of a sequence the next piece may complete
+};
 
 } // namespace platform::text

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -104,9 +105,22 @@ bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString
         return false;
     }
     if (mentionsInclude(text)) {
-        ownText = QString::fromUtf8(text);
+        ownText = text::fromBytes(text);
         own = ownConfigurationOf(ownText);
     }
+    return true;
+}
+
+// The bytes of a text the save writes: every byte read from smb.conf or testparm as it was read
+// (text::toBytes), never a replacement character. False with why when a character has no bytes.
+bool bytesOf(const QString& configuration, QByteArray& bytes, QString& why)
+{
+    std::optional<QByteArray> encoded = text::toBytes(configuration);
+    if (!encoded) {
+        why = QStringLiteral("The configuration holds a character that has no bytes to write.");
+        return false;
+    }
+    bytes = std::move(*encoded);
     return true;
 }
 
@@ -115,7 +129,10 @@ bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString
 std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, const QString& ownText, QString& why)
 {
     PrivateTemporaryFile file(kConfigFilePurpose, QStringLiteral("smb.conf"));
-    if (!file.isValid() || !file.write(withoutIncludeLines(ownText).toUtf8())) {
+    QByteArray bytes;
+    if (!bytesOf(withoutIncludeLines(ownText), bytes, why))
+        return nullptr;
+    if (!file.isValid() || !file.write(bytes)) {
         why = QStringLiteral("No temporary file could be made.");
         return nullptr;
     }
@@ -251,14 +268,13 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         why = check.why;
         return false;
     }
-    if (first.includes.isEmpty()) {
-        normalised = check.normal.toUtf8();
-        return writeToT(temporary, normalised, why);
-    }
+    if (first.includes.isEmpty())
+        return bytesOf(check.normal, normalised, why) && writeToT(temporary, normalised, why);
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
-    normalised = withIncludesPlaced(own, first.includes).toUtf8();
+    if (!bytesOf(withIncludesPlaced(own, first.includes), normalised, why))
+        return false;
     QString read;
     if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), read, why))
         return false;

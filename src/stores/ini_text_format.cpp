@@ -25,25 +25,45 @@ namespace {
 
 const QString kGlobalSection = QStringLiteral("GLOBAL");
 
-bool isLineBreak(QChar c)
+// Samba's blanks (C's white space). Samba folds a run of them into its first one and drops one at
+// either end of a name or value; only a line feed ends a line.
+bool isSambaBlank(QChar c)
 {
     switch (c.unicode()) {
+    case u' ':
+    case u'\t':
     case u'\n':
-    case u'\r':
     case u'\v':
     case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
+    case u'\r':
         return true;
     default:
         return false;
     }
 }
 
-bool holdsLineBreak(QStringView s)
+QStringView trimmedSambaBlanks(QStringView s)
 {
-    return std::any_of(s.cbegin(), s.cend(), isLineBreak);
+    while (!s.isEmpty() && isSambaBlank(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && isSambaBlank(s.back()))
+        s.chop(1);
+    return s;
+}
+
+// Whether Samba would read a carriage return, vertical tab or form feed of the text otherwise than it
+// stands: at an end, or beside another blank, where folding drops it or its neighbour. (Blanks and
+// tabs are written as they stand, as they always were: what testparm prints holds no such run.)
+bool blankReadOtherwise(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c != u'\r' && c != u'\v' && c != u'\f')
+            continue;
+        if (i == 0 || i == s.size() - 1 || isSambaBlank(s[i - 1]) || isSambaBlank(s[i + 1]))
+            return true;
+    }
+    return false;
 }
 
 // The header line of a section being written: its name in the model's form of a section name, and
@@ -51,22 +71,28 @@ bool holdsLineBreak(QStringView s)
 struct Header {
     explicit Header(QString name) : text(std::move(name))
     {
-        lineBreak = holdsLineBreak(text);
+        lineBreak = text.contains(u'\n');
+        blankChanged = blankReadOtherwise(text);
         closingBracket = text.contains(u']');
     }
     QString text;
     bool lineBreak;
+    bool blankChanged;
     bool closingBracket;
 };
 
 // Why the entry cannot be written as the one line it stands for, or an empty text when it can.
 // Samba reads a header up to its first "]", takes any line that begins with "[" for a header and a
-// line that ends in "\" together with the next one, and every line break starts a line of its own.
-// A "/" in a section name is written as it stands: the key's parameter is what follows its last "/".
+// line that ends in "\" together with the next one, and every line feed starts a line of its own (a
+// carriage return alone does not: it stays in its value, as Samba reads it). A "/" in a section name
+// is written as it stands: the key's parameter is what follows its last "/".
 QString unwritableReason(const Header& header, QStringView name, const QString& value)
 {
-    if (header.lineBreak || holdsLineBreak(name) || holdsLineBreak(value))
+    if (header.lineBreak || name.contains(u'\n') || value.contains(u'\n'))
         return QStringLiteral("it holds a line break");
+    if (header.blankChanged || blankReadOtherwise(name) || blankReadOtherwise(value))
+        return QStringLiteral("it holds a carriage return, vertical tab or form feed at its end or beside a blank, "
+                              "which Samba would not read back as it stands");
     if (header.closingBracket)
         return QStringLiteral("the section name holds \"]\"");
     if (name.startsWith(u'[') || name.contains(u'='))
@@ -122,23 +148,24 @@ void appendAscii(QByteArray& out, QStringView text, Convert convert)
     std::transform(text.begin(), text.end(), out.begin() + at, [&](QChar c) { return char(convert(c.unicode())); });
 }
 
-// The text appended to out in UTF-8, as it is or with its letters lowered. Every piece of the written
-// text is followed by an ASCII character, so converting it piece by piece gives the same bytes as
-// converting it whole.
-void appendUtf8(QByteArray& out, QStringView text)
+// The text appended to out in UTF-8, as it is or with its letters lowered; a byte that was read
+// where it was no UTF-8 goes back as that byte (text::appendBytes). False when the text holds a
+// character that has no bytes. Every piece of the written text is followed by an ASCII character,
+// so converting it piece by piece gives the same bytes as converting it whole.
+bool appendUtf8(QByteArray& out, QStringView text)
 {
-    if (text::isAscii(text))
-        appendAscii(out, text, [](char16_t c) { return c; });
-    else
-        out += text.toUtf8();
+    if (!text::isAscii(text))
+        return text::appendBytes(out, text);
+    appendAscii(out, text, [](char16_t c) { return c; });
+    return true;
 }
 
-void appendUtf8Lower(QByteArray& out, QStringView text)
+bool appendUtf8Lower(QByteArray& out, QStringView text)
 {
-    if (text::isAscii(text))
-        appendAscii(out, text, [](char16_t c) { return text::asciiLower(c); });
-    else
-        out += text.toString().toLower().toUtf8();
+    if (!text::isAscii(text))
+        return text::appendBytes(out, text::lower(text.toString()));
+    appendAscii(out, text, [](char16_t c) { return text::asciiLower(c); });
+    return true;
 }
 
 // Short texts met again share the first one's memory: most values of a large configuration are a few
@@ -178,7 +205,7 @@ private:
 QString parameterKey(const QString& sectionPrefix, QStringView name)
 {
     if (!text::isAscii(name))
-        return sectionPrefix + name.toString().toLower();
+        return sectionPrefix + text::lower(name.toString());
     QString key(sectionPrefix.size() + name.size(), Qt::Uninitialized);
     const auto nameStart = std::copy(sectionPrefix.begin(), sectionPrefix.end(), key.begin());
     std::transform(name.begin(), name.end(), nameStart, [](QChar c) { return QChar(text::asciiLower(c.unicode())); });
@@ -199,7 +226,7 @@ void classINI_FILE::Load()
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Cannot read the file"), m_file.path());
-    readText(QString::fromUtf8(bytes));
+    readText(text::fromBytes(bytes));
 }
 
 std::shared_ptr<classINI_FILE> classINI_FILE::ofText(const QString& filePath, QStringView text, QStringView completion)
@@ -218,9 +245,10 @@ void classINI_FILE::readText(QStringView all, QStringView completion)
     INI_Data->reserve(all.count(u'\n') + 1); // at most a parameter a line
     qsizetype start = 0;
     while (start < length) {
-        // A line ends at LF, CR LF or CR; the last line needs no line end.
+        // A line ends at LF (or CR LF), as Samba reads it: a carriage return alone stays in its value.
+        // The last line needs no line end.
         qsizetype end = start;
-        while (end < length && all[end] != u'\n' && all[end] != u'\r')
+        while (end < length && all[end] != u'\n')
             ++end;
         QStringView line = all.mid(start, end - start);
         QString completed; // the line with the completion after it
@@ -228,10 +256,9 @@ void classINI_FILE::readText(QStringView all, QStringView completion)
             completed = line.toString().append(completion);
             line = completed;
         }
-        line = line.trimmed();
+        // Trimmed of Samba's blanks only: a no-break space ending a value is part of it for Samba.
+        line = trimmedSambaBlanks(line);
         start = end + 1;
-        if (end < length && all[end] == u'\r' && start < length && all[start] == u'\n')
-            ++start;
 
         if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
             const QStringView section = line.mid(1, line.size() - 2);
@@ -240,9 +267,9 @@ void classINI_FILE::readText(QStringView all, QStringView completion)
             // A parameter name holding "/" cannot be told from the section in a key: no Samba
             // parameter's name holds one.
             const qsizetype equals = line.indexOf(u'=');
-            const QStringView name = line.left(std::max<qsizetype>(equals, 0)).trimmed();
+            const QStringView name = trimmedSambaBlanks(line.left(std::max<qsizetype>(equals, 0)));
             if (equals >= 1 && equals < line.size() - 1 && !name.contains(u'/'))
-                INI_Data->setValue(parameterKey(sectionPrefix, name), values.text(line.mid(equals + 1).trimmed()));
+                INI_Data->setValue(parameterKey(sectionPrefix, name), values.text(trimmedSambaBlanks(line.mid(equals + 1))));
         }
         yieldPoint();
     }
@@ -310,22 +337,25 @@ QByteArray classINI_FILE::savedText() const
             const QString value = model.at(k.index).value.toString();
             // Lowering the letters of the name changes none of the characters that the checks look
             // for, so they look at the name as it stands.
-            const QStringView name = k.parameter.trimmed();
+            const QStringView name = trimmedSambaBlanks(k.parameter);
             const QString reason = unwritableReason(s.header, name, value);
             if (!reason.isEmpty())
                 throw UnwritableEntryError(key, reason);
+            bool encoded = true;
             if (!headerWritten) {
                 out += "\n[";
-                appendUtf8(out, s.header.text);
+                encoded = appendUtf8(out, s.header.text);
                 out += "]\n";
                 headerWritten = true;
             }
             if (value != QLatin1String("\\")) { // a lone backslash would join the next line to this one
-                appendUtf8Lower(out, name);
+                encoded = appendUtf8Lower(out, name) && encoded;
                 out += '=';
-                appendUtf8(out, value);
+                encoded = appendUtf8(out, value) && encoded;
                 out += '\n';
             }
+            if (!encoded)
+                throw UnwritableEntryError(key, QStringLiteral("it holds a character that has no bytes to write"));
             yieldPoint();
         }
     }

@@ -1,4 +1,5 @@
 #include "platform/async_shell.h"
+#include "platform/text.h"
 
 #include "event_loop_wait.h"
 
@@ -132,6 +133,17 @@ TEST(AsyncShell, CharacterSplitBetweenReadsComesWhole)
     ASSERT_TRUE(shell.start("printf '\\303'; sleep 0.3; printf '\\274!'"));
     ASSERT_TRUE(runEventLoopUntil([&] { return recorder.completed(); }));
     EXPECT_EQ(recorder.output, QString::fromUtf8("ü!"));
+}
+
+// A byte that is no UTF-8, and a sequence the end of the output cuts short, come as text that
+// gives them back (text::fromBytes), not dropped or replaced.
+TEST(AsyncShell, BytesThatAreNoUtf8ComeAsTheyWere)
+{
+    AsyncShell shell;
+    Recorder recorder(shell);
+    ASSERT_TRUE(shell.start("printf 'f\\374r \\342\\202'"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return recorder.completed(); }));
+    EXPECT_EQ(platform::text::toBytes(recorder.output), QByteArray("f\xfcr \xe2\x82"));
 }
 
 TEST(AsyncShell, ProgramGetsItsArgumentsAndInputWithoutAShell)

@@ -1,4 +1,5 @@
 #include "platform/shell.h"
+#include "platform/text.h"
 #include "support/process_state.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ TEST(Shell, RunsCommandsThroughShWithOutputAndExitCode)
         {"printf 'a  b'", "a  b", 0},
         {"exit 0", "", 0},
         {"printf 'Gr\\303\\274\\303\\237e'", QString::fromUtf8("Grüße"), 0},
+        // Bytes that are no UTF-8 (Latin-1, a sequence cut short) come as text that gives them back.
+        {"printf 'f\\374r \\342\\202'", platform::text::fromBytes("f\xfcr \xe2\x82"), 0},
         {"kill -9 $$", "", 128 + SIGKILL},
         // Pipelines inside a command behave as in a terminal: the writer ends quietly on SIGPIPE.
         {"yes | head -n 3", "y\ny\ny\n", 0},

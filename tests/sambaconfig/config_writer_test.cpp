@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -474,6 +477,88 @@ TEST(ConfigWriter, TextAfterALoneCarriageReturnIsNoIncludeLine)
     // Once that file exists, Samba would read it: the saved smb.conf must not name it on a line of its own.
     for (const QString& line : host.readSmbConf().split(u'\n'))
         EXPECT_FALSE(line.trimmed().startsWith("include")) << line.toStdString();
+}
+
+namespace {
+
+// What the real testparm prints for the file with "-s -v", as the bytes it wrote.
+QByteArray testparmBytes(const QString& file)
+{
+    QProcess testparm;
+    testparm.start("/usr/bin/testparm", {"-s", "-v", file});
+    testparm.closeWriteChannel();
+    testparm.waitForFinished(-1);
+    return testparm.readAllStandardOutput();
+}
+
+// testparm's print as section header (ASCII letters upper-cased, as Samba matches names) to the
+// section's lines, bytes as they are.
+QMap<QByteArray, QByteArray> sectionBytes(const QByteArray& printed)
+{
+    QMap<QByteArray, QByteArray> result;
+    QByteArray current;
+    for (const QByteArray& line : printed.split('\n')) {
+        if (line.startsWith('[')) {
+            current = line;
+            std::transform(current.begin(), current.end(), current.begin(),
+                           [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+        } else if (!current.isEmpty() && !line.isEmpty()) {
+            result[current] += line + '\n';
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+// testparm prints smb.conf's bytes as they are, and Samba ends a line at LF only: a save that edits
+// one share leaves every byte Samba reads elsewhere as it was, a lone carriage return within its
+// value (not a line of its own) and bytes of another character set as they were written (never
+// EF BF BD, the replacement character).
+TEST(ConfigWriter, BytesNobodyEditedReachSmbConfAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        QByteArray shares;           // smb.conf after its [global]
+        QList<QByteArray> untouched; // values' and headers' bytes, as smb.conf must hold them afterwards
+    };
+    const Case cases[] = {
+        {"lone carriage returns",
+         "[docs]\n\tpath = /srv/docs\n\tcomment = Team docs\r\twriteable = yes\r\tguest ok = yes\n"
+         "[data]\n\tpath = /srv/a\rread only = no\n"
+         "[a\rb]\n\tpath = /srv/ab\n",
+         {"comment = Team docs\rwriteable = yes\rguest ok = yes\n", "path = /srv/a\rread only = no\n", "[A\rB]\n"}},
+        {"bytes of another character set, or of none",
+         "[fotos]\n\tpath = /srv/Fotos f\xfcr Gr\xfc\xdf" "e\n\tcomment = K\xe4se\n"
+         "[Gr\xfc\xdf" "e]\n\tpath = /srv/g\n"
+         "[odd]\n\tpath = /srv/\xed\xa0\x80\xc0\xaf\xe2\x82\n\tcomment = x\xc2\xa0\n",
+         {"path = /srv/Fotos f\xfcr Gr\xfc\xdf" "e\n", "comment = K\xe4se\n", "[GR\xfc\xdf" "E]\n",
+          "path = /srv/\xed\xa0\x80\xc0\xaf\xe2\x82\n", "comment = x\xc2\xa0\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SambaHostRoot host;
+        host.writeSmbConf("[global]\n\tworkgroup = WG\n\tunix charset = ISO8859-1\n" + c.shares
+                          + "[other]\n\tpath = /srv/other\n\tcomment = Other\n");
+        QMap<QByteArray, QByteArray> expected = sectionBytes(testparmBytes(host.smbConf()));
+        ASSERT_TRUE(expected.contains("[OTHER]"));
+        expected["[OTHER]"].replace("comment = Other", "comment = Edited");
+
+        Window window;
+        window.load();
+        for (const platform::DictionaryRef& share : window.shares) {
+            if (shareSection(*share).compare("other", Qt::CaseInsensitive) == 0)
+                share->setValue(shareSection(*share) + "/comment", "Edited");
+        }
+        RecordingHost recorder;
+        ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join("\n").toStdString();
+
+        const QByteArray printed = testparmBytes(host.smbConf());
+        EXPECT_EQ(sectionBytes(printed), expected);
+        EXPECT_FALSE(printed.contains("\xef\xbf\xbd"));
+        for (const QByteArray& bytes : c.untouched)
+            EXPECT_TRUE(host.readSmbConf().contains(bytes)) << bytes.toStdString();
+    }
 }
 
 // A renamed share takes its include lines with it, as written (Samba's variables kept) and in their

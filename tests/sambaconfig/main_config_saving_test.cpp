@@ -262,3 +262,24 @@ TEST_F(OddlyNamedShares, KeepTheirNamesThroughTheirPagesAnUpdateAndASave)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_EQ(sections(normalForm(host.smbConf())), expected);
 }
+
+// A share holding bytes of another character set, updated from the window with one value typed: the
+// typed value reaches smb.conf in UTF-8, and the values not edited keep their bytes (never EF BF BD).
+TEST_F(WindowSaving, AShareUpdatedFromTheWindowKeepsTheBytesNobodyTyped)
+{
+    host.writeSmbConf("[global]\n\tworkgroup = WG\n\tunix charset = ISO8859-1\n"
+                      "[fotos]\n\tpath = /srv/Fotos f\xfcr Gr\xfc\xdf" "e\n\tcomment = K\xe4se\n\tguest ok = yes\n");
+    loadAndFill();
+    const int row = rowNamed(*main->shareList, QString::fromLatin1("fotos"));
+    ASSERT_GE(row, 0);
+    main->shareList->setListIndex(row);
+    setValue(*main->advShareConfigList, "comment", QString::fromUtf8("Käse neu"));
+    main->UpdateShareRow();
+    main->saveSambaConfig();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    const QByteArray saved = host.readSmbConf();
+    EXPECT_TRUE(saved.contains("\tpath = /srv/Fotos f\xfcr Gr\xfc\xdf" "e\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\tcomment = K\xc3\xa4se neu\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("\xef\xbf\xbd"));
+}

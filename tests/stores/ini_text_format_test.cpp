@@ -1,6 +1,7 @@
 // The INI text form: what the reader takes from a text and the exact bytes the writer gives back.
 #include "ini_test_support.h"
 
+#include "platform/text.h"
 #include "stores/ini_file.h"
 #include "stores/section_key.h"
 #include "stores/store_errors.h"
@@ -86,7 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"InnerBlanksStayOuterOnesGo", "[s]\n\t Log  File \t=\t a  b \t\n", "\n[S]\nlog  file=a  b\n"},
         // Only ASCII letters are upper-cased: Samba would not find "ქართ" by its upper-cased letters.
         RoundTrip{"NamesBeyondAscii", "[Grüße]\n Größe Ä = Wert ä\nPath=/ü\n[ქართ]\npath=/k\n",
-                  "\n[GRüßE]\ngröße ä=Wert ä\npath=/ü\n\n[ქართ]\npath=/k\n"}),
+                  "\n[GRüßE]\ngröße ä=Wert ä\npath=/ü\n\n[ქართ]\npath=/k\n"},
+        // Samba ends a line at LF only, and takes blanks to be C's: what else a value holds is its own.
+        RoundTrip{"LoneCarriageReturnsStayInTheirLines",
+                  "[a\rb]\r\n\tcomment = Team docs\rwriteable = yes\rguest ok = yes\r\n\tpath = /p\r\n",
+                  "\n[A\rB]\ncomment=Team docs\rwriteable = yes\rguest ok = yes\npath=/p\n"},
+        // A run of blanks in a section name is its first blank for Samba, a carriage return too.
+        RoundTrip{"SectionWithCarriageReturnBesideABlank", "[a\r b]\npath = /tmp\n", "\n[A\rB]\npath=/tmp\n"},
+        RoundTrip{"BytesThatAreNoUtf8StayAsTheyWere", "[Gr\xfc\xdf" "e]\n\tPath = /srv/f\xfcr \xed\xa0\x80\n",
+                  "\n[GR\xfc\xdf" "E]\npath=/srv/f\xfcr \xed\xa0\x80\n"},
+        RoundTrip{"OnlyCBlanksAreTrimmed", "[s]\n\tcomment = \xc2\xa0x\xc2\xa0\xc2\x85 \x0b\n",
+                  "\n[S]\ncomment=\xc2\xa0x\xc2\xa0\xc2\x85\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(IniRoundTrip, ATextAtHandGivesTheModelItsFileWould)
@@ -95,7 +106,7 @@ TEST_P(IniRoundTrip, ATextAtHandGivesTheModelItsFileWould)
     QTemporaryDir dir;
     const QString file = dir.filePath("own.conf");
     writeBytes(file, "[other]\nx=1\n");
-    const auto model = classINI_FILE::ofText(file, QString::fromUtf8(GetParam().input));
+    const auto model = classINI_FILE::ofText(file, platform::text::fromBytes(GetParam().input));
     EXPECT_EQ(model->filePath(), file);
     EXPECT_EQ(readBytes(file), "[other]\nx=1\n");
 
@@ -197,9 +208,12 @@ TEST_P(IniUnwritable, SaveRefusesAndLeavesTheFileAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Entries, IniUnwritable,
     ::testing::Values(Unwritable{"ValueWithLineFeed", "data", "comment", "x\n[evil]\npath=/"},
-                      Unwritable{"ValueWithCarriageReturn", "data", "comment", "x\rpath=/"},
                       Unwritable{"ValueEndingInLineFeed", "data", "comment", "x\n"},
-                      Unwritable{"ValueWithLineSeparator", "data", "comment", QString("x") + QChar(0x2028) + "y"},
+                      // Samba would drop these, or the blank beside them.
+                      Unwritable{"ValueEndingInCarriageReturn", "data", "comment", "x\r"},
+                      Unwritable{"ValueWithCarriageReturnBesideABlank", "data", "comment", "x \ry"},
+                      Unwritable{"ValueWithFormFeedBesideACarriageReturn", "data", "comment", "x\f\ry"},
+                      Unwritable{"ValueWithASurrogateThatIsNoByte", "data", "comment", QString("x") + QChar(0xD800)},
                       Unwritable{"SectionWithLineFeed", "my\nshare", "path", "/tmp"},
                       Unwritable{"SectionEndingInLineFeed", "share\n", "path", "/tmp"},
                       Unwritable{"NameWithLineFeed", "data", "pa\nth", "/tmp"},
@@ -260,7 +274,7 @@ QByteArray plainlyWritten(const platform::Dictionary& model)
         if (value != "\\")
             out += key.mid(key.lastIndexOf(u'/') + 1).trimmed().toLower() + u'=' + value + u'\n';
     }
-    return out.toUtf8();
+    return platform::text::toBytes(out).value();
 }
 
 QByteArray saved(const platform::DictionaryRef& model)
@@ -288,7 +302,8 @@ TEST(IniTextFormat, SaveWritesEachSectionOnceInFoldedOrder)
     for (const QString& key : keys)
         model->setValue(key, "v " + key);
     model->setValue("data/lone", "\\");
-    model->setValue("data/ lone2 ", QString::fromUtf8("é") + QChar(0xD800) + "x" + QChar(0xDC00));
+    // Bytes read that were no UTF-8, beside a character that is, and beside a pair.
+    model->setValue("data/ lone2 ", QString::fromUtf8("é") + QChar(0xDCE9) + "x" + QChar(0xD83D) + QChar(0xDCC1) + QChar(0xDCFF));
     EXPECT_EQ(saved(model), plainlyWritten(*model));
 }
 
