@@ -3,6 +3,7 @@
 #include "platform/host_root.h"
 #include "platform/http_socket.h"
 #include "platform/property_list.h"
+#include "toolbox/command_word.h"
 #include "toolbox/private_temporary_file.h"
 #include "toolbox/web_service.h"
 
@@ -11,12 +12,6 @@
 #include <QVariantList>
 
 namespace service {
-
-QString commandWord(const QString& path)
-{
-    QString word = path;
-    return word.replace(u' ', QStringLiteral("\\ "));
-}
 
 bool isJobFileFor(const QByteArray& contents, const OwnJob& job)
 {
@@ -39,13 +34,13 @@ QString jobFileAddress(const OwnJob& job)
 
 QString ownershipLine(const QString& file)
 {
-    return commandWord(platform::hostPath(QStringLiteral("/usr/sbin/chown"))) + QStringLiteral(" root:wheel ")
-           + commandWord(file);
+    return toolbox::commandWord(platform::hostPath(QStringLiteral("/usr/sbin/chown"))) + QStringLiteral(" root:wheel ")
+           + toolbox::commandWord(file);
 }
 
 QString installLine(const QString& toolPath, const QString& fetched, const QString& target)
 {
-    return commandWord(toolPath) + QStringLiteral(" cp -f ") + commandWord(fetched) + u' ' + commandWord(target);
+    return toolbox::commandWord(toolPath) + QStringLiteral(" cp -f ") + toolbox::commandWord(fetched) + u' ' + toolbox::commandWord(target);
 }
 
 QString jobFileProblem(const OwnJob& job, const JobFileResult& result)
