@@ -141,14 +141,14 @@ bool DownloadAndInstall::installJobFiles()
     QueueCommands commands(*this);
     QStringList problems;
     for (const service::OwnJob* job : {&service::nmbdJob(), &service::smbdJob()}) {
-        const service::JobFileOutcome outcome = service::installJobFile(
+        const service::JobFileResult result = service::installJobFile(
             commands, *job, service::jobFileAddress(*job), service::programState().wrapf.path());
         if (commands.refused) {
             threadState = QStringLiteral("authErrored");
             return false;
         }
-        if (outcome != service::JobFileOutcome::Installed)
-            problems << service::jobFileProblem(*job, outcome);
+        if (result.outcome != service::JobFileOutcome::Installed)
+            problems << service::jobFileProblem(*job, result);
     }
     if (problems.isEmpty())
         return true;

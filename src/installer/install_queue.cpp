@@ -2,15 +2,15 @@
 
 #include "platform/host_root.h"
 #include "service/launchd_jobs.h"
-#include "service/privileged_commands.h"
 #include "service/service_commands.h"
+#include "toolbox/command_word.h"
 #include "toolbox/identity.h"
 
 namespace installer {
 
 QString stepMarkerLine(const QString& word, const QString& text)
 {
-    return service::commandWord(platform::hostPath(QStringLiteral("/bin/echo"))) + QLatin1Char(' ') +
+    return toolbox::commandWord(platform::hostPath(QStringLiteral("/bin/echo"))) + QLatin1Char(' ') +
            identity::appName() + QLatin1Char(':') + word + QStringLiteral(":---") + text + QStringLiteral("---");
 }
 
@@ -18,7 +18,7 @@ InstallQueue buildInstallQueue(const QueueInputs& in)
 {
     InstallQueue queue;
     QStringList& q = queue.lines;
-    const QString tool = service::commandWord(in.toolPath);
+    const QString tool = toolbox::commandWord(in.toolPath);
 
     if (in.takeSambaDown) {
         for (const service::OwnJob* job : {&service::smbdJob(), &service::nmbdJob()}) {
@@ -29,7 +29,7 @@ InstallQueue buildInstallQueue(const QueueInputs& in)
     }
     q << stepMarkerLine(QStringLiteral("INSTALL"), QStringLiteral("Starting"));
     queue.installLine = int(q.size());
-    q << tool + QStringLiteral(" install ") + service::commandWord(in.packagePath);
+    q << tool + QStringLiteral(" install ") + toolbox::commandWord(in.packagePath);
     q << stepMarkerLine(QStringLiteral("INSTALLED"), QStringLiteral("Ended"));
     q << stepMarkerLine(QStringLiteral("DISABLE"), QStringLiteral("Disabling and Unloading Original Services"));
     const QStringList& labels = service::systemSmbJobLabels();

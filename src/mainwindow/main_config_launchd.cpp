@@ -33,10 +33,10 @@ void MainConfig::installLaunchScripts()
     WindowCommands commands(*this);
     QStringList problems;
     for (const service::OwnJob* job : {&service::nmbdJob(), &service::smbdJob()}) {
-        const service::JobFileOutcome outcome = service::installJobFile(
+        const service::JobFileResult result = service::installJobFile(
             commands, *job, service::jobFileAddress(*job), service::privilegedToolPath());
-        if (outcome != service::JobFileOutcome::Installed)
-            problems << service::jobFileProblem(*job, outcome);
+        if (result.outcome != service::JobFileOutcome::Installed)
+            problems << service::jobFileProblem(*job, result);
     }
     // A job file that stayed as it was would pass the start-up probe unnoticed: the user is told.
     if (!problems.isEmpty())

@@ -16,6 +16,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+// The kernel's name for a pidfd of a socket's peer (Linux 6.5); older C library headers lack it.
+#ifndef SO_PEERPIDFD
+#define SO_PEERPIDFD 77
+#endif
+
 namespace platform {
 
 namespace {
@@ -47,10 +52,46 @@ bool hasEnded(pid_t pid)
     return !processState(pid, parent, state) || state == 'Z' || state == 'X';
 }
 
+// A pidfd of the process that connected the socket: it names that very process, whatever its PID
+// number names later. -1 when there is none (the kernel has no SO_PEERPIDFD, or the process is gone).
+int peerProcess(int socket)
+{
+    int process = -1;
+    socklen_t size = sizeof process;
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERPIDFD, &process, &size) != 0)
+        return -1;
+    return process;
+}
+
+// A pidfd becomes readable once its process has exited (a zombie included).
+bool hasExited(int process)
+{
+    pollfd watched{process, POLLIN, 0};
+    return ::poll(&watched, 1, 0) != 0;
+}
+
+// Whether the kernel names a socket's peer by a pidfd: without it the peer is only a PID number, which
+// may name another process by the time it is looked at, and the channel cannot tell whom it answers.
+bool kernelNamesPeers()
+{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    const int process = peerProcess(ends[0]);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    if (process < 0)
+        return false;
+    ::close(process);
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<AskpassChannel> AskpassChannel::open(const QByteArray& password)
 {
+    if (!kernelNamesPeers())
+        return nullptr;
     std::unique_ptr<AskpassChannel> channel(new AskpassChannel());
     QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/velmo-askpass-XXXXXX";
     // mkdtemp makes the folder 0700: no other account can reach the socket inside.
@@ -104,9 +145,19 @@ bool AskpassChannel::isAskpassOf(int peer, pid_t sudo) const
     // sudo runs its askpass program with the real user id of whoever started sudo: this process's.
     if (credentials.uid != ::getuid())
         return false;
+    // The PID was fixed when the connection was made; by now its maker may have exited and the number
+    // may name a fresh child of this very sudo. The pidfd holds on to the maker itself: looked at after
+    // the parent was read, a maker still alive proves that the number named it all along (a PID is not
+    // given again while its process lives), and a maker that has exited gets nothing.
+    const int maker = peerProcess(peer);
+    if (maker < 0)
+        return false;
     pid_t parent = 0;
     char state = 0;
-    return processState(credentials.pid, parent, state) && parent == sudo;
+    const bool childOfSudo = processState(credentials.pid, parent, state) && parent == sudo;
+    const bool makerLives = !hasExited(maker);
+    ::close(maker);
+    return childOfSudo && makerLives;
 }
 
 void AskpassChannel::answerAskpassOf(pid_t sudo)

@@ -37,13 +37,6 @@ using toolbox::PrivateTemporaryFile;
 namespace text = platform::text;
 using platform::shellQuote;
 
-QString toolShellPath(const QString& posixPath)
-{
-    QString escaped = posixPath;
-    escaped.replace(QStringLiteral(" "), QStringLiteral("\\ "));
-    return escaped;
-}
-
 namespace {
 
 QString savingFailed(const QString& why)

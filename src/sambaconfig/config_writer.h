@@ -9,6 +9,7 @@
 // lines keep their places and their text (include_lines.h).
 
 #include "sambaconfig/save_model.h"
+#include "toolbox/command_word.h"
 
 #include <QString>
 
@@ -43,7 +44,10 @@ struct SaveOutcome {
 };
 
 // A path for a tool command line: every blank escaped with a backslash.
-QString toolShellPath(const QString& posixPath);
+inline QString toolShellPath(const QString& posixPath)
+{
+    return toolbox::commandWord(posixPath);
+}
 
 SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request);
 

@@ -3,6 +3,7 @@
 #include "platform/host_root.h"
 #include "platform/http_socket.h"
 #include "platform/property_list.h"
+#include "toolbox/command_word.h"
 #include "toolbox/private_temporary_file.h"
 #include "toolbox/web_service.h"
 
@@ -11,12 +12,6 @@
 #include <QVariantList>
 
 namespace service {
-
-QString commandWord(const QString& path)
-{
-    QString word = path;
-    return word.replace(u' ', QStringLiteral("\\ "));
-}
 
 bool isJobFileFor(const QByteArray& contents, const OwnJob& job)
 {
@@ -39,18 +34,20 @@ QString jobFileAddress(const OwnJob& job)
 
 QString ownershipLine(const QString& file)
 {
-    return commandWord(platform::hostPath(QStringLiteral("/usr/sbin/chown"))) + QStringLiteral(" root:wheel ")
-           + commandWord(file);
+    return toolbox::commandWord(platform::hostPath(QStringLiteral("/usr/sbin/chown"))) + QStringLiteral(" root:wheel ")
+           + toolbox::commandWord(file);
 }
 
 QString installLine(const QString& toolPath, const QString& fetched, const QString& target)
 {
-    return commandWord(toolPath) + QStringLiteral(" cp -f ") + commandWord(fetched) + u' ' + commandWord(target);
+    return toolbox::commandWord(toolPath) + QStringLiteral(" cp -f ") + toolbox::commandWord(fetched) + u' ' + toolbox::commandWord(target);
 }
 
-QString jobFileProblem(const OwnJob& job, JobFileOutcome outcome)
+QString jobFileProblem(const OwnJob& job, const JobFileResult& result)
 {
-    switch (outcome) {
+    if (!result.toolReason.isEmpty())
+        return job.jobFile + QStringLiteral(": ") + result.toolReason + QStringLiteral("; the old one stays.");
+    switch (result.outcome) {
     case JobFileOutcome::Installed:
         return {};
     case JobFileOutcome::NotFetched:
@@ -58,45 +55,50 @@ QString jobFileProblem(const OwnJob& job, JobFileOutcome outcome)
     case JobFileOutcome::Refused:
         return job.jobFile + QStringLiteral(": the file received is not the job file of ") + job.label
             + QStringLiteral("; the old one stays.");
+    case JobFileOutcome::ToolRefused:
     case JobFileOutcome::NotMoved:
         break;
     }
     return job.jobFile + QStringLiteral(": the job file could not be put in place; the old one stays.");
 }
 
-
-JobFileOutcome installJobFile(PrivilegedCommands& commands, const OwnJob& job, const QString& url,
-                              const QString& toolPath)
+JobFileResult installJobFile(PrivilegedCommands& commands, const OwnJob& job, const QString& url,
+                             const QString& toolPath)
 {
     platform::HttpSocket socket;
     socket.setRequestHeader(QStringLiteral("User-Agent"), webService::userAgent());
     const platform::HttpResponse response = socket.get(url, webService::kRequestTimeoutSeconds);
     if (!response.succeeded())
-        return JobFileOutcome::NotFetched;
+        return {JobFileOutcome::NotFetched, {}};
     if (!isJobFileFor(response.body, job))
-        return JobFileOutcome::Refused;
+        return {JobFileOutcome::Refused, {}};
 
     toolbox::PrivateTemporaryFile fetched(QStringLiteral("jobs"), job.label + QStringLiteral(".plist"));
-    const JobFileOutcome outcome = [&] {
+    const JobFileResult result = [&]() -> JobFileResult {
         if (!fetched.isValid() || !fetched.write(response.body))
-            return JobFileOutcome::NotMoved;
+            return {JobFileOutcome::NotMoved, {}};
         const QString target = platform::hostPath(job.jobFile);
         QString output;
         if (!commands.runAndWait(installLine(toolPath, fetched.path(), target), &output))
-            return JobFileOutcome::NotMoved;
-        if (output.contains(QStringLiteral("ERROR -")))
-            return output.contains(QStringLiteral("ERROR - cp refuses")) ? JobFileOutcome::Refused
-                                                                         : JobFileOutcome::NotMoved;
+            return {JobFileOutcome::NotMoved, {}};
+        // The tool prints one "ERROR - REASON" line when it refuses or fails.
+        static const QString kError = QStringLiteral("ERROR - ");
+        if (const qsizetype at = output.indexOf(kError); at >= 0) {
+            const QString reason = output.mid(at + kError.size()).section(u'\n', 0, 0).trimmed();
+            return {reason.startsWith(QStringLiteral("cp refuses")) ? JobFileOutcome::ToolRefused
+                                                                     : JobFileOutcome::NotMoved,
+                    reason};
+        }
         // The job file is readable by everyone: what is in place must be what was fetched.
         QFile placed(target);
         if (!placed.open(QIODevice::ReadOnly) || placed.readAll() != response.body)
-            return JobFileOutcome::NotMoved;
-        return JobFileOutcome::Installed;
+            return {JobFileOutcome::NotMoved, {}};
+        return {JobFileOutcome::Installed, {}};
     }();
     // Nothing of the folder is kept, not even what another program of the user put beside the file.
     if (fetched.isValid())
         QDir(fetched.folder()).removeRecursively();
-    return outcome;
+    return result;
 }
 
 } // namespace service

@@ -42,16 +42,24 @@ QString installLine(const QString& toolPath, const QString& fetched, const QStri
 
 enum class JobFileOutcome {
     Installed,
-    NotFetched, // the web service gave no file
-    Refused,    // the file is not the job's (as fetched, or as the tool found it)
-    NotMoved,   // it could not be stored or put in place, or the rights were refused
+    NotFetched,  // the web service gave no file
+    Refused,     // the file fetched is not the job's
+    ToolRefused, // the tool refused the line (the file as it found it, or the place it was to go)
+    NotMoved,    // it could not be stored or put in place, or the rights were refused
 };
 
-// The job file's line of a failure message, or an empty text for Installed.
-QString jobFileProblem(const OwnJob& job, JobFileOutcome outcome);
+struct JobFileResult {
+    JobFileOutcome outcome = JobFileOutcome::NotMoved;
+    // What the tool said of a line it refused or could not carry out, after "ERROR - ".
+    QString toolReason;
+};
+
+// The job file's line of a failure message, or an empty text for Installed. The tool's own reason is
+// told as it gave it: only it knows why it refused.
+QString jobFileProblem(const OwnJob& job, const JobFileResult& result);
 
 // Fetches, checks and places the job's file, as above, with the tool at `toolPath`.
-JobFileOutcome installJobFile(PrivilegedCommands& commands, const OwnJob& job, const QString& url,
-                              const QString& toolPath);
+JobFileResult installJobFile(PrivilegedCommands& commands, const OwnJob& job, const QString& url,
+                             const QString& toolPath);
 
 } // namespace service

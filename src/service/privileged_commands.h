@@ -16,7 +16,4 @@ public:
     virtual bool runAndWait(const QString& commandLine, QString* output = nullptr) = 0;
 };
 
-// A path as one word of a command line: every blank escaped with a backslash.
-QString commandWord(const QString& path);
-
 } // namespace service

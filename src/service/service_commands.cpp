@@ -4,6 +4,7 @@
 #include "service/job_file_install.h"
 #include "service/launchd_jobs.h"
 #include "service/program_state.h"
+#include "toolbox/command_word.h"
 
 #include <QRegularExpression>
 
@@ -13,7 +14,7 @@ namespace {
 
 QString toolLine(const QString& toolPath, const QString& words)
 {
-    return commandWord(toolPath) + u' ' + words;
+    return toolbox::commandWord(toolPath) + u' ' + words;
 }
 
 } // namespace
@@ -39,7 +40,7 @@ QStringList startLines(const QString& toolPath)
 
 QString jobProbeLine(const QString& label)
 {
-    return commandWord(platform::hostPath(QStringLiteral("/bin/launchctl"))) + QStringLiteral(" list ") + label;
+    return toolbox::commandWord(platform::hostPath(QStringLiteral("/bin/launchctl"))) + QStringLiteral(" list ") + label;
 }
 
 QStringList systemJobOffLines(const QString& toolPath, const QString& label)
@@ -61,7 +62,7 @@ QStringList ownJobsDownLines(const QString& toolPath)
 
 QString identityLine()
 {
-    return commandWord(platform::hostPath(QStringLiteral("/usr/bin/id")));
+    return toolbox::commandWord(platform::hostPath(QStringLiteral("/usr/bin/id")));
 }
 
 bool unlockGranted(bool identityStarted, const QString& identityOutput)

@@ -21,12 +21,24 @@ const char* const kOwnJobFolder = "/Library/LaunchDaemons";
 struct Job {
     const char* label;
     const char* folder;
+    bool own; // one of Velmo's Samba jobs, which it also loads and starts
 };
-const Job kJobs[] = {{"org.samba.smbd", kOwnJobFolder},
-                     {"org.samba.nmbd", kOwnJobFolder},
-                     {"com.apple.smbd", "/System/Library/LaunchDaemons"},
-                     {"com.apple.netbiosd", "/System/Library/LaunchDaemons"},
-                     {"com.apple.smbd.preferences", "/System/Library/LaunchDaemons"}};
+const Job kJobs[] = {{"org.samba.smbd", kOwnJobFolder, true},
+                     {"org.samba.nmbd", kOwnJobFolder, true},
+                     {"com.apple.smbd", "/System/Library/LaunchDaemons", false},
+                     {"com.apple.netbiosd", "/System/Library/LaunchDaemons", false},
+                     {"com.apple.smbd.preferences", "/System/Library/LaunchDaemons", false}};
+
+// The launchctl words Velmo sends through the tool, and what with: its own jobs are loaded, started,
+// stopped, unloaded and removed; the system's SMB jobs are only taken down (stopped, unloaded,
+// removed). Velmo asks launchctl `list` directly, not through the tool.
+struct LaunchctlWord {
+    const char* word;
+    bool takesJobFile; // "-w JOBFILE", else "LABEL"
+    bool ownJobsOnly;
+};
+const LaunchctlWord kLaunchctlWords[] = {{"load", true, true},    {"unload", true, false}, {"start", false, true},
+                                         {"stop", false, false},  {"remove", false, false}};
 
 std::string jobFileName(const Job& job)
 {
@@ -69,7 +81,7 @@ bool isSmbConfName(const std::string& name)
 bool isOwnJobFileName(const std::string& name)
 {
     for (const Job& job : kJobs) {
-        if (std::string(job.folder) == kOwnJobFolder && name == jobFileName(job))
+        if (job.own && name == jobFileName(job))
             return true;
     }
     return false;
@@ -180,10 +192,17 @@ std::string removalProblem(const std::vector<std::string>& arguments)
     // Only root's own folders: Velmo's temporary files and cached images lie in folders of the user's,
     // which a program of the user can swap for a link between this check and rm's removal. Velmo
     // removes them itself, without rights.
+    // rm works by path, so its folder must be one that no other account can change, as for cp.
     const std::vector<Place> places = {ownJobFiles(), smbConf()};
     for (const std::string& file : files) {
         if (std::string problem = placeProblem("rm", file, places, "not a file Velmo removes"); !problem.empty())
             return problem;
+        const std::string steps = file.substr(hostRoot().size(), file.rfind('/') - hostRoot().size());
+        const Descriptor folder = openFolderBelowRoot(steps);
+        if (!folder.valid())
+            return "rm refuses " + shown(file) + ": its folder is missing or a link is on its way";
+        if (std::string problem = folderOwnerProblem(folder.get()); !problem.empty())
+            return "rm refuses " + shown(file) + ": " + problem;
     }
     return {};
 }
@@ -236,25 +255,21 @@ std::string installerPackageProblem(const std::string& path)
 
 std::string launchctlProblem(const std::string& word, const std::vector<std::string>& arguments)
 {
-    if (sameWord(word, "load") || sameWord(word, "unload")) {
-        if (arguments.size() != 2 || arguments[0] != "-w")
-            return word + " takes -w and one job file";
-        for (const Job& job : kJobs) {
-            if (arguments[1] == job.folder + ('/' + jobFileName(job)))
-                return {};
-        }
-        return word + " refuses " + shown(arguments[1]) + ": not the job file of a Samba or system SMB job";
-    }
-    for (const char* labelWord : {"start", "stop", "remove", "list"}) {
-        if (!sameWord(word, labelWord))
+    for (const LaunchctlWord& known : kLaunchctlWords) {
+        if (!sameWord(word, known.word))
             continue;
-        if (arguments.size() != 1)
+        if (known.takesJobFile && (arguments.size() != 2 || arguments[0] != "-w"))
+            return word + " takes -w and one job file";
+        if (!known.takesJobFile && arguments.size() != 1)
             return word + " takes one job label";
+        const std::string& named = arguments.back();
         for (const Job& job : kJobs) {
-            if (arguments[0] == job.label)
+            if ((job.own || !known.ownJobsOnly)
+                && named == (known.takesJobFile ? job.folder + ('/' + jobFileName(job)) : std::string(job.label)))
                 return {};
         }
-        return word + " refuses " + shown(arguments[0]) + ": not a Samba or system SMB job";
+        const std::string jobs = known.ownJobsOnly ? "one of Velmo's Samba jobs" : "a Samba or system SMB job";
+        return word + " refuses " + shown(named) + ": not " + (known.takesJobFile ? "the job file of " + jobs : jobs);
     }
     return shown(word) + " is not a command of the tool";
 }

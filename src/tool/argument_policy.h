@@ -6,15 +6,19 @@
 //                             rm runs and fails)
 //   cp [OPT] TEMP TARGET      TEMP one of Velmo's temporary files; TARGET smb.conf or one of Velmo's
 //                             own launchd job files (what else the copy checks: file_copy.h)
-//   load|unload -w JOBFILE    the job file of a Samba job or of one of the system's SMB jobs
-//   start|stop|remove|list LABEL   the label of one of those jobs
+//   load -w JOBFILE           the job file of one of Velmo's Samba jobs
+//   unload -w JOBFILE         the same, or the job file of one of the system's SMB jobs
+//   start LABEL               the label of one of Velmo's Samba jobs
+//   stop|remove LABEL         the same, or the label of one of the system's SMB jobs
+// Any other launchctl word (list, submit...) is refused: Velmo never sends it through the tool.
 // OPT: only -f and -v, alone or together ("-fv"). Files of rm and cp are real paths, under the host
 // root as Velmo sends them: TEMP "R/private/tmp/com.example.velmo.NAME/FILE" (a private folder made
 // by mkdtemp and one file in it), "R/opt/local/etc/samba3/smb.conf",
 // "R/Library/LaunchDaemons/org.samba.{smbd,nmbd}.plist". A file passes only as written there (so no
 // "." or ".." step, no extra slash), and only when its folder, links resolved, is that very folder
-// below the host root: a folder linked elsewhere is refused. Launchctl's job files are Mac paths,
-// matched as they are. The word's letter case is free, as for every word of the tool.
+// below the host root: a folder linked elsewhere is refused. rm's folder, like cp's, must also belong
+// to root or the calling user and be writable by nobody else (folder_walk.h). Launchctl's job files
+// are Mac paths, matched as they are. The word's letter case is free, as for every word of the tool.
 //
 // Each check gives why the line is refused (one line, for "ERROR - ..."), or an empty text.
 

@@ -181,14 +181,13 @@ CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
         return refused(from, "not the job file of " + label);
 
     const Descriptor folder = openFolderBelowRoot(folderSteps);
-    struct stat status {};
-    if (!folder.valid() || ::fstat(folder.get(), &status) != 0)
+    if (!folder.valid())
         return refused(to, "its folder is missing or a link is on its way");
     // The folder was reached without links and is written through its descriptor, so root's writes
-    // stay in it whoever owns it. Its owner may be root or the calling user (a host root laid out by
-    // that user): either may replace smb.conf anyway. Nobody else may write in it.
-    if ((status.st_uid != 0 && status.st_uid != callingUser()) || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return refused(to, "its folder is writable by others than root and the calling user");
+    // stay in it whoever owns it; nobody but root and the calling user may write in it.
+    if (const std::string problem = folderOwnerProblem(folder.get()); !problem.empty())
+        return refused(to, problem);
+    struct stat status {};
 
     mode_t mode = 0644;
     uid_t owner = 0;

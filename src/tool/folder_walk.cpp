@@ -1,9 +1,11 @@
 #include "folder_walk.h"
 
+#include "calling_user.h"
 #include "host_root.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tool {
@@ -76,6 +78,18 @@ Descriptor openFolderBelowRoot(const std::string& steps)
     if (!root.valid())
         return Descriptor();
     return openFolderAt(root.get(), steps);
+}
+
+std::string folderOwnerProblem(int folder)
+{
+    struct stat status {};
+    if (::fstat(folder, &status) != 0)
+        return "its folder cannot be examined";
+    if (status.st_uid != 0 && status.st_uid != callingUser())
+        return "its folder is owned by another account";
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "its folder is writable by others than its owner";
+    return {};
 }
 
 } // namespace tool

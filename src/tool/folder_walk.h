@@ -41,4 +41,9 @@ Descriptor openFolderAt(int base, const std::string& steps);
 // The same below the host root.
 Descriptor openFolderBelowRoot(const std::string& steps);
 
+// Why root must not act in this folder, or an empty text. It must belong to root or to the calling
+// user (a host root that user laid out: either may change its files anyway) and be writable by nobody
+// else, so that no other account can put anything in it between a check and its use.
+std::string folderOwnerProblem(int folder);
+
 } // namespace tool

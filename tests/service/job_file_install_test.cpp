@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <grp.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using namespace service;
@@ -114,11 +115,12 @@ TEST_F(JobFileInstall, OnlyAFetchedAndCheckedFileReplacesTheOldOne)
         m_host.switchWebService(QStringLiteral("reset=1&") + c.serviceSwitches);
         writeFile(m_target, "old job file");
         RunAsRoot commands;
-        EXPECT_EQ(installJobFile(commands, smbdJob(), c.url, kTool), c.outcome);
+        const JobFileResult result = installJobFile(commands, smbdJob(), c.url, kTool);
+        EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_TRUE(leftBehind(m_host).isEmpty()) << leftBehind(m_host).join(u' ').toStdString();
         if (c.outcome != JobFileOutcome::Installed) {
             EXPECT_EQ(readFile(m_target), "old job file");
-            EXPECT_FALSE(jobFileProblem(smbdJob(), c.outcome).isEmpty());
+            EXPECT_FALSE(jobFileProblem(smbdJob(), result).isEmpty());
             continue;
         }
         // Root ran one line: the tool's cp, nothing else.
@@ -170,11 +172,33 @@ TEST_F(JobFileInstall, TheTemporaryFileIsPrivateAndChangingItBeforeTheCopyFails)
             EXPECT_EQ(status.st_mode & 07777, 0700u);
             c.attack(fetched);
         };
-        EXPECT_EQ(installJobFile(commands, smbdJob(), jobFileAddress(smbdJob()), kTool), JobFileOutcome::Refused);
+        const JobFileResult result = installJobFile(commands, smbdJob(), jobFileAddress(smbdJob()), kTool);
+        EXPECT_EQ(result.outcome, JobFileOutcome::ToolRefused);
+        EXPECT_TRUE(jobFileProblem(smbdJob(), result).contains(QStringLiteral("cp refuses")))
+            << jobFileProblem(smbdJob(), result).toStdString();
         EXPECT_EQ(readFile(m_target), "old job file");
         EXPECT_EQ(readFile(secret), "secret\n");
         EXPECT_TRUE(leftBehind(m_host).isEmpty());
     }
+}
+
+TEST_F(JobFileInstall, AFolderOfAnotherAccountIsToldAsTheToolRefusedIt)
+{
+    // The fetched file is the job's; the tool refuses the folder it was to go into, and says so.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).path());
+    struct stat before {};
+    ASSERT_EQ(::stat(folder.constData(), &before), 0);
+    ASSERT_EQ(::chown(folder.constData(), 4242, 4242), 0);
+    RunAsRoot commands;
+    const JobFileResult result = installJobFile(commands, smbdJob(), jobFileAddress(smbdJob()), kTool);
+    ::chown(folder.constData(), before.st_uid, before.st_gid);
+
+    EXPECT_EQ(result.outcome, JobFileOutcome::ToolRefused);
+    const QString problem = jobFileProblem(smbdJob(), result);
+    EXPECT_TRUE(problem.contains(QStringLiteral("its folder is owned by another account"))) << problem.toStdString();
+    EXPECT_FALSE(problem.contains(QStringLiteral("not the job file"))) << problem.toStdString();
+    EXPECT_EQ(readFile(m_target), "old job file");
+    EXPECT_TRUE(leftBehind(m_host).isEmpty());
 }
 
 } // namespace

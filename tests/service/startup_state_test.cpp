@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace service_test;
 
 namespace {
@@ -143,6 +146,25 @@ TEST_F(StartUpStates, AJobFileThatIsNotSetUpIsTold)
     EXPECT_FALSE(window->sambaProperly);
     EXPECT_TRUE(QDir(host->root().at("/private/tmp")).entryList({QStringLiteral("com.example.velmo.jobs.*")},
                                                                  QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+TEST_F(StartUpStates, AJobFileTheToolRefusesIsToldWithTheToolsReason)
+{
+    // The job files are fine, but their folder belongs to another account: the tool refuses to write
+    // in it, and the user reads why, not that the file received was wrong.
+    host->removeJobFiles();
+    const QByteArray folder = QFile::encodeName(host->root().at("/Library/LaunchDaemons"));
+    struct stat before {};
+    ASSERT_EQ(::stat(folder.constData(), &before), 0);
+    ASSERT_EQ(::chown(folder.constData(), 4242, 4242), 0);
+    answers = {Button::Alternate};
+    open();
+    ::chown(folder.constData(), before.st_uid, before.st_gid);
+    ASSERT_EQ(messages, (QStringList{"Samba scripts not installed", "The launchd job files were not set up.",
+                                     "Samba scripts not installed"}));
+    EXPECT_TRUE(explanations[1].contains(QStringLiteral("its folder is owned by another account")))
+        << explanations[1].toStdString();
+    EXPECT_FALSE(explanations[1].contains(QStringLiteral("not the job file"))) << explanations[1].toStdString();
 }
 
 TEST_F(StartUpStates, AResetToTheDefaultsIsKept)

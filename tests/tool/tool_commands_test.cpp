@@ -103,10 +103,17 @@ TEST(ToolLaunchctl, JobLifeCycleThroughTheStandIn)
     const QString plist = QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist");
     EXPECT_EQ(host.run({QStringLiteral("load"), QStringLiteral("-w"), plist}).status, 0);
     EXPECT_EQ(host.run({QStringLiteral("start"), QStringLiteral("org.samba.smbd")}).status, 0);
-    const ToolRun list = host.run({QStringLiteral("list"), QStringLiteral("org.samba.smbd")});
-    EXPECT_EQ(list.status, 0);
-    EXPECT_TRUE(list.out.contains("\"Label\" = \"org.samba.smbd\";")) << list.out.constData();
-    EXPECT_TRUE(list.out.contains("\"PID\" = ")) << "the job runs";
+    // Velmo asks launchctl itself, not through the tool.
+    QProcess list;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMO_ROOT"), host.root());
+    list.setProcessEnvironment(environment);
+    list.start(host.path(QStringLiteral("/bin/launchctl")), {QStringLiteral("list"), QStringLiteral("org.samba.smbd")});
+    ASSERT_TRUE(list.waitForFinished());
+    const QByteArray listed = list.readAllStandardOutput();
+    EXPECT_EQ(list.exitCode(), 0);
+    EXPECT_TRUE(listed.contains("\"Label\" = \"org.samba.smbd\";")) << listed.constData();
+    EXPECT_TRUE(listed.contains("\"PID\" = ")) << "the job runs";
     EXPECT_EQ(host.run({QStringLiteral("stop"), QStringLiteral("org.samba.smbd")}).status, 0);
     EXPECT_EQ(host.run({QStringLiteral("unload"), QStringLiteral("-w"), plist}).status, 0);
 

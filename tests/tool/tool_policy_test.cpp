@@ -13,6 +13,9 @@
 #include <map>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct PolicyCase {
@@ -23,7 +26,14 @@ struct PolicyCase {
     int status; // 0: it ran; 2: refused
     // A folder that is made a link to R/private/etc before the run.
     const char* linkedAway = nullptr;
+    // A folder given to another account before the run (mode 0755: only that account writes in it).
+    const char* othersFolder = nullptr;
+    // What the refusal must say.
+    const char* reason = nullptr;
 };
+
+// An account that is neither root nor the caller; no account needs to exist to own a folder.
+const uid_t kOtherAccount = 4242;
 
 void PrintTo(const PolicyCase& c, std::ostream* os)
 {
@@ -69,6 +79,10 @@ protected:
         if (const char* folder = GetParam().linkedAway) {
             QDir(at(folder)).removeRecursively();
             link("R/private/etc", folder);
+        }
+        if (const char* folder = GetParam().othersFolder) {
+            ASSERT_EQ(::chown(QFile::encodeName(at(folder)).constData(), kOtherAccount, kOtherAccount), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(at(folder)).constData(), 0755), 0);
         }
     }
     void TearDown() override
@@ -141,6 +155,9 @@ TEST_P(ToolPolicy, RunsWhatVelmoSendsAndRefusesTheRest)
     }
     EXPECT_TRUE(run.out.startsWith("ERROR - ")) << run.out.constData();
     EXPECT_EQ(run.out.count('\n'), 1) << run.out.constData();
+    if (GetParam().reason) {
+        EXPECT_TRUE(run.out.contains(GetParam().reason)) << run.out.constData();
+    }
     EXPECT_EQ(tree(), before) << "nothing ran";
     ASSERT_FALSE(m_host.logLines().isEmpty());
     EXPECT_EQ(m_host.logLines().last(),
@@ -156,6 +173,9 @@ const PolicyCase kCases[] = {
     {"UnloadSystemJobFile", {"unload", "-w", "/System/Library/LaunchDaemons/com.apple.netbiosd.plist"}, 0},
     {"StopSystemJob", {"stop", "com.apple.smbd"}, 0},
     {"RemoveSystemJob", {"remove", "com.apple.smbd.preferences"}, 0},
+    {"StopOwnJob", {"stop", "org.samba.smbd"}, 0},
+    {"RemoveOwnJob", {"remove", "org.samba.nmbd"}, 0},
+    {"UnloadOwnJobFile", {"unload", "-w", "/Library/LaunchDaemons/org.samba.nmbd.plist"}, 0},
     // What the tool allows beyond them.
     {"CopyIntoOwnJobFile", {"cp", "-f", kJobTemp, kSmbdJob}, 0},
 
@@ -190,6 +210,14 @@ const PolicyCase kCases[] = {
     {"LoadOtherJobFile", {"load", "-w", "/Library/LaunchDaemons/com.other.job.plist"}, 2},
     {"UnloadHostilePath", {"unload", "-w", "/Volumes/a \"b\" $(c) `d` * -e\n.pkg"}, 2},
     {"StopOtherJob", {"stop", "com.other.job"}, 2},
+    {"StartSystemJob", {"start", "com.apple.smbd"}, 2},
+    {"LoadSystemJobFile", {"load", "-w", "/System/Library/LaunchDaemons/com.apple.netbiosd.plist"}, 2},
+    {"ListOwnJob", {"list", "org.samba.smbd"}, 2},
+    // Folders another account can change: rm and cp alike say whose the folder is.
+    {"RmInFolderOfAnotherAccount", {"rm", "-f", kSmbConf}, 2, nullptr, "R/opt/local/etc/samba3",
+     "its folder is owned by another account"},
+    {"CpIntoFolderOfAnotherAccount", {"cp", "-f", kJobTemp, kSmbdJob}, 2, nullptr, "R/Library/LaunchDaemons",
+     "its folder is owned by another account"},
     {"SubmitAJob", {"submit", "-l", "x", "--", "/bin/sh", "-c", "touch R/private/tmp/pwned"}, 2},
     // The installer's package: only the one on the attached volume.
     {"InstallThePackageOnTheVolume", {"install", kPackage}, 0},
