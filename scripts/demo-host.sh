@@ -38,9 +38,10 @@ run="$root/private/var/run"
 ports="$run/velmo-demo-ports"
 pidfile="$run/velmo-webservice.pid"
 output="$root/private/var/log/velmo-webservice.out"
+source standins/process-checks.sh
 if [ -f "$pidfile" ]; then
   pid="$(cat "$pidfile")"
-  if tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -q velmo-webservice; then kill "$pid" || true; fi
+  if runs_program "$pid" velmo-webservice; then end_process "$pid" || true; fi
   rm -f "$pidfile"
 fi
 

@@ -6,6 +6,7 @@ set -uo pipefail
 root="${1:?usage: stop-host-root.sh ROOT}"
 [ -d "$root" ] || exit 0
 root="$(cd "$root" && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/process-checks.sh"
 
 for record in "$root"/private/var/db/velmo-launchd/running/*; do
   [ -e "$record" ] || continue
@@ -15,8 +16,8 @@ done
 pidfile="$root/private/var/run/velmo-webservice.pid"
 if [ -f "$pidfile" ]; then
   pid="$(cat "$pidfile")"
-  if [ -n "$pid" ] && tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -q velmo-webservice; then
-    kill "$pid" 2>/dev/null
+  if runs_program "$pid" velmo-webservice; then
+    end_process "$pid"
     for _ in $(seq 50); do
       grep -q '^State:.*[ZX]' "/proc/$pid/status" 2>/dev/null && break
       [ -e "/proc/$pid" ] || break

@@ -226,6 +226,8 @@ public:
     void populateShares();
     bool loadConfigs(bool useDefaults);
     void populateGlobals();
+    // The effective configuration's NetBIOS name (the field's) into its server list row.
+    void showNetbiosNameInServerList();
     void populateBaseData() override;
     void SendDownloadAndQuit() override;
     void testEnvironment();

@@ -58,6 +58,7 @@ void MainConfig::populateServerDetails()
     sambaconfig::showParameterRows(*advServerConfigList,
                                    sambaconfig::serverParameterRows(*confParameters->INI_Data, *thisFullConf->INI_Data,
                                                                     service::programState().localusers, setInGlobal));
+    showNetbiosNameInServerList();
     // The server page can be shown now, also when no share has changed the page yet.
     AdvancedSettingsButton->setEnabled(sambaconfig::advancedServerButtonEnabled(SharedDriveDetailsPane->value()));
 }

@@ -39,18 +39,30 @@ void MainConfig::populateGlobals()
     }
     // The name as Samba holds it: the field's mask is for what the user brings in, and a loaded
     // "FILE_SRV" that showed as "FILESRV" would rename the server at the first touch of the field.
-    // Without one, Samba names the server after the host, in capitals.
+    // Without one, the server is named after the host: in capitals, cut at 15.
     QString name = thisConf->Get(kGlobal, kNetbiosName, QString()).trimmed();
     if (name.isEmpty())
-        name = myHostname.toUpper();
+        name = sambaconfig::hostNetbiosName(myHostname);
     // Filling the fields shows what is loaded: it is no edit of the user's.
     const bool modified = isDocumentModified();
     const QValidator* mask = netbiosNameF->validator();
     netbiosNameF->setValidator(nullptr);
     netbiosNameF->setText(name);
     netbiosNameF->setValidator(mask);
+    // Also when the text stays the same, so no change is signalled: the configuration is a new one.
+    keepInStep(*this, kNetbiosName, name);
     descriptionF->setText(thisConf->Get(kGlobal, kServerString, QString()));
     setDocumentModified(modified);
+}
+
+void MainConfig::showNetbiosNameInServerList()
+{
+    // The list shows what testparm prints, which without a name in [global] is the whole host name;
+    // the row the save reads holds the name the field shows, as the effective configuration does.
+    const QString name = thisConf ? thisConf->Get(kGlobal, kNetbiosName, QString()) : QString();
+    const int row = sambaconfig::parameterRow(*advServerConfigList, kNetbiosName);
+    if (!name.isEmpty() && row >= 0)
+        advServerConfigList->setCell(row, sambaconfig::kValueColumn, name);
 }
 
 bool MainConfig::netbiosNameF_KeyDown(const QString& key)

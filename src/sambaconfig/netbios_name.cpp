@@ -26,6 +26,11 @@ QString netbiosName(const QString& text)
     return name;
 }
 
+QString hostNetbiosName(const QString& hostName)
+{
+    return hostName.toUpper().left(kNetbiosNameLength);
+}
+
 QString netbiosNameEdit(const QString& before, const QString& after, int& cursor)
 {
     // The part of after that is new: what lies between the longest common start and the common end

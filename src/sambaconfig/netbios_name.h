@@ -14,6 +14,11 @@ inline constexpr int kNetbiosNameLength = 15;
 // The text as a NetBIOS name: characters outside the rule left out, the rest in capitals, cut at 15.
 QString netbiosName(const QString& text);
 
+// The name shown for a server whose configuration names none: the host's name in capitals, cut at 15.
+// Samba takes the whole host name there, and testparm warns that it is too long; a name on the wire
+// holds 15 characters. The host's other characters are kept, as Samba keeps them.
+QString hostNetbiosName(const QString& hostName);
+
 // The field's text after an edit that turned before into after, and the cursor: the characters the
 // edit brought in follow netbiosName, as many as fit in 15 characters with the kept ones; the characters
 // kept from before stay as they were (a letter retyped in another case is kept, not brought in).

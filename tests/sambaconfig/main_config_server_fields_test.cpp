@@ -190,3 +190,36 @@ TEST_F(LoadedNameOutsideTheMask, ShowsAsLoadedAndOnlyWhatTheUserBringsInIsRuled)
     const QString global = sections(normalForm(host.smbConf()))["[GLOBAL]"];
     EXPECT_TRUE(global.contains("netbios name = FILE_SRV\n")) << global.toStdString();
 }
+
+namespace {
+
+// A configuration that names no server, on a host whose name is longer than a NetBIOS name.
+class LongHostName : public ServerFields {
+protected:
+    void SetUp() override
+    {
+        host.setHostName("Build-Server-Of-The-Lab.example.org");
+        ServerFields::SetUp();
+    }
+    QByteArray initialSmbConf() const override
+    {
+        return "[global]\n   server string = Fixture Server\n[data]\n   path = /tmp\n";
+    }
+};
+
+} // namespace
+
+TEST_F(LongHostName, TheServerIsNamedAfterTheHostCutTo15InCapitalsAndASaveKeepsThatName)
+{
+    const QString shown = "BUILD-SERVER-OF";
+    EXPECT_EQ(main->netbiosNameF->text(), shown);
+    EXPECT_EQ(stored("netbios name"), shown);
+    EXPECT_EQ(rowValue("netbios name"), shown);
+    EXPECT_FALSE(main->isDocumentModified());
+
+    main->saveSambaConfig();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const QString read = platform::runShell("/usr/bin/testparm -s --parameter-name='netbios name' "
+                                            + platform::shellQuote(host.smbConf()) + " 2>/dev/null").output;
+    EXPECT_EQ(read.trimmed(), shown);
+}

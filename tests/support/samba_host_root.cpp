@@ -62,6 +62,13 @@ SambaHostRoot::~SambaHostRoot()
         qunsetenv("VELMO_ROOT");
 }
 
+void SambaHostRoot::setHostName(const QByteArray& name) const
+{
+    const QString hostname = root() + "/bin/hostname";
+    QFile::remove(hostname);
+    writeFile(hostname, "#!/bin/sh\necho '" + name + "'\n", true);
+}
+
 QString SambaHostRoot::smbConf() const
 {
     return root() + "/opt/local/etc/samba3/smb.conf";

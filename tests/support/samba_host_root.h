@@ -19,6 +19,8 @@ public:
     QString smbConf() const;
     void writeSmbConf(const QByteArray& text) const;
     QByteArray readSmbConf() const;
+    // /bin/hostname prints this name instead of the machine's.
+    void setHostName(const QByteArray& name) const;
     // Removes testparm, as on a machine without Samba.
     void removeTestparm() const;
     // testparm in the Samba 3 form: the catalogue with scope flags, the configuration printed from the
