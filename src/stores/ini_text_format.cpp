@@ -25,23 +25,6 @@ namespace {
 
 const QString kGlobalSection = QStringLiteral("GLOBAL");
 
-// Samba's blanks (C's white space). Samba folds a run of them into its first one and drops one at
-// either end of a name or value; only a line feed ends a line.
-bool isSambaBlank(QChar c)
-{
-    switch (c.unicode()) {
-    case u' ':
-    case u'\t':
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-        return true;
-    default:
-        return false;
-    }
-}
-
 QStringView trimmedSambaBlanks(QStringView s)
 {
     while (!s.isEmpty() && isSambaBlank(s.front()))

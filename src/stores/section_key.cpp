@@ -4,10 +4,7 @@
 
 namespace stores {
 
-namespace {
-
-// The blanks Samba's reader takes together (C's isspace): not a no-break space.
-bool isBlank(QChar c)
+bool isSambaBlank(QChar c)
 {
     switch (c.unicode()) {
     case u' ':
@@ -22,11 +19,13 @@ bool isBlank(QChar c)
     }
 }
 
+namespace {
+
 bool isGlobal(QStringView name)
 {
     QString letters;
     for (const QChar c : name) {
-        if (!isBlank(c))
+        if (!isSambaBlank(c))
             letters += QChar(platform::text::asciiLower(c.unicode()));
         if (letters.size() > 7)
             return false;
@@ -43,7 +42,7 @@ QString sectionName(QStringView name)
     QString form;
     form.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (isBlank(name[i]) && i > 0 && isBlank(name[i - 1]))
+        if (isSambaBlank(name[i]) && i > 0 && isSambaBlank(name[i - 1]))
             continue;
         form += QChar(platform::text::asciiUpper(name[i].unicode()));
     }

@@ -34,6 +34,10 @@ inline QStringView parameterOfKey(QStringView key)
 QStringView sectionOfKey(QString&&) = delete;
 QStringView parameterOfKey(QString&&) = delete;
 
+// Samba's blanks (C's white space, not a no-break space): Samba folds a run of them into its first
+// one, and drops one at either end of a parameter name or value; only a line feed ends a line.
+bool isSambaBlank(QChar c);
+
 // A section name in the form the INI model keys it by, which tells sections apart as Samba does:
 // each run of blanks taken as its first blank ("[my   music]" is the share "my music"), ASCII
 // letters upper-cased, and "GLOBAL" for "global" and "globals" with letter case and blanks not

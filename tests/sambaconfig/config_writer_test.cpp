@@ -836,3 +836,30 @@ TEST(ConfigWriter, SharesOfEveryNameSambaTakesSurviveASave)
         }
     }
 }
+
+// A share named "global/x" is a share, not [global]: deleted in the window, it stays deleted; and a
+// share whose name begins with a blank keeps its include line through an unchanged save.
+TEST(ConfigWriter, SharesNamedLikeGlobalOrWithABlankAtTheirStartAreTheirOwn)
+{
+    SambaHostRoot host;
+    const QString folder = host.root() + "/opt/local/etc/samba3";
+    QDir().mkpath(folder);
+    writeFile(folder + "/lead.conf", "comment = from the included file\n");
+    host.writeSmbConf(QString("[global]\n\tworkgroup = WG\n[global/x]\n\tpath = /srv/x\n\tcomment = x\n"
+                              "[ lead]\n\tpath = /srv/lead\n\tinclude = %1/lead.conf\n")
+                          .arg(folder)
+                          .toUtf8());
+    Window window;
+    window.load();
+    ASSERT_EQ(window.shares.size(), 2);
+    window.shares.removeIf([](const platform::DictionaryRef& share) { return shareSection(*share) == "GLOBAL/X"; });
+    ASSERT_EQ(window.shares.size(), 1);
+    RecordingHost recorder;
+    ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
+
+    const QMap<QString, QString> read = fullReading(host.smbConf());
+    EXPECT_FALSE(read.contains("[GLOBAL/X]")) << host.readSmbConf().toStdString();
+    EXPECT_FALSE(read["[GLOBAL]"].contains("/srv/x"));
+    EXPECT_TRUE(QString::fromUtf8(host.readSmbConf()).contains("include = " + folder + "/lead.conf"))
+        << host.readSmbConf().toStdString();
+}
