@@ -1,5 +1,7 @@
 #include "platform/askpass_channel.h"
 
+#include "platform/socket_peer.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -12,6 +14,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -63,6 +66,14 @@ int peerProcess(int socket)
     return process;
 }
 
+// A pidfd of the process `pid` names now (Linux 5.3); -1 when there is none.
+int processNamed(pid_t pid)
+{
+    if (pid <= 0)
+        return -1;
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+}
+
 // A pidfd becomes readable once its process has exited (a zombie included).
 bool hasExited(int process)
 {
@@ -70,29 +81,52 @@ bool hasExited(int process)
     return ::poll(&watched, 1, 0) != 0;
 }
 
-// Whether the kernel names a socket's peer by a pidfd: without it the peer is only a PID number, which
-// may name another process by the time it is looked at, and the channel cannot tell whom it answers.
-bool kernelNamesPeers()
+// Whether the kernel can do the check: tried on a connected pair of this process's own.
+bool kernelCan(AskpassChannel::MakerCheck check)
 {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return false;
-    const int process = peerProcess(ends[0]);
+    bool can = false;
+    if (check == AskpassChannel::MakerCheck::PeerPidfd) {
+        const int process = peerProcess(ends[0]);
+        can = process >= 0;
+        if (can)
+            ::close(process);
+    } else {
+        const int process = processNamed(::getpid());
+        struct stat other{};
+        can = process >= 0 && ::fstat(ends[1], &other) == 0 && peerSocketInode(ends[0]) == other.st_ino;
+        if (process >= 0)
+            ::close(process);
+    }
     ::close(ends[0]);
     ::close(ends[1]);
-    if (process < 0)
-        return false;
-    ::close(process);
-    return true;
+    return can;
 }
 
 } // namespace
 
+std::optional<AskpassChannel::MakerCheck> AskpassChannel::kernelMakerCheck()
+{
+    for (const MakerCheck check : {MakerCheck::PeerPidfd, MakerCheck::PeerEndHolder})
+        if (kernelCan(check))
+            return check;
+    return std::nullopt;
+}
+
 std::unique_ptr<AskpassChannel> AskpassChannel::open(const QByteArray& password)
 {
-    if (!kernelNamesPeers())
+    const std::optional<MakerCheck> check = kernelMakerCheck();
+    return check ? open(password, *check) : nullptr;
+}
+
+std::unique_ptr<AskpassChannel> AskpassChannel::open(const QByteArray& password, MakerCheck check)
+{
+    if (!kernelCan(check))
         return nullptr;
     std::unique_ptr<AskpassChannel> channel(new AskpassChannel());
+    channel->m_makerCheck = check;
     QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/velmo-askpass-XXXXXX";
     // mkdtemp makes the folder 0700: no other account can reach the socket inside.
     if (::mkdtemp(folder.data()) == nullptr)
@@ -146,18 +180,23 @@ bool AskpassChannel::isAskpassOf(int peer, pid_t sudo) const
     if (credentials.uid != ::getuid())
         return false;
     // The PID was fixed when the connection was made; by now its maker may have exited and the number
-    // may name a fresh child of this very sudo. The pidfd holds on to the maker itself: looked at after
-    // the parent was read, a maker still alive proves that the number named it all along (a PID is not
-    // given again while its process lives), and a maker that has exited gets nothing.
-    const int maker = peerProcess(peer);
-    if (maker < 0)
+    // may name a fresh child of this very sudo. So a pidfd holds on to a process: looked at after the
+    // parent was read, a process still alive proves that the number named it all along (a PID is not
+    // given again while its process lives), and one that has exited gets nothing. The kernel's pidfd of
+    // the peer is the maker itself. Without it, the pidfd is of whoever holds the PID now, and that
+    // process must hold the connection's peer end: the maker, or one the maker handed it to. sudo's own
+    // askpass child holds only its own connection, so a PID given to it again cannot pass.
+    const bool peerPidfd = m_makerCheck == MakerCheck::PeerPidfd;
+    const int process = peerPidfd ? peerProcess(peer) : processNamed(credentials.pid);
+    if (process < 0)
         return false;
+    const bool holdsPeerEnd = peerPidfd || holdsSocket(credentials.pid, peerSocketInode(peer));
     pid_t parent = 0;
     char state = 0;
     const bool childOfSudo = processState(credentials.pid, parent, state) && parent == sudo;
-    const bool makerLives = !hasExited(maker);
-    ::close(maker);
-    return childOfSudo && makerLives;
+    const bool lives = !hasExited(process);
+    ::close(process);
+    return holdsPeerEnd && childOfSudo && lives;
 }
 
 void AskpassChannel::answerAskpassOf(pid_t sudo)

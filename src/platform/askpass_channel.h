@@ -7,23 +7,38 @@
 // askpass program finds the socket through its environment, which sudo hands on from its own. The
 // socket answers once, and only the process that made the connection, of this account, while it is a
 // child of the very sudo run the channel was opened for; anyone else is closed on without a byte (the
-// command sudo starts runs as root, so it is refused as well). The maker is held by a pidfd of the
-// socket's peer (SO_PEERPIDFD), so a maker that has exited gets nothing even when its PID now names a
-// child of that sudo; a kernel without SO_PEERPIDFD (before 6.5) gets no channel at all. A rule that
-// needs no password never runs the askpass program, and the password then goes nowhere.
+// command sudo starts runs as root, so it is refused as well). A PID may name another process by the
+// time it is looked at, so the maker is held by a pidfd: the kernel's pidfd of the socket's peer
+// (SO_PEERPIDFD, Linux 6.5), or else a pidfd of the process the PID names, which must hold the peer
+// end of the connection (pidfd_open and socket diagnostics, Linux 5.3). A kernel with neither gets no
+// channel. A rule that needs no password never runs the askpass program, and the password then goes
+// nowhere.
 
 #include <QByteArray>
 
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 
 namespace platform {
 
 class AskpassChannel {
 public:
+    // How the channel knows the process it answers made the connection, whatever its PID names later.
+    enum class MakerCheck {
+        // The kernel's pidfd of the socket's peer: that very process.
+        PeerPidfd,
+        // A pidfd of the process the PID names now, which must hold the connection's peer end.
+        PeerEndHolder,
+    };
+    // The check this kernel allows, the first of the above it can do; none when it can do neither.
+    static std::optional<MakerCheck> kernelMakerCheck();
+
     // Opens the socket (listening) in a fresh private folder, holding a copy of password; null when it
-    // cannot be made, or when the kernel cannot name a socket's peer by a pidfd.
+    // cannot be made, or when the kernel allows no check of the maker.
     static std::unique_ptr<AskpassChannel> open(const QByteArray& password);
+    // As above with the given check (the tests take each road); null when the kernel cannot do it.
+    static std::unique_ptr<AskpassChannel> open(const QByteArray& password, MakerCheck check);
     // Removes the socket and its folder and wipes the password.
     ~AskpassChannel();
 
@@ -47,6 +62,7 @@ private:
     QByteArray m_socketPath;
     QByteArray m_password;
     int m_listener = -1;
+    MakerCheck m_makerCheck = MakerCheck::PeerPidfd;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // The channel that hands sudo's askpass program the password: it answers only a child of the sudo run
 // it was opened for, once, from a folder no other account can enter, through the real VelmoAskpass;
-// and only the process that made the connection, not whoever holds its PID number later.
+// and only the process that made the connection, not whoever holds its PID number later, whether the
+// kernel names the maker by a pidfd or the channel asks who holds the connection's peer end.
 #include "platform/askpass_channel.h"
 
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,13 +60,27 @@ QByteArray answerToAnIntruder(const QByteArray& socketPath)
     return answerOn(intruder);
 }
 
-// A stand-in sudo forked from this process, whose one child (its askpass program, as it were) is given
-// the PID `wanted` through the kernel's PID counter: the counter is set to the PID before it and the
-// child forked at once. Both wait until the object goes. Forked copies of a threaded process: only
-// async-signal-safe calls in them.
-class SudoWithChildAt {
+// A stand-in sudo forked from this process with one child (its askpass program, as it were). The child
+// either gets the PID `wanted` through the kernel's PID counter (the counter is set to the PID before
+// it and the child forked at once) and, like sudo's askpass child, holds no descriptor of this process
+// above standard error; or it connects `held` (a socket this process holds too) to `socketPath` and
+// exits, and sudo reaps it only when the object goes. Both wait until the object goes. Forked copies of
+// a threaded process: only async-signal-safe calls in them.
+class StandInSudo {
 public:
-    explicit SudoWithChildAt(pid_t wanted)
+    explicit StandInSudo(pid_t wanted) { start(wanted, -1, nullptr); }
+    StandInSudo(int held, const QByteArray& socketPath) { start(0, held, &socketPath); }
+    ~StandInSudo()
+    {
+        ::close(m_control);
+        if (m_sudo > 0)
+            ::waitpid(m_sudo, nullptr, 0);
+    }
+    pid_t sudo() const { return m_sudo; }
+    pid_t child() const { return m_child; }
+
+private:
+    void start(pid_t wanted, int held, const QByteArray* socketPath)
     {
         int control[2], report[2];
         if (::pipe2(control, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0)
@@ -72,21 +88,30 @@ public:
         m_sudo = ::fork();
         if (m_sudo == 0) {
             ::close(control[1]);
-            char text[16];
-            int at = sizeof text;
-            for (long n = long(wanted) - 1; at > 0 && (n > 0 || at == int(sizeof text)); n /= 10)
-                text[--at] = char('0' + n % 10);
-            const int counter = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
-            if (counter >= 0 && ::write(counter, text + at, size_t(int(sizeof text) - at)) > 0) {
-                const pid_t child = ::fork();
-                if (child == 0) {
-                    char end;
-                    while (::read(control[0], &end, 1) > 0) {
-                    }
-                    ::_exit(0);
+            if (wanted > 0 && !setLastPid(wanted - 1))
+                ::_exit(1);
+            const pid_t child = ::fork();
+            if (child == 0 && socketPath)
+                ::_exit(connectTo(held, *socketPath) ? 0 : 1);
+            if (child == 0) {
+                // It tells its PID once it holds nothing else.
+                ::dup2(control[0], 3);
+                ::dup2(report[1], 4);
+                ::close_range(5, ~0u, 0);
+                const pid_t self = ::getpid();
+                ::write(4, &self, sizeof self);
+                ::close(4);
+                char end;
+                while (::read(3, &end, 1) > 0) {
                 }
-                ::write(report[1], &child, sizeof child);
+                ::_exit(0);
             }
+            // The connecting child has exited (not reaped: its PID still names it) before it is told.
+            siginfo_t exited;
+            if (socketPath && ::waitid(P_PID, id_t(child), &exited, WEXITED | WNOWAIT) == 0)
+                ::write(report[1], &child, sizeof child);
+            // Only the child holds the report pipe now: one that ends without a word ends the read.
+            ::close(report[1]);
             char end;
             while (::read(control[0], &end, 1) > 0) {
             }
@@ -100,25 +125,39 @@ public:
             m_child = -1;
         ::close(report[0]);
     }
-    ~SudoWithChildAt()
-    {
-        ::close(m_control);
-        if (m_sudo > 0)
-            ::waitpid(m_sudo, nullptr, 0);
-    }
-    pid_t sudo() const { return m_sudo; }
-    pid_t child() const { return m_child; }
 
-private:
+    static bool setLastPid(long last)
+    {
+        char text[16];
+        int at = sizeof text;
+        for (long n = last; at > 0 && (n > 0 || at == int(sizeof text)); n /= 10)
+            text[--at] = char('0' + n % 10);
+        const int counter = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+        return counter >= 0 && ::write(counter, text + at, size_t(int(sizeof text) - at)) > 0;
+    }
+
     pid_t m_sudo = -1;
     pid_t m_child = -1;
     int m_control = -1;
 };
 
-TEST(AskpassChannel, AnswersOnlyTheAskpassProgramOfItsSudoRunAndOnlyOnce)
+using MakerCheck = AskpassChannel::MakerCheck;
+
+// Each road the channel may take to know the maker of a connection: the test is run on each one this
+// kernel allows (both here).
+class AskpassChannelRoad : public ::testing::TestWithParam<MakerCheck> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == MakerCheck::PeerPidfd && AskpassChannel::kernelMakerCheck() != MakerCheck::PeerPidfd)
+            GTEST_SKIP() << "the kernel has no pidfd of a socket's peer";
+    }
+};
+
+TEST_P(AskpassChannelRoad, AnswersOnlyTheAskpassProgramOfItsSudoRunAndOnlyOnce)
 {
     const QByteArray password = "Admin pw 'x' \"$HOME\"";
-    std::unique_ptr<AskpassChannel> channel = AskpassChannel::open(password);
+    std::unique_ptr<AskpassChannel> channel = AskpassChannel::open(password, GetParam());
     ASSERT_TRUE(channel);
     const QByteArray socketPath = channel->socketPath();
     struct stat folder{};
@@ -146,35 +185,47 @@ TEST(AskpassChannel, AnswersOnlyTheAskpassProgramOfItsSudoRunAndOnlyOnce)
     EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(socketPath))) << "the socket is gone once it has answered";
 }
 
-TEST(AskpassChannel, AConnectionWhoseMakerHasExitedGetsNothingThoughItsPidNowNamesAChildOfTheSudo)
+// The maker of a connection exits before the channel serves, and its connection waits in the queue with
+// the maker's PID, now held by this process alone. The PID names a child of the sudo run: a fresh one
+// it was given to again, or the maker itself, a child of sudo that handed the connection on and
+// exited, not yet reaped.
+TEST_P(AskpassChannelRoad, AConnectionWhoseMakerHasExitedGetsNothingThoughItsPidNamesAChildOfTheSudo)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to set the kernel's PID counter";
-    std::unique_ptr<AskpassChannel> channel = AskpassChannel::open("Admin pw");
-    ASSERT_TRUE(channel);
-
-    // The maker connects a socket this process holds on to, and exits before the channel serves: its
-    // connection waits in the queue with the maker's PID.
-    const int held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const pid_t maker = ::fork();
-    if (maker == 0)
-        ::_exit(connectTo(held, channel->socketPath()) ? 0 : 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(maker, &status, 0), maker);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-    // The maker's PID goes to a child of the sudo run. Another process of the machine may take the
-    // PID first; then the counter is set again (the missed pair goes first: a pair forked while it
-    // lives would hold its control pipe open).
-    std::unique_ptr<SudoWithChildAt> sudo;
-    for (int attempt = 0; attempt < 100 && !(sudo && sudo->child() == maker); ++attempt) {
-        sudo.reset();
-        sudo = std::make_unique<SudoWithChildAt>(maker);
+    for (const bool pidGivenAgain : {true, false}) {
+        SCOPED_TRACE(pidGivenAgain ? "the PID given to a fresh child" : "the maker a child of sudo");
+        std::unique_ptr<AskpassChannel> channel = AskpassChannel::open("Admin pw", GetParam());
+        ASSERT_TRUE(channel);
+        const int held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        std::unique_ptr<StandInSudo> sudo;
+        if (pidGivenAgain) {
+            const pid_t maker = ::fork();
+            if (maker == 0)
+                ::_exit(connectTo(held, channel->socketPath()) ? 0 : 1);
+            int status = 0;
+            ASSERT_EQ(::waitpid(maker, &status, 0), maker);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            // Another process of the machine may take the PID first; then the counter is set again (the
+            // missed pair goes first: a pair forked while it lives would hold its control pipe open).
+            for (int attempt = 0; attempt < 100 && !(sudo && sudo->child() == maker); ++attempt) {
+                sudo.reset();
+                sudo = std::make_unique<StandInSudo>(maker);
+            }
+            ASSERT_EQ(sudo->child(), maker) << "the PID was never given again";
+        } else {
+            sudo = std::make_unique<StandInSudo>(held, channel->socketPath());
+            ASSERT_GT(sudo->child(), 0);
+        }
+        AskpassChannel::serve(std::move(channel), sudo->sudo());
+        EXPECT_EQ(answerOn(held), QByteArray()) << "the password went to a process that is not sudo's child";
     }
-    ASSERT_EQ(sudo->child(), maker) << "the PID was never given again";
-
-    AskpassChannel::serve(std::move(channel), sudo->sudo());
-    EXPECT_EQ(answerOn(held), QByteArray()) << "the password went to a process that is not sudo's child";
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, AskpassChannelRoad,
+    ::testing::Values(MakerCheck::PeerPidfd, MakerCheck::PeerEndHolder),
+    [](const ::testing::TestParamInfo<MakerCheck>& info) {
+        return std::string(info.param == MakerCheck::PeerPidfd ? "PeerPidfd" : "PeerEndHolder");
+    });
 
 } // namespace
