@@ -121,18 +121,19 @@ ShellResult runProgram(const QString& program, const QStringList& arguments, con
     return run(program, arguments, input);
 }
 
-struct ShellRunAwaitingInput::Child {
+struct ProgramAwaitingInput::Child {
     SpawnedChild spawned;
     bool finished = false;
 };
 
-ShellRunAwaitingInput::ShellRunAwaitingInput(const QString& command, const ShellLimits& limits)
+ProgramAwaitingInput::ProgramAwaitingInput(const QString& program, const QStringList& arguments,
+                                           const ShellLimits& limits)
     : m_child(std::make_unique<Child>()), m_limits(limits)
 {
-    m_child->spawned = spawnChild(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, true);
+    m_child->spawned = spawnChild(program, arguments, true, nullptr, true);
 }
 
-ShellRunAwaitingInput::~ShellRunAwaitingInput()
+ProgramAwaitingInput::~ProgramAwaitingInput()
 {
     SpawnedChild& child = m_child->spawned;
     if (m_child->finished || !child.started())
@@ -147,7 +148,7 @@ ShellRunAwaitingInput::~ShellRunAwaitingInput()
     closeFd(child.exitFd);
 }
 
-ShellResult ShellRunAwaitingInput::finish(const QByteArray& input)
+ShellResult ProgramAwaitingInput::finish(const QByteArray& input)
 {
     m_child->finished = true;
     SpawnedChild& child = m_child->spawned;

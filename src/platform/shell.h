@@ -43,18 +43,19 @@ ShellResult runShellWithEnvironment(const QString& command, const QByteArrayList
 // A program without "/" is looked up in PATH.
 ShellResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 
-// A command started before its standard input is at hand: `/bin/sh -c command` starts at once, so
-// that its own start-up overlaps the caller's work, and reads its standard input (a pipe) once
-// finish() gives it. Destroyed unfinished, it is killed with everything it started and collected,
-// so a run the caller no longer wants never reads anything.
-class ShellRunAwaitingInput {
+// A program started before its standard input is at hand: `program` starts at once with `arguments`
+// (no shell, as runProgram), so that its own start-up overlaps the caller's work, and reads its
+// standard input (a pipe) once finish() gives it; its standard error is discarded. Destroyed
+// unfinished, it is killed with everything it started and collected, so a run the caller no longer
+// wants never reads anything.
+class ProgramAwaitingInput {
 public:
-    explicit ShellRunAwaitingInput(const QString& command, const ShellLimits& limits = {});
-    ~ShellRunAwaitingInput();
-    ShellRunAwaitingInput(const ShellRunAwaitingInput&) = delete;
-    ShellRunAwaitingInput& operator=(const ShellRunAwaitingInput&) = delete;
+    ProgramAwaitingInput(const QString& program, const QStringList& arguments, const ShellLimits& limits = {});
+    ~ProgramAwaitingInput();
+    ProgramAwaitingInput(const ProgramAwaitingInput&) = delete;
+    ProgramAwaitingInput& operator=(const ProgramAwaitingInput&) = delete;
 
-    // Writes `input` to the command's standard input, closes it and waits for the command's end, as
+    // Writes `input` to the program's standard input, closes it and waits for the program's end, as
     // runShell does; the limits count from this call. Called once, from any one thread.
     ShellResult finish(const QByteArray& input);
 

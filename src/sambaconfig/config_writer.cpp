@@ -117,10 +117,10 @@ QString testparmRun(const SaveRequest& request, const QString& file)
 // testparm's check of T's first form, started before the model is made: testparm's own start-up,
 // about a third of its run, then overlaps the making, and it reads the first form from its standard
 // input once written (finish), the same bytes as T. Dropped unfinished, it is killed unread.
-std::unique_ptr<platform::ShellRunAwaitingInput> startFirstCheck(const SaveRequest& request)
+std::unique_ptr<platform::ProgramAwaitingInput> startFirstCheck(const SaveRequest& request)
 {
-    return std::make_unique<platform::ShellRunAwaitingInput>(testparmRun(request, QStringLiteral("/dev/stdin")),
-                                                             testparmLimits());
+    return std::make_unique<platform::ProgramAwaitingInput>(
+        request.testParmPath, QStringList {QStringLiteral("-s"), QStringLiteral("/dev/stdin")}, testparmLimits());
 }
 
 // testparm's normal form of T, given testparm's run on it; false with why when it refuses it.
@@ -277,7 +277,7 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request)
     // model is built on it before anything else, so that its values can be checked first.
     PrivateTemporaryFile temporary(kConfigFilePurpose, QStringLiteral("smb.conf"));
     outcome.temporaryFile = temporary.path();
-    std::unique_ptr<platform::ShellRunAwaitingInput> firstCheck;
+    std::unique_ptr<platform::ProgramAwaitingInput> firstCheck;
     if (temporary.isValid())
         firstCheck = startFirstCheck(request);
     std::unique_ptr<stores::classINI_FILE> model;

@@ -1,5 +1,6 @@
-// A command started before its input is at hand: it gets the input whole once given, and one dropped
-// unfinished is ended with what it started and collected, without ever reading.
+// A program started before its input is at hand: it gets the input whole once given (its standard
+// error left out), and one dropped unfinished is ended with what it started and collected, without
+// ever reading.
 #include "platform/shell.h"
 #include "support/process_state.h"
 
@@ -13,21 +14,21 @@
 
 #include <sys/wait.h>
 
-using platform::ShellRunAwaitingInput;
+using platform::ProgramAwaitingInput;
 
-TEST(ShellRunAwaitingInput, InputGivenLaterReachesTheCommandWhole)
+TEST(ProgramAwaitingInput, InputGivenLaterReachesTheProgramWholeAndOnlyItsOutputComesBack)
 {
     // Larger than a pipe holds: input and output must flow at the same time.
     QByteArray big;
     for (int i = 0; big.size() < 1024 * 1024; ++i)
         big += QByteArray::number(i) + '\n';
-    ShellRunAwaitingInput run("exec cat");
+    ProgramAwaitingInput run("sh", {"-c", "echo complaint >&2; exec cat"});
     const platform::ShellResult result = run.finish(big);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output.toUtf8(), big);
 }
 
-TEST(ShellRunAwaitingInput, ADroppedRunIsEndedUnreadWithWhatItStarted)
+TEST(ProgramAwaitingInput, ADroppedRunIsEndedUnreadWithWhatItStarted)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -35,9 +36,9 @@ TEST(ShellRunAwaitingInput, ADroppedRunIsEndedUnreadWithWhatItStarted)
     const QString marker = dir.filePath("read");
     QList<pid_t> started;
     {
-        ShellRunAwaitingInput run("echo $$ > " + platform::shellQuote(pids) + "; sleep 1000 & echo $! >> "
-                                  + platform::shellQuote(pids) + "; read line; touch " + platform::shellQuote(marker)
-                                  + "; wait");
+        ProgramAwaitingInput run("sh", {"-c", "echo $$ > " + platform::shellQuote(pids) + "; sleep 1000 & echo $! >> "
+                                                  + platform::shellQuote(pids) + "; read line; touch "
+                                                  + platform::shellQuote(marker) + "; wait"});
         QDeadlineTimer limit(20000); // only keeps a failing test from hanging
         while (started.size() < 2 && !limit.hasExpired()) {
             QThread::msleep(5);
