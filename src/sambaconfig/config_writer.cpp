@@ -115,8 +115,9 @@ QString testparmRun(const SaveRequest& request, const QString& file)
 }
 
 // testparm's check of T's first form, started before the model is made: testparm's own start-up,
-// about a third of its run, then overlaps the making, and it reads the first form from its standard
-// input once written (finish), the same bytes as T. Dropped unfinished, it is killed unread.
+// about two fifths of its run before it opens the configuration, then overlaps the making, and it
+// reads the first form from its standard input once written (finish), the same bytes as T. Dropped
+// unfinished, it is killed unread.
 std::unique_ptr<platform::ProgramAwaitingInput> startFirstCheck(const SaveRequest& request)
 {
     return std::make_unique<platform::ProgramAwaitingInput>(
