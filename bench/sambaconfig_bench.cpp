@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -184,12 +185,46 @@ double msOf(const std::function<void()>& work)
     return clock.nsecsElapsed() / 1e6;
 }
 
+// The commands a save of smb.conf must run, bare, in this host root, with the waits the save has to
+// keep: the two stop lines ("launchctl stop") and then the status check's "ps", in turn, while the
+// host's testparm normalises the model's text on a thread of its own (nothing orders it with the stop;
+// its output goes to a file, as a shell's redirection would put it); once both have ended, "cp" of the
+// normalised text. Each part is timed too, on its own branch.
+struct BareSave {
+    double stopMs = 0, psMs = 0, testparmMs = 0, cpMs = 0, wallMs = 0;
+};
+
+BareSave runBareSave(const QString& root, const QString& raw, const QString& normal, const QString& copied)
+{
+    BareSave bare;
+    QElapsedTimer wall;
+    wall.start();
+    std::thread checking([&] {
+        bare.testparmMs = msOf([&] {
+            const platform::ShellResult r =
+                platform::runProgram(root + "/opt/local/bin/testparm", {QStringLiteral("-s"), raw});
+            writeFile(normal, r.output.toUtf8());
+        });
+    });
+    bare.stopMs = msOf([&] {
+        for (const char* label : {"org.samba.smbd", "org.samba.nmbd"})
+            platform::runProgram(root + "/bin/launchctl", {QStringLiteral("stop"), QString::fromLatin1(label)});
+    });
+    bare.psMs = msOf([&] {
+        platform::runProgram(root + "/bin/ps", {QStringLiteral("-e"), QStringLiteral("-o"), QStringLiteral("uid=,args=")});
+    });
+    checking.join();
+    bare.cpMs = msOf([&] { platform::runProgram(root + "/bin/cp", {normal, copied}); });
+    bare.wallMs = wall.nsecsElapsed() / 1e6;
+    return bare;
+}
+
 // saveSambaConfig in a host root laid out as a real one (the stand-ins' launchctl, ps and the Unix
-// tools; Samba's jobs not loaded, as after a stop), against the bare commands the save must run, in
-// the same iteration: the two stop lines as bare "launchctl stop", "testparm -s" of the configuration
-// it writes (the same model, built and written beside it before each save, untimed) and one "cp" of
-// the normalised text. Also timed apart (not in the ratio), to show where the road's time goes: the
-// model built, checked and made text, and the status check that follows the stop.
+// tools; Samba's jobs not loaded, as after a stop), against the bare commands the save must run
+// (runBareSave) in the same iteration on the configuration it writes (the same model, built and written
+// beside it before each save, untimed): bare_ms is their wall time, with testparm beside the stop as in
+// the save; ratio = road over bare. Also timed apart (not in the ratio), to show where the road's time
+// goes: the model built, checked and made text, and the window's status check alone.
 void SaveThousandShares(benchmark::State& state)
 {
     MainConfig& window = *host().window;
@@ -215,8 +250,8 @@ void SaveThousandShares(benchmark::State& state)
     const QString raw = root + "/private/tmp/bench-raw.conf";
     const QString normal = root + "/private/tmp/bench-normal.conf";
     const QString copied = root + "/private/tmp/bench-copied.conf";
-    const QString launchctl = root + "/bin/launchctl";
-    double roadMs = 0, bareMs = 0, stopMs = 0, testparmMs = 0, cpMs = 0, modelMs = 0, statusMs = 0;
+    double roadMs = 0, modelMs = 0, statusMs = 0;
+    BareSave bare;
     for (auto _ : state) {
         state.PauseTiming();
         sambaconfig::SaveSources sources;
@@ -233,20 +268,12 @@ void SaveThousandShares(benchmark::State& state)
             benchmark::DoNotOptimize(sambaconfig::firstValueTypeProblem(*model.INI_Data, sources.catalogue));
             writeFile(raw, model.savedText());
         });
-        const double stop = msOf([&] {
-            for (const char* label : {"org.samba.smbd", "org.samba.nmbd"})
-                platform::runProgram(launchctl, {QStringLiteral("stop"), QString::fromLatin1(label)});
-        });
-        QString normalText;
-        const double testparm = msOf([&] {
-            normalText = platform::runProgram(QStringLiteral("/usr/bin/testparm"), {QStringLiteral("-s"), raw}).output;
-        });
-        writeFile(normal, normalText.toUtf8());
-        const double cp = msOf([&] { platform::runProgram(root + "/bin/cp", {normal, copied}); });
-        stopMs += stop;
-        testparmMs += testparm;
-        cpMs += cp;
-        bareMs += stop + testparm + cp;
+        const BareSave one = runBareSave(root, raw, normal, copied);
+        bare.stopMs += one.stopMs;
+        bare.psMs += one.psMs;
+        bare.testparmMs += one.testparmMs;
+        bare.cpMs += one.cpMs;
+        bare.wallMs += one.wallMs;
         statusMs += msOf([&] { window.CheckSambaStatus(); });
         window.setDocumentModified(true);
         state.ResumeTiming();
@@ -254,12 +281,14 @@ void SaveThousandShares(benchmark::State& state)
         if (window.isDocumentModified())
             state.SkipWithError("the save did not reach smb.conf");
     }
-    report(state, roadMs, bareMs);
     const double n = double(state.iterations());
-    state.counters["bare_stop_ms"] = stopMs / n;
-    state.counters["bare_testparm_ms"] = testparmMs / n;
-    state.counters["bare_cp_ms"] = cpMs / n;
-    state.counters["bare_ms"] = bareMs / n;
+    state.counters["road_ms"] = roadMs / n;
+    state.counters["bare_ms"] = bare.wallMs / n;
+    state.counters["ratio"] = roadMs / bare.wallMs;
+    state.counters["bare_stop_ms"] = bare.stopMs / n;
+    state.counters["bare_ps_ms"] = bare.psMs / n;
+    state.counters["bare_testparm_ms"] = bare.testparmMs / n;
+    state.counters["bare_cp_ms"] = bare.cpMs / n;
     state.counters["model_ms"] = modelMs / n;
     state.counters["status_check_ms"] = statusMs / n;
     state.counters["load"] = loadAverage();

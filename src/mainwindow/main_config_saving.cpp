@@ -20,6 +20,9 @@ namespace {
 
 // The tool's copy of smb.conf is given this long to end (ticks, 60 a second).
 constexpr int kCopyTimeoutTicks = 60 * 60;
+// The longest pause of the copy's waiting loop after the event loop had its turn; the wait ends as
+// soon as the tool writes or ends.
+constexpr int kCopyWaitPassMs = 5;
 
 class WindowSaveHost : public sambaconfig::SaveHost {
 public:
@@ -42,7 +45,7 @@ public:
             if (!m_window.myShell->IsLive())
                 break;
             platform::yieldToOthers();
-            platform::sleepCurrentThread(1);
+            m_window.myShell->WaitForOutput(kCopyWaitPassMs);
         }
         output = m_window.shellResults;
         if (m_window.myShell->IsLive())

@@ -181,6 +181,9 @@ bool MainConfig::startSamba()
 void MainConfig::CheckSambaStatus()
 {
     const bool running = service::runningSambaDaemons() > 0;
+    // The status is fresh: the poll's next look comes a whole period later, so a stop or a start that
+    // has just looked is not held up by a second ps while it waits for its commands.
+    StatusLEDTimer->reset();
     if (running != sambaRunning) {
         sambaRunning = running;
         statusWheel->setVisible(false);

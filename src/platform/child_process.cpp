@@ -99,7 +99,7 @@ void closeFd(int& fd)
 }
 
 SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bool withInput,
-                        const QByteArrayList* environment)
+                        const QByteArrayList* environment, bool discardErrors)
 {
     ignoreSigpipeOnce();
     SpawnedChild child;
@@ -118,7 +118,10 @@ SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bo
     else
         posix_spawn_file_actions_addopen(&spawn.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&spawn.actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&spawn.actions, output[1], STDERR_FILENO);
+    if (discardErrors)
+        posix_spawn_file_actions_addopen(&spawn.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&spawn.actions, output[1], STDERR_FILENO);
     // Nothing else of this program (other children's pipes above all) leaks into the child.
     posix_spawn_file_actions_addclosefrom_np(&spawn.actions, STDERR_FILENO + 1);
 

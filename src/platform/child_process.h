@@ -26,9 +26,10 @@ struct SpawnedChild {
 
 // Starts `program` (looked up in PATH when it holds no "/") with `arguments`, nothing passing
 // through a shell. The child gets the program's working folder and its environment, or the given
-// one ("NAME=value" entries).
+// one ("NAME=value" entries). With discardErrors its standard error goes to /dev/null instead of the
+// output pipe.
 SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bool withInput,
-                        const QByteArrayList* environment = nullptr);
+                        const QByteArrayList* environment = nullptr, bool discardErrors = false);
 
 // The exit code a shell would report: the exit status, or 128 + the signal that ended the child.
 int exitCodeFromWaitStatus(int status);

@@ -122,6 +122,42 @@ ShellResult runProgram(const QString& program, const QStringList& arguments, con
     return run(program, arguments, input);
 }
 
+struct ProgramAwaitingInput::Child {
+    SpawnedChild spawned;
+    bool finished = false;
+};
+
+ProgramAwaitingInput::ProgramAwaitingInput(const QString& program, const QStringList& arguments,
+                                           const ShellLimits& limits)
+    : m_child(std::make_unique<Child>()), m_limits(limits)
+{
+    m_child->spawned = spawnChild(program, arguments, true, nullptr, true);
+}
+
+ProgramAwaitingInput::~ProgramAwaitingInput()
+{
+    SpawnedChild& child = m_child->spawned;
+    if (m_child->finished || !child.started())
+        return;
+    ::kill(-child.pid, SIGKILL);
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    closeFd(child.outputFd);
+    closeFd(child.inputFd);
+    closeFd(child.exitFd);
+}
+
+ShellResult ProgramAwaitingInput::finish(const QByteArray& input)
+{
+    m_child->finished = true;
+    SpawnedChild& child = m_child->spawned;
+    if (!child.started())
+        return {-1, child.error};
+    return collect(child, input, m_limits);
+}
+
 QString shellQuote(const QString& text)
 {
     QString quoted = text;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace platform {
 
 // Bounds of one run. When one is passed, the command's process group (the command and everything it
@@ -40,6 +42,28 @@ ShellResult runShellWithEnvironment(const QString& command, const QByteArrayList
 // (passwords travel this way, never in the arguments); otherwise standard input is /dev/null.
 // A program without "/" is looked up in PATH.
 ShellResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
+// A program started before its standard input is at hand: `program` starts at once with `arguments`
+// (no shell, as runProgram), so that its own start-up overlaps the caller's work, and reads its
+// standard input (a pipe) once finish() gives it; its standard error is discarded. Destroyed
+// unfinished, it is killed with everything it started and collected, so a run the caller no longer
+// wants never reads anything.
+class ProgramAwaitingInput {
+public:
+    ProgramAwaitingInput(const QString& program, const QStringList& arguments, const ShellLimits& limits = {});
+    ~ProgramAwaitingInput();
+    ProgramAwaitingInput(const ProgramAwaitingInput&) = delete;
+    ProgramAwaitingInput& operator=(const ProgramAwaitingInput&) = delete;
+
+    // Writes `input` to the program's standard input, closes it and waits for the program's end, as
+    // runShell does; the limits count from this call. Called once, from any one thread.
+    ShellResult finish(const QByteArray& input);
+
+private:
+    struct Child;
+    std::unique_ptr<Child> m_child;
+    ShellLimits m_limits;
+};
 
 // Quotes `text` for a /bin/sh command line: the result is read by the shell as exactly `text`.
 QString shellQuote(const QString& text);

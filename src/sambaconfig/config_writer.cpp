@@ -149,13 +149,26 @@ QString testparmCheck(const SaveRequest& request, const QString& file)
     return shellQuote(request.testParmPath) + QStringLiteral(" -s ") + shellQuote(file);
 }
 
-// testparm's normal form of T; false with why when it refuses it.
-bool normalFormOf(const SaveRequest& request, const QString& file, QString& normal, QString& why)
+// "exec": the shell becomes testparm instead of waiting for it.
+QString testparmRun(const SaveRequest& request, const QString& file)
 {
-    // "exec": the shell becomes testparm instead of waiting for it.
-    // Bounded as a reading is: an included file may never end.
-    const platform::ShellResult result = platform::runShell(
-        QStringLiteral("exec ") + testparmCheck(request, file) + QStringLiteral(" 2>/dev/null"), testparmLimits());
+    return QStringLiteral("exec ") + testparmCheck(request, file) + QStringLiteral(" 2>/dev/null");
+}
+
+// testparm's check of T's first form, started before the model is made: testparm's own start-up,
+// about two fifths of its run before it opens the configuration, then overlaps the making, and it
+// reads the first form from its standard input once written (finish), the same bytes as T. Dropped
+// unfinished, it is killed unread.
+std::unique_ptr<platform::ProgramAwaitingInput> startFirstCheck(const SaveRequest& request)
+{
+    return std::make_unique<platform::ProgramAwaitingInput>(
+        request.testParmPath, QStringList {QStringLiteral("-s"), QStringLiteral("/dev/stdin")}, testparmLimits());
+}
+
+// testparm's normal form of T, given testparm's run on it; false with why when it refuses it.
+bool normalFormFrom(const SaveRequest& request, const QString& file, const platform::ShellResult& result,
+                    QString& normal, QString& why)
+{
     if (result.stoppedBy != platform::ShellStop::None) {
         why = stoppedReadingText(result.stoppedBy);
         return false;
@@ -167,6 +180,13 @@ bool normalFormOf(const SaveRequest& request, const QString& file, QString& norm
     }
     normal = result.output;
     return true;
+}
+
+// testparm's normal form of T; false with why when it refuses it.
+bool normalFormOf(const SaveRequest& request, const QString& file, QString& normal, QString& why)
+{
+    // Bounded as a reading is: an included file may never end.
+    return normalFormFrom(request, file, platform::runShell(testparmRun(request, file), testparmLimits()), normal, why);
 }
 
 // The first parameter that Samba reads otherwise with the include lines than without them, named for
@@ -344,6 +364,9 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     // model is built on it before anything else, so that its values can be checked first.
     PrivateTemporaryFile temporary(kConfigFilePurpose, QStringLiteral("smb.conf"));
     outcome.temporaryFile = temporary.path();
+    std::unique_ptr<platform::ProgramAwaitingInput> firstCheck;
+    if (temporary.isValid())
+        firstCheck = startFirstCheck(request);
     std::unique_ptr<stores::classINI_FILE> model;
     QString why;
     if (temporary.isValid()) {
@@ -387,7 +410,9 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     FirstCheck check;
     std::jthread checking; // joined however the stop ends
     if (written)
-        checking = std::jthread([&] { check.accepted = normalFormOf(request, temporary.path(), check.normal, check.why); });
+        checking = std::jthread([&] {
+            check.accepted = normalFormFrom(request, temporary.path(), firstCheck->finish(first.raw), check.normal, check.why);
+        });
     host.stopSamba();
     model.reset(); // T holds what it was for; freeing its entries takes a few milliseconds, done meanwhile
     // The backup copy too is made while testparm runs, and removed again when the save goes no further.
