@@ -312,6 +312,14 @@ void writeFile(const QString& path, const QString& text)
     file.write(text.toUtf8());
 }
 
+// smb.conf's folder in the host root, made where it is missing: included files go beside smb.conf.
+QString configurationFolder(const SambaHostRoot& host)
+{
+    const QString folder = host.root() + "/opt/local/etc/samba3";
+    QDir().mkpath(folder);
+    return folder;
+}
+
 // The lines of a section of a written smb.conf, trimmed, blank ones left out.
 QStringList sectionLines(const QString& text, const QString& header)
 {
@@ -467,8 +475,7 @@ TEST(ConfigWriter, IncludeLinesSpeltWithOddBlanksSurviveAnUnchangedSave)
 TEST(ConfigWriter, TextAfterALoneCarriageReturnIsNoIncludeLine)
 {
     SambaHostRoot host;
-    const QString folder = host.root() + "/opt/local/etc/samba3";
-    QDir().mkpath(folder);
+    const QString folder = configurationFolder(host);
     host.writeSmbConf(QString("[global]\n\tworkgroup = WG\n[music]\n\tpath = /srv/music\n"
                               "\tcomment = a\rinclude = %1/later.conf\n")
                           .arg(folder)
@@ -566,8 +573,7 @@ TEST(ConfigWriter, BytesNobodyEditedReachSmbConfAsTheyWere)
 TEST(ConfigWriter, ARenamedShareKeepsItsIncludeLinesAsWritten)
 {
     SambaHostRoot host;
-    const QString folder = host.root() + "/opt/local/etc/samba3";
-    QDir().mkpath(folder);
+    const QString folder = configurationFolder(host);
     writeFile(folder + "/music-.conf", "read only = no\n");
     host.writeSmbConf(QString("[global]\n"
                               "\tworkgroup = WG\n"
@@ -749,8 +755,7 @@ TEST(ConfigWriter, AnUnchangedSaveLeavesEveryValueAsSambaReadIt)
 TEST(ConfigWriter, AValueOfAVariableIncludeIsNotCopiedIntoSmbConf)
 {
     SambaHostRoot host;
-    const QString folder = host.root() + "/opt/local/etc/samba3";
-    QDir().mkpath(folder);
+    const QString folder = configurationFolder(host);
     writeFile(folder + "/.conf", "deadtime = 15\nserver string = Included Server\n[data]\ncomment = included\n");
     host.writeSmbConf(QString("[global]\n\tworkgroup = WG\n\tserver string = Own Server\n\tinclude = %1/%m.conf\n"
                               "[data]\n\tpath = /srv/data\n\tcomment = own\n\tinclude = %1/%m.conf\n")
@@ -842,8 +847,7 @@ TEST(ConfigWriter, SharesOfEveryNameSambaTakesSurviveASave)
 TEST(ConfigWriter, SharesNamedLikeGlobalOrWithABlankAtTheirStartAreTheirOwn)
 {
     SambaHostRoot host;
-    const QString folder = host.root() + "/opt/local/etc/samba3";
-    QDir().mkpath(folder);
+    const QString folder = configurationFolder(host);
     writeFile(folder + "/lead.conf", "comment = from the included file\n");
     host.writeSmbConf(QString("[global]\n\tworkgroup = WG\n[global/x]\n\tpath = /srv/x\n\tcomment = x\n"
                               "[ lead]\n\tpath = /srv/lead\n\tinclude = %1/lead.conf\n")
