@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QProcess>
 
 #include <algorithm>
@@ -718,10 +719,10 @@ QString valueAskedFor(const QString& file, const QString& share, const QString& 
 
 } // namespace
 
-// Shapes of real configurations: an unchanged save leaves every value as Samba read it, the empty
-// ones, those testparm's normal form leaves out and those it only implies included; only smb.conf's
-// own settings are written into it.
-TEST(ConfigWriter, AnUnchangedSaveLeavesEveryValueAsSambaReadIt)
+// Shapes of real configurations: an unchanged save, and one that edits a value, leave every other
+// value as Samba read it, the empty ones, those testparm's normal form leaves out and those it only
+// implies included.
+TEST(ConfigWriter, UnchangedAndEditedSavesLeaveEveryValueNobodyEditedAsSambaReadIt)
 {
     const struct {
         const char* name;
@@ -746,6 +747,23 @@ TEST(ConfigWriter, AnUnchangedSaveLeavesEveryValueAsSambaReadIt)
         const QMap<QString, QString> before = fullReading(host.smbConf());
         ASSERT_TRUE(savedAsLoaded(host));
         EXPECT_EQ(fullReading(host.smbConf()), before) << host.readSmbConf().toStdString();
+
+        // Then one value edited: Samba reads it anew and everything else as before.
+        Window window;
+        window.load();
+        ASSERT_FALSE(window.shares.isEmpty());
+        const QString section = shareSection(*window.shares[0]);
+        window.shares[0]->setValue(section + "/comment", "edited");
+        RecordingHost recorder;
+        ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
+        QMap<QString, QString> after = fullReading(host.smbConf());
+        QMap<QString, QString> expected = before;
+        const QString header = '[' + section.toUpper() + ']';
+        static const QRegularExpression comment("\tcomment = [^\n]*\n");
+        EXPECT_TRUE(after[header].contains("\tcomment = edited\n")) << after[header].toStdString();
+        after[header].remove(comment);
+        expected[header].remove(comment);
+        EXPECT_EQ(after, expected) << host.readSmbConf().toStdString();
     }
 }
 
