@@ -183,12 +183,6 @@ private:
     const platform::Dictionary* m_reading;
 };
 
-// The parameter part of a section key ("SHARE/name"), viewed in place; empty when there is none.
-QStringView parameterView(const QString& key)
-{
-    return stores::parameterOfKey(key);
-}
-
 struct WrittenEntry {
     QString key;
     QString value;
@@ -212,7 +206,7 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
     const QString sectionPrefix = section + u'/';
     // Walked without making a loaded share's deferred entries (platform/dictionary.h).
     share.forEach([&](const QString& key, const platform::Variant& entryValue) {
-        const QStringView parameterPart = parameterView(key);
+        const QStringView parameterPart = stores::parameterOfKey(key);
         if (parameterPart.isEmpty() || parameterPart.compare(kMyRow, Qt::CaseInsensitive) == 0)
             return;
         QString value = textOf(entryValue);
