@@ -23,6 +23,8 @@ const std::vector<AcceptedCase>& acceptedCases()
 {
     static const std::vector<AcceptedCase> cases = {
         {"a synonym in a share", "[global]\n\tworkgroup = WG\n[pub]\n\tpath = /srv/pub\n\twriteable = yes\n", {}, "pub"},
+        // include lines and synonyms
+        // names, copies and values Samba keeps
     };
     return cases;
 }
