@@ -45,6 +45,35 @@ TEST(Dictionary, KeysOutsideAsciiFoldAsUnicodeSays)
     }
 }
 
+TEST(Dictionary, SectionKeysIgnoreTheCaseOfAsciiLettersOnly)
+{
+    // Samba tells "[µ]" from "[Μ]" and "[ſ]" from "[s]", which Unicode folds together.
+    const struct {
+        const char* stored;
+        const char* asked;
+        bool found;
+    } cases[] = {
+        {"MUSIC/Guest OK", "music/guest ok", true},
+        {"\xc2\xb5/path", "\xce\x9c/path", false},     // µ and Μ
+        {"\xc5\xbf/path", "s/path", false},              // ſ and s
+        {"\xc3\x84RGER/path", "\xc3\x84rger/PATH", true}, // the letters beyond ASCII as they stand
+        {"\xc3\x84RGER/path", "\xc3\xa4RGER/path", false},
+    };
+    for (const auto& c : cases) {
+        Dictionary d(platform::KeyCase::AsciiOnly);
+        d.setValue(QString::fromUtf8(c.stored), 1);
+        EXPECT_EQ(d.hasKey(QString::fromUtf8(c.asked)), c.found) << c.stored;
+        d.setValue(QString::fromUtf8(c.asked), 2);
+        EXPECT_EQ(d.count(), c.found ? 1 : 2) << c.stored;
+        EXPECT_EQ(Dictionary(d).hasKey(QString::fromUtf8(c.asked)), true) << "a copy compares alike";
+        Dictionary copy;
+        copy = d;
+        EXPECT_EQ(copy.count(), d.count());
+        copy.setValue(QString::fromUtf8(c.stored), 3);
+        EXPECT_EQ(copy.count(), d.count()) << "an assigned copy compares alike";
+    }
+}
+
 TEST(Dictionary, RemovingKeepsTheOrderOfTheRest)
 {
     Dictionary d;
