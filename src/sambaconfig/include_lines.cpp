@@ -77,7 +77,9 @@ QString parameterIdentity(QStringView name)
     QString identity;
     identity.reserve(name.size());
     for (const QChar c : name) {
-        if (!c.isSpace())
+        if (c == stores::kSlashInParameter)
+            identity += u'/';
+        else if (!c.isSpace())
             identity += c.toLower();
     }
     return identity;

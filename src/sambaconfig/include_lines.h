@@ -21,7 +21,7 @@
 namespace sambaconfig {
 
 // A parameter name as Samba compares names: letter case and blanks do not count ("Read Only" and
-// "readonly" are the same parameter).
+// "readonly" are the same parameter). A key's parameter part gives the name's identity too.
 QString parameterIdentity(QStringView name);
 
 // The include lines of one section and where its parameters stand among them.
