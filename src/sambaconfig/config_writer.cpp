@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/ticks.h"
 #include "sambaconfig/config_reader.h"
+#include "sambaconfig/copied_shares.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_values.h"
 #include "toolbox/private_temporary_file.h"
@@ -199,7 +200,7 @@ QString firstValueNotKept(const QString& file, const QString& plain, const QStri
         for (const platform::Dictionary::Entry& entry : one->entries()) {
             const QString parameter = parameterOfKey(entry.key);
             if (parameterIdentity(parameter) != QLatin1String("include") && other->text(entry.key) != entry.value.toString())
-                return QStringLiteral("\u201c%1\u201d of [%2]").arg(parameter, stores::sectionOfKey(entry.key).toString());
+                return QStringLiteral("\u201c%1\u201d of [%2]").arg(stores::parameterName(parameter), stores::sectionOfKey(entry.key).toString());
         }
     }
     return {};
@@ -282,11 +283,11 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         return false;
     }
     if (first.includes.isEmpty())
-        return bytesOf(check.normal, normalised, why) && writeToT(temporary, normalised, why);
+        return bytesOf(withCopiedValuesKept(check.normal, first.raw), normalised, why) && writeToT(temporary, normalised, why);
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
-    if (!bytesOf(withIncludesPlaced(own, first.includes), normalised, why))
+    if (!bytesOf(withIncludesPlaced(withCopiedValuesKept(own, first.own), first.includes), normalised, why))
         return false;
     QString read;
     if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), read, why))
@@ -382,6 +383,10 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     // Only what is written is checked.
     if (model) {
         if (const QString problem = firstValueTypeProblem(*model->INI_Data, request.sources.catalogue); !problem.isEmpty()) {
+            host.showMessage(savingFailed(problem));
+            return outcome;
+        }
+        if (const QString problem = firstMissingCopySource(request.sources.shares); !problem.isEmpty()) {
             host.showMessage(savingFailed(problem));
             return outcome;
         }

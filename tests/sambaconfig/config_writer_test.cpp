@@ -72,8 +72,10 @@ TEST(ConfigWriter, ARefusedValueLeavesSmbConfByteForByte)
         {"a word in a size cell", "max log size", "a lot", "a lot", 0},
         {"not one of the choices", "server min protocol", "SMB9", "SMB9", 0},
         {"a share default in [global] not of its type", "create mask", "0999", "create mask", 0},
-        // Of its type, but a share to copy that does not exist: testparm refuses it.
-        {"refused by testparm", "copy", "nosuch", "testparm", 1},
+        // A share to copy that the configuration does not hold: Samba could not read it.
+        {"a copy of a share not there", "copy", "nosuch", "\u201cCOPIED\u201d copies \u201cnosuch\u201d", 0},
+        // Of its type, but a share cannot copy itself: testparm refuses it.
+        {"refused by testparm", "copy", "COPIED", "testparm", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
