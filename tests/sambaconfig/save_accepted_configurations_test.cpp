@@ -64,6 +64,10 @@ const std::vector<AcceptedCase>& acceptedCases()
          "[Sales]\n\tcopy = template\n\tpath = /srv/sales\n\tavailable = yes\n"
          "[Finance]\n\tcopy = template\n\tpath = /srv/finance\n\tavailable = yes\n\tvalid users = @finance\n",
          {}, "Sales"},
+        {"an included file's parametric options beside copies in smb.conf",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/extra.conf\n[template]\n\tpath = /srv/t\n\tread only = no\n"
+         "\tavailable = no\n[pub]\n\tcopy = template\n\tpath = /srv/pub\n\tavailable = yes\n\tx/y:z = 2\n",
+         {{"extra.conf", "\tmy/module:option = 1\n\tserver string = extra\n"}}, "pub"},
         {"a home server with printers, copies and names beyond ASCII",
          "[global]\n\tworkgroup = HOME\n\tserver string = Home server\n\tprinting = cups\n\tload printers = yes\n"
          "[homes]\n\tbrowseable = no\n\tread only = no\n[printers]\n\tpath = /var/spool/samba\n\tprintable = yes\n"
