@@ -137,6 +137,8 @@ TEST_F(JobFileInstall, OnlyAFetchedAndCheckedFileReplacesTheOldOne)
         if (c.outcome != JobFileOutcome::Installed) {
             EXPECT_EQ(readFile(m_target), "old job file");
             EXPECT_FALSE(jobFileProblem(smbdJob(), result).isEmpty());
+            if (c.outcome == JobFileOutcome::Refused)
+                EXPECT_TRUE(commands.lines.isEmpty()) << "refused before anything runs as root";
             EXPECT_TRUE(jobFileProblem(smbdJob(), result).contains(QString::fromUtf8(c.told)))
                 << jobFileProblem(smbdJob(), result).toStdString();
             continue;
