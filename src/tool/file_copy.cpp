@@ -3,8 +3,8 @@
 #include "calling_user.h"
 #include "folder_walk.h"
 #include "host_root.h"
-#include "job_file_check.h"
 #include "test_seam.h"
+#include "toolbox/own_job_files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -177,8 +177,13 @@ CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
     const std::string name = to.substr(slash + 1);
     const bool jobFile = endsWith(name, kJobFileSuffix);
     const std::string label = jobFile ? name.substr(0, name.size() - std::strlen(kJobFileSuffix)) : std::string();
-    if (jobFile && !isJobFileFor(bytes, label))
-        return refused(from, "not the job file of " + label);
+    if (jobFile) {
+        // The bytes read from the descriptor are the ones checked and the ones installed.
+        const ownjobs::JobDescription* job = ownjobs::jobOfLabel(label);
+        const std::string mismatch = job ? ownjobs::jobFileMismatch(bytes, *job, hostRoot()) : "no job of Velmo's";
+        if (!mismatch.empty())
+            return refused(from, "not the job file of " + label + ": " + mismatch);
+    }
 
     const Descriptor folder = openFolderBelowRoot(folderSteps);
     if (!folder.valid())

@@ -6,8 +6,8 @@
 // opened from /private/tmp without following links, a folder of the calling user's (calling_user.h)
 // that nobody else may enter (no group or other bits); the file opened in it without following links
 // and without blocking, a regular file of the calling user or root with a single link. Its bytes are
-// read from that descriptor once, checked (a job file must be the job's, job_file_check.h) and
-// written; nothing reads the path again.
+// read from that descriptor once, checked (a job file must be exactly the job's,
+// toolbox/own_job_files.h) and written; nothing reads the path again.
 //
 // The target is replaced atomically: its folder, opened step by step from the host root without
 // following links and owned by root with no group or other write, receives a new file created

@@ -2,6 +2,8 @@
 // one "ERROR - " line and status 2, logged, and leaves the host root exactly as it was.
 #include "tool_host.h"
 
+#include "support/own_job_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -66,9 +68,7 @@ protected:
                                  "R/Library/LaunchDaemons/com.other.job.plist", "R/private/etc/secret",
                                  "R/private/etc/samba3-3.6.25.dmg"})
             write(file, secret + ' ' + file);
-        write(kJobTemp, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                        "<key>Label</key><string>org.samba.smbd</string>"
-                        "<key>Program</key><string>/opt/local/sbin/smbd</string></dict></plist>\n");
+        write(kJobTemp, test_support::ownJobFile("org.samba.smbd", m_host.root()));
         QFile::setPermissions(at(kTempFolder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         link("R/private/etc/secret", "R/private/tmp/com.example.velmo.save.Ab12Cd/link");
         link("R/private/etc/secret", "R/Library/LaunchDaemons/org.samba.nmbd.plist");
