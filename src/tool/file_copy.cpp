@@ -3,6 +3,7 @@
 #include "calling_user.h"
 #include "folder_walk.h"
 #include "host_root.h"
+#include "shown_text.h"
 #include "test_seam.h"
 #include "toolbox/own_job_files.h"
 
@@ -20,24 +21,19 @@ namespace {
 const char* const kTemporaryFolder = "/private/tmp";
 const char* const kJobFileSuffix = ".plist";
 
-std::string quoted(const std::string& path)
+ToolOutcome refused(const std::string& path, const std::string& why)
 {
-    return '"' + path + '"';
-}
-
-CopyOutcome refused(const std::string& path, const std::string& why)
-{
-    CopyOutcome outcome;
+    ToolOutcome outcome;
     outcome.status = 2;
-    outcome.refusal = "cp refuses " + quoted(path) + ": " + why;
+    outcome.refusal = "cp refuses " + shownText(path) + ": " + why;
     return outcome;
 }
 
-CopyOutcome failed(const std::string& target, const std::string& what, int error)
+ToolOutcome failed(const std::string& target, const std::string& what, int error)
 {
-    CopyOutcome outcome;
+    ToolOutcome outcome;
     outcome.status = 1;
-    outcome.output = "ERROR - cp could not replace " + quoted(target) + ": " + what + ": " + std::strerror(error) + '\n';
+    outcome.output = "ERROR - cp could not replace " + shownText(target) + ": " + what + ": " + std::strerror(error) + '\n';
     return outcome;
 }
 
@@ -149,7 +145,7 @@ bool writeAllTo(int fd, const std::string& bytes)
 
 } // namespace
 
-CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
+ToolOutcome copyIntoPlace(const std::vector<std::string>& arguments)
 {
     bool verbose = false;
     std::vector<std::string> files;
@@ -185,13 +181,12 @@ CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
             return refused(from, "not the job file of " + label + ": " + mismatch);
     }
 
-    const Descriptor folder = openFolderBelowRoot(folderSteps);
-    if (!folder.valid())
-        return refused(to, "its folder is missing or a link is on its way");
     // The folder was reached without links and is written through its descriptor, so root's writes
-    // stay in it whoever owns it; nobody but root and the calling user may write in it.
-    if (const std::string problem = folderOwnerProblem(folder.get()); !problem.empty())
-        return refused(to, problem);
+    // stay in it; nobody but root and the calling user may write in it or in a folder above it.
+    const CheckedFolder checked = openCheckedFolderBelowRoot(folderSteps);
+    if (!checked.problem.empty())
+        return refused(to, checked.problem);
+    const Descriptor& folder = checked.folder;
     struct stat status {};
 
     mode_t mode = 0644;
@@ -245,7 +240,7 @@ CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
         return discard("renaming the new file over it");
     ::fsync(folder.get());
 
-    CopyOutcome outcome;
+    ToolOutcome outcome;
     if (verbose)
         outcome.output = '\'' + from + "' -> '" + to + "'\n";
     return outcome;
