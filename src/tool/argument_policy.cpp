@@ -3,6 +3,7 @@
 #include "host_root.h"
 #include "name_check.h"
 #include "shown_text.h"
+#include "toolbox/own_job_files.h"
 
 #include <cstdlib>
 
@@ -10,18 +11,18 @@ namespace tool {
 
 namespace {
 
-// The names Velmo gives these things (toolbox/identity.h, service/launchd_jobs.h): the tool links nothing
-// of the program, so it keeps its own copy.
+// The prefix Velmo gives its temporary folders (toolbox/identity.h): the tool links nothing of the
+// program's Qt side, so it keeps its own copy. Velmo's jobs come from their one description.
 const char* const kTemporaryPrefix = "com.example.velmo.";
-const char* const kOwnJobFolder = "/Library/LaunchDaemons";
+const char* const kOwnJobFolder = ownjobs::kJobFolder;
 
 struct Job {
     const char* label;
     const char* folder;
     bool own; // one of Velmo's Samba jobs, which it also loads and starts
 };
-const Job kJobs[] = {{"org.samba.smbd", kOwnJobFolder, true},
-                     {"org.samba.nmbd", kOwnJobFolder, true},
+const Job kJobs[] = {{ownjobs::kSmbdJob.label, kOwnJobFolder, true},
+                     {ownjobs::kNmbdJob.label, kOwnJobFolder, true},
                      {"com.apple.smbd", "/System/Library/LaunchDaemons", false},
                      {"com.apple.netbiosd", "/System/Library/LaunchDaemons", false},
                      {"com.apple.smbd.preferences", "/System/Library/LaunchDaemons", false}};
