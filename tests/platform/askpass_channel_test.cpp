@@ -143,8 +143,9 @@ private:
             if (child == 0 && what == Child::ConnectsAndExits)
                 ::_exit(0);
             if (child == 0) {
-                // It tells its PID once it holds nothing else.
-                ::close(5);
+                // It tells its PID once it holds nothing else but the connection it made, if it lives on.
+                if (what != Child::ConnectsAndLives)
+                    ::close(5);
                 const pid_t self = ::getpid();
                 ::write(4, &self, sizeof self);
                 ::close(4);
