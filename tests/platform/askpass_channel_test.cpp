@@ -180,6 +180,22 @@ private:
     int m_control = -1;
 };
 
+// A stand-in sudo made again until the kernel gave the PIDs asked for: another process of the machine
+// may take one first. The missed pair goes first: a pair forked while it lives would hold its control
+// pipe open.
+std::unique_ptr<StandInSudo> standInGiven(StandInSudo::Child what, pid_t sudoPid, pid_t childPid, int held = -1,
+                                          const QByteArray& socketPath = {})
+{
+    std::unique_ptr<StandInSudo> standIn;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        standIn.reset();
+        standIn = std::make_unique<StandInSudo>(what, sudoPid, childPid, held, socketPath);
+        if ((sudoPid == 0 || standIn->sudo() == sudoPid) && (childPid == 0 || standIn->child() == childPid))
+            break;
+    }
+    return standIn;
+}
+
 using MakerCheck = AskpassChannel::MakerCheck;
 
 // Each road the channel may take to know the maker of a connection: the test is run on each one this
@@ -190,6 +206,20 @@ protected:
     {
         if (GetParam() == MakerCheck::PeerPidfd && AskpassChannel::kernelMakerCheck() != MakerCheck::PeerPidfd)
             GTEST_SKIP() << "the kernel has no pidfd of a socket's peer";
+    }
+
+    // A channel of this road with a short password.
+    std::unique_ptr<AskpassChannel> openChannel() const { return AskpassChannel::open("Admin pw", GetParam()); }
+};
+
+// The same, for the cases that set the kernel's PID counter.
+class AskpassChannelRoadAsRoot : public AskpassChannelRoad {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to set the kernel's PID counter";
+        AskpassChannelRoad::SetUp();
     }
 };
 
@@ -228,13 +258,11 @@ TEST_P(AskpassChannelRoad, AnswersOnlyTheAskpassProgramOfItsSudoRunAndOnlyOnce)
 // the maker's PID, now held by this process alone. The PID names a child of the sudo run: a fresh one
 // it was given to again, or the maker itself, a child of sudo that handed the connection on and
 // exited, not yet reaped.
-TEST_P(AskpassChannelRoad, AConnectionWhoseMakerHasExitedGetsNothingThoughItsPidNamesAChildOfTheSudo)
+TEST_P(AskpassChannelRoadAsRoot, AConnectionWhoseMakerHasExitedGetsNothingThoughItsPidNamesAChildOfTheSudo)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to set the kernel's PID counter";
     for (const bool pidGivenAgain : {true, false}) {
         SCOPED_TRACE(pidGivenAgain ? "the PID given to a fresh child" : "the maker a child of sudo");
-        std::unique_ptr<AskpassChannel> channel = AskpassChannel::open("Admin pw", GetParam());
+        std::unique_ptr<AskpassChannel> channel = openChannel();
         ASSERT_TRUE(channel);
         const int held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         std::unique_ptr<StandInSudo> sudo;
@@ -245,12 +273,7 @@ TEST_P(AskpassChannelRoad, AConnectionWhoseMakerHasExitedGetsNothingThoughItsPid
             int status = 0;
             ASSERT_EQ(::waitpid(maker, &status, 0), maker);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            // Another process of the machine may take the PID first; then the counter is set again (the
-            // missed pair goes first: a pair forked while it lives would hold its control pipe open).
-            for (int attempt = 0; attempt < 100 && !(sudo && sudo->child() == maker); ++attempt) {
-                sudo.reset();
-                sudo = std::make_unique<StandInSudo>(StandInSudo::Child::HoldsNothing, 0, maker);
-            }
+            sudo = standInGiven(StandInSudo::Child::HoldsNothing, 0, maker);
             ASSERT_EQ(sudo->child(), maker) << "the PID was never given again";
         } else {
             sudo = std::make_unique<StandInSudo>(StandInSudo::Child::ConnectsAndExits, 0, 0, held, channel->socketPath());
@@ -264,13 +287,11 @@ TEST_P(AskpassChannelRoad, AConnectionWhoseMakerHasExitedGetsNothingThoughItsPid
 // The sudo the channel was served to has ended and been reaped, and its PID is given to a process of
 // an attacker whose child connects: it gets nothing, whether the channel holds the reaped sudo by its
 // pidfd or was given no pidfd at all (none could be had when sudo was started).
-TEST_P(AskpassChannelRoad, AChildOfAProcessGivenAReapedSudosPidGetsNothing)
+TEST_P(AskpassChannelRoadAsRoot, AChildOfAProcessGivenAReapedSudosPidGetsNothing)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to set the kernel's PID counter";
     for (const bool heldByPidfd : {true, false}) {
         SCOPED_TRACE(heldByPidfd ? "sudo held by its pidfd" : "no pidfd of sudo");
-        std::unique_ptr<AskpassChannel> channel = AskpassChannel::open("Admin pw", GetParam());
+        std::unique_ptr<AskpassChannel> channel = openChannel();
         ASSERT_TRUE(channel);
         const pid_t reaped = ::fork();
         if (reaped == 0)
@@ -281,12 +302,8 @@ TEST_P(AskpassChannelRoad, AChildOfAProcessGivenAReapedSudosPidGetsNothing)
         if (!heldByPidfd)
             platform::closeFd(sudo.pidfd);
         const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        std::unique_ptr<StandInSudo> attacker;
-        for (int attempt = 0; attempt < 100 && !(attacker && attacker->sudo() == reaped); ++attempt) {
-            attacker.reset();
-            attacker = std::make_unique<StandInSudo>(StandInSudo::Child::ConnectsAndLives, reaped, 0, connection,
-                                                     channel->socketPath());
-        }
+        const std::unique_ptr<StandInSudo> attacker =
+            standInGiven(StandInSudo::Child::ConnectsAndLives, reaped, 0, connection, channel->socketPath());
         ASSERT_EQ(attacker->sudo(), reaped) << "the PID was never given again";
         ASSERT_GT(attacker->child(), 0);
         AskpassChannel::serve(std::move(channel), sudo);
@@ -294,10 +311,15 @@ TEST_P(AskpassChannelRoad, AChildOfAProcessGivenAReapedSudosPidGetsNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, AskpassChannelRoad,
-    ::testing::Values(MakerCheck::PeerPidfd, MakerCheck::PeerEndHolder),
-    [](const ::testing::TestParamInfo<MakerCheck>& info) {
-        return std::string(info.param == MakerCheck::PeerPidfd ? "PeerPidfd" : "PeerEndHolder");
-    });
+// Each road the channel may take to know the maker of a connection.
+const auto kRoads = ::testing::Values(MakerCheck::PeerPidfd, MakerCheck::PeerEndHolder);
+
+std::string roadName(const ::testing::TestParamInfo<MakerCheck>& info)
+{
+    return info.param == MakerCheck::PeerPidfd ? "PeerPidfd" : "PeerEndHolder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AskpassChannelRoad, kRoads, roadName);
+INSTANTIATE_TEST_SUITE_P(Roads, AskpassChannelRoadAsRoot, kRoads, roadName);
 
 } // namespace
