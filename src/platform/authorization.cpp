@@ -163,6 +163,8 @@ int askPassword(SecretBytes& password)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    // Nothing else of this program (other children's pipes above all) leaks into the prompt.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     char* argv[] = {program.data(), nullptr};
     pid_t pid = -1;
     const int failure = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
