@@ -194,7 +194,7 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
         const bool inherits = context.newGlobal.reads(parameterPart, value);
         if (inherits && !context.own.known())
             return;
-        const QString parameter = text::lower(text::trim(parameterPart.toString()));
+        const QString parameter = text::lower(stores::trimmedSambaBlanks(parameterPart).toString());
         if (context.own.known()) {
             // The value as loaded: the share's own, else what it inherited.
             const auto loaded = [&] {

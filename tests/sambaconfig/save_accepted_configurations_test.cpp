@@ -51,6 +51,9 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"an include line behind a no-break space is no include",
          "[global]\n\tworkgroup = WG\n[pub]\n\tpath = /srv/pub\n\t\u00a0include = %F/extra.conf\n",
          {{"extra.conf", "guest ok = yes\n"}}, "pub"},
+        {"parametric names that end in a no-break space",
+         "[global]\n\tfoo:bar\u00a0 = x\n\tfoo:bar = y\n[pub]\n\tpath = /srv/pub\n\tfoo:baz\u00a0 = z\n\tfoo:baz = w\n", {},
+         "pub"},
         {"a home server with per-machine includes",
          "[global]\n\tworkgroup = HOME\n\tserver string = Home NAS\n\tinclude = %F/smb.conf.%m\n\tmap to guest = bad user\n"
          "[homes]\n\tcomment = Home Directories\n\tbrowseable = no\n\twritable = yes\n\tcreate mode = 0600\n"
