@@ -224,7 +224,7 @@ QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue)
 {
     // "browsable=P_BOOL,FLAG_SYNONYM (synonym of browseable)",
     // "writeable=P_BOOLREV,FLAG_SYNONYM (inverse synonym of read only)": a setting of either is one of
-    // its parameter's (testparm prints it under the parameter's name, its value negated).
+    // its parameter's (testparm prints it under the parameter's name, an inverse one's value negated).
     static const QString kMarks[] = {QStringLiteral("(synonym of "), QStringLiteral("(inverse synonym of ")};
     QHash<QString, QString> synonyms;
     for (const auto& entry : catalogue.entries()) {
