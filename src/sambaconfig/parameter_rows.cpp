@@ -23,14 +23,14 @@ bool readsAsTrue(const QString& value)
         || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1");
 }
 
-namespace {
-
-const QString kGlobalSection = QStringLiteral("GLOBAL");
-
 QString withoutPlaceholder(const QString& value)
 {
     return text::contains(value, kPlaceholder) ? QString() : value;
 }
+
+namespace {
+
+const QString kGlobalSection = QStringLiteral("GLOBAL");
 
 // Gives the row its cell by the type word, then the local users' popups; the value does not count.
 void applyCellKind(ParameterRow& row, const QStringList& localUsers)

@@ -19,6 +19,15 @@ bool isSambaBlank(QChar c)
     }
 }
 
+QStringView trimmedSambaBlanks(QStringView s)
+{
+    while (!s.isEmpty() && isSambaBlank(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && isSambaBlank(s.back()))
+        s.chop(1);
+    return s;
+}
+
 namespace {
 
 bool isGlobal(QStringView name)
