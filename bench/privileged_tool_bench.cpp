@@ -1,9 +1,9 @@
-// Velmo_wrapper as a whole process against the plain command it runs: `Velmo_wrapper rm FILE` and
-// `/bin/rm FILE`, each started, run and waited for. The counter peak_kB is the peak resident size of one
-// run (for the tool: its own or the rm it waited for, whichever is larger), measured by /usr/bin/time:
-// a process started straight from this large benchmark program would report this program's size.
-// The counter cpu_us is the processor time (user and system) of one run, the tool's including its rm:
-// unlike the wall time it does not swell when the machine is busy.
+// Velmo_wrapper as a whole process against the plain command that does the same: `Velmo_wrapper rm -f
+// FILE` (the tool removes the file itself) and `/bin/rm -f FILE`, each started, run and waited for. The
+// counter peak_kB is the peak resident size of one run, measured by /usr/bin/time: a process started
+// straight from this large benchmark program would report this program's size. The counter cpu_us is
+// the processor time (user and system) of one run: unlike the wall time it does not swell when the
+// machine is busy.
 // Goal: the tool's own cost (its time less the plain command's) under 1.5 times the plain command's
 // time, its peak under 4 MB.
 #include <benchmark/benchmark.h>
@@ -119,13 +119,13 @@ void timeRemoval(benchmark::State& state, std::vector<std::string> command)
 
 void PlainRm(benchmark::State& state)
 {
-    timeRemoval(state, {"/bin/rm"});
+    timeRemoval(state, {"/bin/rm", "-f"});
 }
 BENCHMARK(PlainRm)->Unit(benchmark::kMicrosecond);
 
 void ToolRm(benchmark::State& state)
 {
-    timeRemoval(state, {kTool, "rm"});
+    timeRemoval(state, {kTool, "rm", "-f"});
 }
 BENCHMARK(ToolRm)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,7 @@
 
 namespace platform {
 
-// Called first thing in main(), before any thread starts. Large texts (testparm's output for a big
+// Called at the start of main(), before any thread starts. Large texts (testparm's output for a big
 // smb.conf is some 700 kB once decoded, and a reading copies it several times) come from the heap
 // instead of a mapping of their own each, and the heap grows in large steps and keeps what is freed:
 // on a virtual machine every page mapped anew costs a fault of several microseconds on first touch,

@@ -1,6 +1,6 @@
 #include "platform/askpass_channel.h"
 
-#include "platform/socket_peer.h"
+#include "platform/askpass_protocol.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -28,8 +27,8 @@ namespace platform {
 
 namespace {
 
-// The parent process id and run state of a process, from /proc/PID/stat; false when it is gone.
-bool processState(pid_t pid, pid_t& parent, char& state)
+// The parent process id of a process, from /proc/PID/stat; false when it is gone.
+bool parentOf(pid_t pid, pid_t& parent)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
@@ -40,19 +39,11 @@ bool processState(pid_t pid, pid_t& parent, char& state)
     if (nameEnd < 0)
         return false;
     const QList<QByteArray> fields = text.mid(nameEnd + 2).split(' ');
-    if (fields.size() < 2 || fields[0].isEmpty())
+    if (fields.size() < 2)
         return false;
     bool ok = false;
     parent = pid_t(fields[1].toInt(&ok));
-    state = fields[0].at(0);
-    return ok;
-}
-
-bool hasEnded(pid_t pid)
-{
-    pid_t parent = 0;
-    char state = 0;
-    return !processState(pid, parent, state) || state == 'Z' || state == 'X';
+    return ok && parent > 0;
 }
 
 // A pidfd of the process that connected the socket: it names that very process, whatever its PID
@@ -72,6 +63,43 @@ int processNamed(pid_t pid)
     if (pid <= 0)
         return -1;
     return int(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Whether the process `pid` itself holds the connection `peer` now: asked once nothing sent before the
+// question waits, it answers, and the kernel names the PID of the process that sent the answer.
+bool answeredBy(int peer, pid_t pid)
+{
+    const int on = 1;
+    if (::setsockopt(peer, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0)
+        return false;
+    char early = 0;
+    if (::recv(peer, &early, 1, MSG_DONTWAIT | MSG_PEEK) != -1 || (errno != EAGAIN && errno != EWOULDBLOCK))
+        return false;
+    const char question = askpass_protocol::kQuestion;
+    if (::send(peer, &question, 1, MSG_NOSIGNAL) != 1)
+        return false;
+    // The askpass program answers at once; the wait only bounds one that does not.
+    pollfd answered{peer, POLLIN, 0};
+    if (::poll(&answered, 1, 10000) != 1)
+        return false;
+    char answer = 0;
+    iovec data{&answer, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (::recvmsg(peer, &message, MSG_DONTWAIT) != 1 || answer != askpass_protocol::kAnswer)
+        return false;
+    for (cmsghdr* part = CMSG_FIRSTHDR(&message); part != nullptr; part = CMSG_NXTHDR(&message, part)) {
+        if (part->cmsg_level == SOL_SOCKET && part->cmsg_type == SCM_CREDENTIALS) {
+            ucred sender{};
+            std::memcpy(&sender, CMSG_DATA(part), sizeof sender);
+            return sender.pid == pid;
+        }
+    }
+    return false;
 }
 
 // A pidfd becomes readable once its process has exited (a zombie included).
@@ -95,8 +123,8 @@ bool kernelCan(AskpassChannel::MakerCheck check)
             ::close(process);
     } else {
         const int process = processNamed(::getpid());
-        struct stat other{};
-        can = process >= 0 && ::fstat(ends[1], &other) == 0 && peerSocketInode(ends[0]) == other.st_ino;
+        const int on = 1;
+        can = process >= 0 && ::setsockopt(ends[0], SOL_SOCKET, SO_PASSCRED, &on, sizeof on) == 0;
         if (process >= 0)
             ::close(process);
     }
@@ -115,13 +143,13 @@ std::optional<AskpassChannel::MakerCheck> AskpassChannel::kernelMakerCheck()
     return std::nullopt;
 }
 
-std::unique_ptr<AskpassChannel> AskpassChannel::open(const QByteArray& password)
+std::unique_ptr<AskpassChannel> AskpassChannel::open(std::string_view password)
 {
     const std::optional<MakerCheck> check = kernelMakerCheck();
     return check ? open(password, *check) : nullptr;
 }
 
-std::unique_ptr<AskpassChannel> AskpassChannel::open(const QByteArray& password, MakerCheck check)
+std::unique_ptr<AskpassChannel> AskpassChannel::open(std::string_view password, MakerCheck check)
 {
     if (!kernelCan(check))
         return nullptr;
@@ -143,7 +171,10 @@ std::unique_ptr<AskpassChannel> AskpassChannel::open(const QByteArray& password,
     if (channel->m_listener < 0 || ::bind(channel->m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || ::listen(channel->m_listener, 4) != 0)
         return nullptr;
-    channel->m_password = password;
+    // The line is made once, in a buffer of its own that is wiped when the channel goes.
+    channel->m_answer = SecretBytes(password.size() + 1);
+    std::memcpy(channel->m_answer.data(), password.data(), password.size());
+    channel->m_answer.data()[password.size()] = '\n';
     return channel;
 }
 
@@ -152,8 +183,6 @@ AskpassChannel::~AskpassChannel()
     removeSocket();
     if (!m_folder.isEmpty())
         ::rmdir(m_folder.constData());
-    if (!m_password.isEmpty())
-        std::memset(m_password.data(), 0, size_t(m_password.size()));
 }
 
 void AskpassChannel::removeSocket()
@@ -165,12 +194,17 @@ void AskpassChannel::removeSocket()
     }
 }
 
-void AskpassChannel::serve(std::unique_ptr<AskpassChannel> channel, pid_t sudo)
+void AskpassChannel::serve(std::unique_ptr<AskpassChannel> channel, HeldChild sudo)
 {
-    std::thread([channel = std::move(channel), sudo] { channel->answerAskpassOf(sudo); }).detach();
+    if (!sudo.held())
+        return;
+    std::thread([channel = std::move(channel), sudo] {
+        channel->answerAskpassOf(sudo);
+        ::close(sudo.pidfd);
+    }).detach();
 }
 
-bool AskpassChannel::isAskpassOf(int peer, pid_t sudo) const
+bool AskpassChannel::isAskpassOf(int peer, const HeldChild& sudo) const
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
@@ -179,64 +213,62 @@ bool AskpassChannel::isAskpassOf(int peer, pid_t sudo) const
     // sudo runs its askpass program with the real user id of whoever started sudo: this process's.
     if (credentials.uid != ::getuid())
         return false;
-    // The PID was fixed when the connection was made; by now its maker may have exited and the number
-    // may name a fresh child of this very sudo. So a pidfd holds on to a process: looked at after the
-    // parent was read, a process still alive proves that the number named it all along (a PID is not
-    // given again while its process lives), and one that has exited gets nothing. The kernel's pidfd of
-    // the peer is the maker itself. Without it, the pidfd is of whoever holds the PID now, and that
-    // process must hold the connection's peer end: the maker, or one the maker handed it to. sudo's own
-    // askpass child holds only its own connection, so a PID given to it again cannot pass.
-    const bool peerPidfd = m_makerCheck == MakerCheck::PeerPidfd;
-    const int process = peerPidfd ? peerProcess(peer) : processNamed(credentials.pid);
-    if (process < 0)
+    // The PID was fixed when the connection was made, and a PID number may name another process by
+    // the time it is read. So both ends are held by pidfds: sudo since it was started, the maker by the
+    // kernel's pidfd of the peer, or else by a pidfd of whoever holds the PID now. A process's PID stays
+    // its own while it lives, and is given again only once the process is reaped. The parent is read
+    // and the question answered under the maker's PID, and both are looked at afterwards: both still
+    // alive, what was read was the maker's own, its parent was that very sudo, and the answer came
+    // from it (so it holds the connection, not only a PID that a connection named). A maker that has
+    // exited, or a sudo that has ended or been reaped, gets nothing. sudo's own askpass child holds
+    // only its own connection, so a PID given to it again does not answer on another.
+    const int maker = m_makerCheck == MakerCheck::PeerPidfd ? peerProcess(peer) : processNamed(credentials.pid);
+    if (maker < 0)
         return false;
-    const bool holdsPeerEnd = peerPidfd || holdsSocket(credentials.pid, peerSocketInode(peer));
     pid_t parent = 0;
-    char state = 0;
-    const bool childOfSudo = processState(credentials.pid, parent, state) && parent == sudo;
-    const bool lives = !hasExited(process);
-    ::close(process);
-    return holdsPeerEnd && childOfSudo && lives;
+    bool passes = parentOf(credentials.pid, parent) && parent == sudo.pid && !hasExited(maker);
+    passes = passes && answeredBy(peer, credentials.pid);
+    passes = passes && !hasExited(maker) && !hasExited(sudo.pidfd);
+    ::close(maker);
+    return passes;
 }
 
-void AskpassChannel::answerAskpassOf(pid_t sudo)
+void AskpassChannel::answerAskpassOf(const HeldChild& sudo)
 {
-    // A descriptor of the sudo process tells when it ends, whoever reaps it; without one, look now and
-    // then.
-    const int ended = int(::syscall(SYS_pidfd_open, sudo, 0));
     for (;;) {
-        pollfd watched[2] = {{m_listener, POLLIN, 0}, {ended, POLLIN, 0}};
-        const int ready = ::poll(watched, ended >= 0 ? 2 : 1, ended >= 0 ? -1 : 1000);
-        if (ready < 0 && errno != EINTR)
+        // The pidfd of sudo becomes readable when sudo ends, whoever reaps it.
+        pollfd watched[2] = {{m_listener, POLLIN, 0}, {sudo.pidfd, POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0 && errno != EINTR)
             break;
-        if (ended >= 0 ? (watched[1].revents != 0) : hasEnded(sudo))
+        if (watched[1].revents != 0)
             break;
         if (!(watched[0].revents & POLLIN))
             continue;
         const int peer = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (peer < 0)
+        if (peer < 0 && (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED))
             continue;
+        // No descriptor to be had (the limit): nobody is answered rather than the loop spinning.
+        if (peer < 0)
+            break;
         if (!isAskpassOf(peer, sudo)) {
             ::close(peer);
             continue;
         }
         // Once only: the socket goes before the password leaves.
         removeSocket();
-        QByteArray line = m_password + '\n';
-        qsizetype sent = 0;
+        const std::string_view line = m_answer.view();
+        size_t sent = 0;
         while (sent < line.size()) {
-            const ssize_t n = ::send(peer, line.constData() + sent, size_t(line.size() - sent), MSG_NOSIGNAL);
+            const ssize_t n = ::send(peer, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
             if (n > 0)
-                sent += n;
+                sent += size_t(n);
             else if (!(n < 0 && errno == EINTR))
                 break;
         }
-        std::memset(line.data(), 0, size_t(line.size()));
+        m_answer.clear();
         ::close(peer);
         break;
     }
-    if (ended >= 0)
-        ::close(ended);
 }
 
 } // namespace platform

@@ -6,19 +6,23 @@
 // it waits behind a Unix socket in a fresh folder that only this account can enter (mode 0700). The
 // askpass program finds the socket through its environment, which sudo hands on from its own. The
 // socket answers once, and only the process that made the connection, of this account, while it is a
-// child of the very sudo run the channel was opened for; anyone else is closed on without a byte (the
-// command sudo starts runs as root, so it is refused as well). A PID may name another process by the
-// time it is looked at, so the maker is held by a pidfd: the kernel's pidfd of the socket's peer
-// (SO_PEERPIDFD, Linux 6.5), or else a pidfd of the process the PID names, which must hold the peer
-// end of the connection (pidfd_open and socket diagnostics, Linux 5.3). A kernel with neither gets no
-// channel. A rule that needs no password never runs the askpass program, and the password then goes
-// nowhere.
+// child of the very sudo process the channel was served to; anyone else is closed on without a byte
+// (the command sudo starts runs as root, so it is refused as well). A PID may name another process by
+// the time it is looked at, so both ends are held by pidfds: sudo by the one taken when it was
+// started, the maker by the kernel's pidfd of the socket's peer (SO_PEERPIDFD, Linux 6.5), or else by
+// a pidfd of the process the PID names (pidfd_open, Linux 5.3); and the maker must answer a question
+// on the connection itself (askpass_protocol.h). A kernel with neither gets no channel, and a channel
+// without a pidfd of sudo answers nobody. A rule that needs no password never runs the askpass program, and the
+// password then goes nowhere.
+
+#include "platform/child_process.h"
+#include "platform/secret_memory.h"
 
 #include <QByteArray>
 
 #include <memory>
 #include <optional>
-#include <sys/types.h>
+#include <string_view>
 
 namespace platform {
 
@@ -28,7 +32,7 @@ public:
     enum class MakerCheck {
         // The kernel's pidfd of the socket's peer: that very process.
         PeerPidfd,
-        // A pidfd of the process the PID names now, which must hold the connection's peer end.
+        // A pidfd of the process the PID names now, which must itself answer on the connection.
         PeerEndHolder,
     };
     // The check this kernel allows, the first of the above it can do; none when it can do neither.
@@ -36,9 +40,9 @@ public:
 
     // Opens the socket (listening) in a fresh private folder, holding a copy of password; null when it
     // cannot be made, or when the kernel allows no check of the maker.
-    static std::unique_ptr<AskpassChannel> open(const QByteArray& password);
+    static std::unique_ptr<AskpassChannel> open(std::string_view password);
     // As above with the given check (the tests take each road); null when the kernel cannot do it.
-    static std::unique_ptr<AskpassChannel> open(const QByteArray& password, MakerCheck check);
+    static std::unique_ptr<AskpassChannel> open(std::string_view password, MakerCheck check);
     // Removes the socket and its folder and wipes the password.
     ~AskpassChannel();
 
@@ -48,19 +52,22 @@ public:
     // Where the askpass program connects (VELMO_ASKPASS_SOCKET).
     const QByteArray& socketPath() const { return m_socketPath; }
 
-    // Answers the askpass program of the sudo run `sudo` once, in a thread of its own that ends with the
-    // answer or when that sudo has ended. The socket is gone before the answer is sent.
-    static void serve(std::unique_ptr<AskpassChannel> channel, pid_t sudo);
+    // Answers the askpass program of sudo, held by a pidfd since it was started (spawnHeld; the channel
+    // takes the pidfd over), once, in a thread of its own that ends with the answer or when that sudo
+    // has ended. The socket is gone before the answer is sent. A sudo not held is answered by nobody:
+    // the channel goes at once.
+    static void serve(std::unique_ptr<AskpassChannel> channel, HeldChild sudo);
 
 private:
     AskpassChannel() = default;
-    void answerAskpassOf(pid_t sudo);
-    bool isAskpassOf(int peer, pid_t sudo) const;
+    void answerAskpassOf(const HeldChild& sudo);
+    bool isAskpassOf(int peer, const HeldChild& sudo) const;
     void removeSocket();
 
     QByteArray m_folder;
     QByteArray m_socketPath;
-    QByteArray m_password;
+    // The line the askpass program prints: the password and a newline.
+    SecretBytes m_answer;
     int m_listener = -1;
     MakerCheck m_makerCheck = MakerCheck::PeerPidfd;
 };

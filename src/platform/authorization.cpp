@@ -1,10 +1,10 @@
 #include "platform/authorization.h"
 
 #include "platform/askpass_channel.h"
+#include "platform/child_process.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <cerrno>
 #include <cstring>
@@ -37,12 +37,8 @@ QString& askpassProgramOverride()
     return path;
 }
 
-void wipe(QByteArray& secret)
-{
-    if (!secret.isEmpty())
-        std::memset(secret.data(), 0, size_t(secret.size()));
-    secret.clear();
-}
+// The longest line taken from the password program: the askpass program carries no longer one.
+constexpr size_t kLongestPasswordLine = 4096;
 
 } // namespace
 
@@ -91,36 +87,142 @@ std::vector<QByteArray> sudoEnvironment(const AskpassChannel* askpass)
     return entries;
 }
 
+// The null-terminated vector of pointers into words that posix_spawn takes.
+std::vector<char*> spawnVector(std::vector<QByteArray>& words)
+{
+    std::vector<char*> vector;
+    for (QByteArray& word : words)
+        vector.push_back(word.data());
+    vector.push_back(nullptr);
+    return vector;
+}
+
+// Starts sudo with words and serves the askpass channel to it alone: sudo is held by a pidfd from the
+// moment it is started, and the channel gets a pidfd of its own. Fills sudo (the caller closes its
+// pidfd). errAuthorizationToolExecuteFailure when sudo cannot run; errAuthorizationInternal when it
+// cannot be held, and then it has been killed and nobody is answered.
+int startSudoServing(std::vector<QByteArray>& words, std::unique_ptr<AskpassChannel> askpass,
+                     const posix_spawn_file_actions_t* actions, HeldChild& sudo)
+{
+    std::vector<QByteArray> environment = sudoEnvironment(askpass.get());
+    sudo = spawnHeld(kSudo, actions, spawnVector(words).data(), spawnVector(environment).data());
+    if (sudo.spawnError != 0)
+        return errAuthorizationToolExecuteFailure;
+    if (!sudo.held())
+        return errAuthorizationInternal;
+    const int forChannel = ::fcntl(sudo.pidfd, F_DUPFD_CLOEXEC, 0);
+    if (forChannel < 0) {
+        askpass.reset();
+        closeFd(sudo.pidfd);
+        killAndReap(sudo.pid);
+        sudo.pid = -1;
+        return errAuthorizationInternal;
+    }
+    AskpassChannel::serve(std::move(askpass), HeldChild{sudo.pid, forChannel});
+    return errAuthorizationSuccess;
+}
+
+// Reads the password program's output to its end into password, without the line's newline; false
+// when it is longer than a password line. Every byte read is wiped from the buffer it passed through.
+bool readPassword(int output, SecretBytes& password)
+{
+    SecretBytes line(kLongestPasswordLine + 1);
+    size_t length = 0;
+    bool tooLong = false;
+    for (;;) {
+        const ssize_t n = ::read(output, line.data() + length, kLongestPasswordLine + 1 - length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        length += size_t(n);
+        // Read on to the end, so that the program can finish, keeping nothing.
+        if (length == kLongestPasswordLine + 1) {
+            tooLong = true;
+            length = 0;
+        }
+    }
+    if (tooLong)
+        return false;
+    if (length > 0 && line.view()[length - 1] == '\n')
+        --length;
+    password = SecretBytes(line.view().substr(0, length));
+    return true;
+}
+
+// Asks in the password program; the caller is held until it has been answered. Fills password on
+// errAuthorizationSuccess; errAuthorizationCanceled, errAuthorizationDenied (a line no password can
+// be), errAuthorizationInternal (the program cannot run or failed).
+int askPassword(SecretBytes& password)
+{
+    QByteArray program = QFile::encodeName(Authorization::passwordPromptProgram());
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0)
+        return errAuthorizationInternal;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    // Nothing else of this program (other children's pipes above all) leaks into the prompt.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = -1;
+    const int failure = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    if (failure != 0) {
+        ::close(output[0]);
+        return errAuthorizationInternal;
+    }
+    // Read straight from the pipe into a buffer that is wiped: no copy is left in a stream's buffers.
+    const bool fits = readPassword(output[0], password);
+    ::close(output[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status))
+        return errAuthorizationInternal;
+    if (WEXITSTATUS(status) == 1)
+        return errAuthorizationCanceled;
+    if (WEXITSTATUS(status) != 0)
+        return errAuthorizationInternal;
+    return fits ? errAuthorizationSuccess : errAuthorizationDenied;
+}
+
 // Checks the password with `sudo -A -k -v`, sudo taking it on the same channel as every start:
 // errAuthorizationSuccess when sudo accepts it, errAuthorizationDenied when it refuses it,
-// errAuthorizationInternal when the askpass program or its channel is missing.
-int sudoAcceptsPassword(const QByteArray& password)
+// errAuthorizationInternal when the askpass program or its channel is missing or sudo cannot be held.
+int sudoAcceptsPassword(std::string_view password)
 {
     if (!isRunnable(Authorization::askpassProgram()))
         return errAuthorizationInternal;
     std::unique_ptr<AskpassChannel> askpass = AskpassChannel::open(password);
     if (!askpass)
         return errAuthorizationInternal;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kAskpassProgramVariable), Authorization::askpassProgram());
-    environment.insert(QString::fromLatin1(kAskpassSocketVariable), QFile::decodeName(askpass->socketPath()));
-    QProcess sudo;
-    sudo.setProgram(QString::fromLatin1(kSudo));
-    sudo.setArguments({QStringLiteral("-A"), QStringLiteral("-k"), QStringLiteral("-v")});
-    sudo.setProcessEnvironment(environment);
-    sudo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sudo.start(QIODevice::ReadOnly);
-    if (!sudo.waitForStarted(10000))
+    std::vector<QByteArray> words = {kSudo, "-A", "-k", "-v"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    HeldChild sudo;
+    const int started = startSudoServing(words, std::move(askpass), &actions, sudo);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != errAuthorizationSuccess)
         return errAuthorizationInternal;
-    AskpassChannel::serve(std::move(askpass), pid_t(sudo.processId()));
-    // waitForFinished blocks the caller without running an event loop.
-    if (!sudo.waitForFinished(60000)) {
-        sudo.kill();
-        sudo.waitForFinished(1000);
+    // The caller is held without an event loop, as by the system dialog.
+    pollfd ended{sudo.pidfd, POLLIN, 0};
+    int ready = 0;
+    while ((ready = ::poll(&ended, 1, 60000)) < 0 && errno == EINTR) {
+    }
+    closeFd(sudo.pidfd);
+    if (ready == 0) {
+        killAndReap(sudo.pid);
         return errAuthorizationDenied;
     }
-    return sudo.exitStatus() == QProcess::NormalExit && sudo.exitCode() == 0 ? errAuthorizationSuccess
-                                                                            : errAuthorizationDenied;
+    int status = 0;
+    while (::waitpid(sudo.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? errAuthorizationSuccess : errAuthorizationDenied;
 }
 
 } // namespace
@@ -133,7 +235,6 @@ int Authorization::create(std::unique_ptr<Authorization>& authorization)
 
 Authorization::~Authorization()
 {
-    wipe(m_password);
     m_rightHeld = false;
 }
 
@@ -175,30 +276,14 @@ int Authorization::obtainRight()
         return errAuthorizationSuccess;
     }
 
-    // Ask in a separate program; the caller is held until it has been answered.
-    QProcess prompt;
-    prompt.setProgram(passwordPromptProgram());
-    prompt.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    prompt.start(QIODevice::ReadOnly);
-    if (!prompt.waitForStarted(10000))
-        return errAuthorizationInternal;
-    prompt.waitForFinished(-1);
-    if (prompt.exitStatus() != QProcess::NormalExit)
-        return errAuthorizationInternal;
-    if (prompt.exitCode() == 1)
-        return errAuthorizationCanceled;
-    if (prompt.exitCode() != 0)
-        return errAuthorizationInternal;
-    QByteArray password = prompt.readAllStandardOutput();
-    if (password.endsWith('\n'))
-        password.chop(1);
-    const int checked = sudoAcceptsPassword(password);
-    if (checked != errAuthorizationSuccess) {
-        wipe(password);
+    SecretBytes password;
+    const int asked = askPassword(password);
+    if (asked != errAuthorizationSuccess)
+        return asked;
+    const int checked = sudoAcceptsPassword(password.view());
+    if (checked != errAuthorizationSuccess)
         return checked;
-    }
-    m_password = password;
-    wipe(password);
+    m_password = std::move(password);
     m_rightHeld = true;
     m_throughSudo = true;
     return errAuthorizationSuccess;
@@ -209,7 +294,7 @@ std::vector<QByteArray> Authorization::commandVector(const QString& path, const 
     std::vector<QByteArray> words;
     if (m_throughSudo) {
         words.push_back(kSudo);
-        if (m_password.isEmpty()) {
+        if (m_password.empty()) {
             words.push_back("-n");
         } else {
             // -A: the password comes through the askpass program, never on the command's input.
@@ -241,10 +326,10 @@ int Authorization::executeWithPrivileges(const QString& path, const QStringList&
         return errAuthorizationToolExecuteFailure;
 
     std::unique_ptr<AskpassChannel> askpass;
-    if (m_throughSudo && !m_password.isEmpty()) {
+    if (m_throughSudo && !m_password.empty()) {
         if (!isRunnable(askpassProgram()))
             return errAuthorizationInternal;
-        askpass = AskpassChannel::open(m_password);
+        askpass = AskpassChannel::open(m_password.view());
         if (!askpass)
             return errAuthorizationInternal;
     }
@@ -254,32 +339,31 @@ int Authorization::executeWithPrivileges(const QString& path, const QStringList&
         return errAuthorizationInternal;
 
     std::vector<QByteArray> words = commandVector(path, args);
-    std::vector<char*> vector;
-    for (QByteArray& word : words)
-        vector.push_back(word.data());
-    vector.push_back(nullptr);
-    std::vector<QByteArray> environment = m_throughSudo ? sudoEnvironment(askpass.get()) : std::vector<QByteArray>();
-    std::vector<char*> environmentVector;
-    for (QByteArray& entry : environment)
-        environmentVector.push_back(entry.data());
-    environmentVector.push_back(nullptr);
-
     // The stream carries the program's own input and output, and nothing else.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    int status = errAuthorizationSuccess;
     pid_t pid = -1;
-    const int failure = posix_spawn(&pid, vector[0], &actions, nullptr, vector.data(),
-                                    m_throughSudo ? environmentVector.data() : environ);
+    if (askpass) {
+        HeldChild sudo;
+        status = startSudoServing(words, std::move(askpass), &actions, sudo);
+        closeFd(sudo.pidfd);
+        pid = sudo.pid;
+    } else {
+        std::vector<QByteArray> environment = m_throughSudo ? sudoEnvironment(nullptr) : std::vector<QByteArray>();
+        std::vector<char*> environmentVector = spawnVector(environment);
+        if (posix_spawn(&pid, words.front().constData(), &actions, nullptr, spawnVector(words).data(),
+                        m_throughSudo ? environmentVector.data() : environ) != 0)
+            status = errAuthorizationToolExecuteFailure;
+    }
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
-    if (failure != 0) {
+    if (status != errAuthorizationSuccess) {
         ::close(ends[0]);
-        return errAuthorizationToolExecuteFailure;
+        return status;
     }
-    if (askpass)
-        AskpassChannel::serve(std::move(askpass), pid);
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
     process.pid = pid;
     process.stream = ends[0];

@@ -16,6 +16,8 @@
 // A started program's standard input and standard output are one two-way stream (a socket) handed to
 // the caller; its standard error is not captured.
 
+#include "platform/secret_memory.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -74,7 +76,8 @@ private:
     bool m_rightHeld = false;
     // Set when the right came from the password: every start goes through sudo with it.
     bool m_throughSudo = false;
-    QByteArray m_password;
+    // Kept while the right lives, for the later starts; wiped when the authorization goes.
+    SecretBytes m_password;
 };
 
 // Writes data to the stream of a privileged program, waiting while the stream is full; false when the

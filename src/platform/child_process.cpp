@@ -170,11 +170,46 @@ SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bo
     ::fcntl(child.outputFd, F_SETFL, ::fcntl(child.outputFd, F_GETFL) | O_NONBLOCK);
     if (child.inputFd >= 0)
         ::fcntl(child.inputFd, F_SETFL, ::fcntl(child.inputFd, F_GETFL) | O_NONBLOCK);
-    // Called directly: glibc's header for it lacks C linkage in C++.
-    child.exitFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (child.exitFd >= 0)
-        ::fcntl(child.exitFd, F_SETFD, FD_CLOEXEC);
+    child.exitFd = pidfdOfChild(pid);
     return child;
+}
+
+int pidfdOfChild(pid_t child)
+{
+    if (child <= 0)
+        return -1;
+    // Called directly: glibc's header for it lacks C linkage in C++.
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (pidfd >= 0)
+        ::fcntl(pidfd, F_SETFD, FD_CLOEXEC);
+    return pidfd;
+}
+
+HeldChild spawnHeld(const char* path, const posix_spawn_file_actions_t* actions, char* const argv[],
+                    char* const envp[])
+{
+    HeldChild child;
+    pid_t pid = -1;
+    child.spawnError = ::posix_spawn(&pid, path, actions, nullptr, argv, envp);
+    if (child.spawnError != 0)
+        return child;
+    // Nobody reaps a child of this process but its owner, so its PID still names it here.
+    child.pidfd = pidfdOfChild(pid);
+    if (child.pidfd < 0) {
+        killAndReap(pid);
+        return child;
+    }
+    child.pid = pid;
+    return child;
+}
+
+void killAndReap(pid_t child)
+{
+    if (child <= 0)
+        return;
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
 }
 
 int exitCodeFromWaitStatus(int status)

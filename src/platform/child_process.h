@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <spawn.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -30,6 +31,29 @@ struct SpawnedChild {
 // output pipe.
 SpawnedChild spawnChild(const QString& program, const QStringList& arguments, bool withInput,
                         const QByteArrayList* environment = nullptr, bool discardErrors = false);
+
+// A pidfd of `child`, a child of this process not reaped yet: it names that very process whatever its
+// PID names later. Close-on-exec; -1 when the kernel gives none (before Linux 5.3, or at the
+// descriptor limit).
+int pidfdOfChild(pid_t child);
+
+// A child started by spawnHeld: held by a pidfd from the moment it was started.
+struct HeldChild {
+    pid_t pid = -1;
+    int pidfd = -1;     // -1 when the child is not held (then it is not running either)
+    int spawnError = 0; // posix_spawn's error when the program could not be started
+
+    bool held() const { return pidfd >= 0; }
+};
+
+// Starts `path` as posix_spawn does and holds it by a pidfd opened before anyone can reap it. When no
+// pidfd can be had the child is killed and reaped at once: a caller that must know the very process
+// has no weaker way to follow it.
+HeldChild spawnHeld(const char* path, const posix_spawn_file_actions_t* actions, char* const argv[],
+                    char* const envp[]);
+
+// Kills a child not reaped yet and reaps it.
+void killAndReap(pid_t child);
 
 // The exit code a shell would report: the exit status, or 128 + the signal that ended the child.
 int exitCodeFromWaitStatus(int status);

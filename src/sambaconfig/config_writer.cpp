@@ -100,7 +100,8 @@ bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString
     }
     if (mentionsInclude(text)) {
         ownText = text::fromBytes(text);
-        own = ownConfigurationOf(ownText);
+        own = ownConfigurationOf(ownText, request.sources.catalogue ? synonymsOf(*request.sources.catalogue)
+                                                                    : QHash<QString, QString>());
     }
     return true;
 }
@@ -213,6 +214,8 @@ struct FirstForm {
     IncludeLines includes;
     QByteArray raw;
     QByteArray own;
+    platform::DictionaryRef ownValues; // own's entries
+    platform::DictionaryRef copyingValues; // the model's entries of sections that copy another
 };
 
 bool writeToT(PrivateTemporaryFile& temporary, const QByteArray& bytes, QString& why)
@@ -241,6 +244,7 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
         const ShownIncludes shown = includeEntriesOf(*model.INI_Data);
         first.includes = includeLinesToSave(own.includes, shown, request.sources.loadedEffective);
         first.raw = textWithoutIncludeEntries(model, shown);
+        first.copyingValues = copyingSectionsOf(*model.INI_Data);
         if (!first.includes.isEmpty()) {
             const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, why);
             if (!reading)
@@ -251,6 +255,7 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
             sources.ownReading = reading->INI_Data.get();
             fillSaveModel(ownModel, sources);
             first.own = textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
+            first.ownValues = ownModel.INI_Data;
         }
     } catch (const stores::StoreError& e) {
         why = e.message();
@@ -270,8 +275,9 @@ struct FirstCheck {
 // normalised bytes, or an error text.
 //
 // Where smb.conf includes other files, what reaches smb.conf is testparm's normal form of what smb.conf
-// itself sets (FirstForm::own) with smb.conf's own include lines put back in their places (testparm
-// prints them elsewhere, variables replaced). That is taken only when Samba, reading it with the files
+// itself sets (FirstForm::own), with the values it left out for equalling what [global] or Samba gives
+// put back, and smb.conf's own include lines put back in their places (testparm prints them elsewhere,
+// variables replaced). That is taken only when Samba, reading it with the files
 // it includes, reads every value as the window shows it (the first form's reading): no included file
 // overrides an edit, no value falls into a section an included file opens, nothing the included files
 // gave is lost. Otherwise the user is told and nothing is written.
@@ -283,11 +289,13 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         return false;
     }
     if (first.includes.isEmpty())
-        return bytesOf(withCopiedValuesKept(check.normal, first.raw), normalised, why) && writeToT(temporary, normalised, why);
+        return bytesOf(first.copyingValues ? withValuesKept(check.normal, *first.copyingValues) : check.normal,
+                       normalised, why)
+            && writeToT(temporary, normalised, why);
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
-    if (!bytesOf(withIncludesPlaced(withCopiedValuesKept(own, first.own), first.includes), normalised, why))
+    if (!bytesOf(withIncludesPlaced(withValuesKept(own, *first.ownValues), first.includes), normalised, why))
         return false;
     QString read;
     if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), read, why))

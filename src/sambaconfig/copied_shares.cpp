@@ -1,8 +1,6 @@
 #include "sambaconfig/copied_shares.h"
 
 #include "platform/localized.h"
-#include "platform/text.h"
-#include "sambaconfig/include_lines.h"
 #include "sambaconfig/share_dictionary.h"
 #include "stores/section_key.h"
 
@@ -10,7 +8,6 @@
 #include <QList>
 #include <QSet>
 
-#include <algorithm>
 
 namespace sambaconfig {
 
@@ -50,49 +47,21 @@ QString firstMissingCopySource(const QList<platform::DictionaryRef>& shares)
     return {};
 }
 
-QString withCopiedValuesKept(const QString& normalForm, const QByteArray& modelText)
+platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model)
 {
-    if (!modelText.contains("\ncopy="))
-        return normalForm;
-    // The model's text is the INI model's own form ("[SECTION]", "name=value"): each copying section's
-    // parameters with their values, empty ones too.
-    QHash<QString, QList<std::pair<QString, QString>>> written;
     QSet<QString> copying;
-    QString section;
-    for (const QString& line : platform::text::fromBytes(modelText).split(u'\n')) {
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            section = line.mid(1, line.size() - 2);
-        } else if (const qsizetype equals = line.indexOf(u'='); equals > 0 && !section.isEmpty()) {
-            const QString name = line.left(equals);
-            written[section].append({name, line.mid(equals + 1)});
-            if (name == kCopy)
-                copying.insert(section);
-        }
+    for (const platform::Dictionary::Entry& entry : model.entries()) {
+        if (stores::parameterOfKey(entry.key) == kCopy)
+            copying.insert(stores::sectionOfKey(entry.key).toString());
     }
-    // Each copying section's lines in the normal form, found by their header, and the values they
-    // left out put after their last parameter line: before the blank line that ends the section.
-    QStringList lines = normalForm.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& header = lines.at(i);
-        if (!header.startsWith(u'[') || !header.endsWith(u']'))
-            continue;
-        const QString name = stores::sectionName(QStringView(header).mid(1, header.size() - 2));
-        if (!copying.contains(name))
-            continue;
-        QSet<QString> printed;
-        qsizetype end = i + 1;
-        for (; end < lines.size() && !lines.at(end).isEmpty() && !lines.at(end).startsWith(u'['); ++end)
-            printed.insert(parameterIdentity(QStringView(lines.at(end)).left(std::max<qsizetype>(lines.at(end).indexOf(u'='), 0))));
-        QStringList lost;
-        for (const auto& [parameter, value] : written.value(name)) {
-            if (!printed.contains(parameterIdentity(parameter)))
-                lost << u'\t' + stores::parameterName(parameter) + QStringLiteral(" = ") + value;
-        }
-        for (qsizetype l = 0; l < lost.size(); ++l)
-            lines.insert(end + l, lost.at(l));
-        i = end + lost.size() - 1;
+    const platform::DictionaryRef values = platform::newDictionary(platform::KeyCase::AsciiOnly);
+    if (copying.isEmpty())
+        return values;
+    for (const platform::Dictionary::Entry& entry : model.entries()) {
+        if (copying.contains(stores::sectionOfKey(entry.key).toString()))
+            values->setValue(entry.key, entry.value);
     }
-    return lines.join(u'\n');
+    return values;
 }
 
 } // namespace sambaconfig

@@ -7,7 +7,6 @@
 
 #include "platform/dictionary.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -21,8 +20,9 @@ QString copySourceOf(const platform::Dictionary& share, const QString& section);
 // since), naming both; empty when every source is there.
 QString firstMissingCopySource(const QList<platform::DictionaryRef>& shares);
 
-// testparm's normal form of the model's text with every value of a copying section that the normal
-// form left out put back at the end of its section, where it overrides the copied one.
-QString withCopiedValuesKept(const QString& normalForm, const QByteArray& modelText);
+// The model's entries of the sections that copy another: each of their values that testparm's normal
+// form leaves out is put back at the end of its section (withValuesKept), where it overrides the
+// copied one.
+platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model);
 
 } // namespace sambaconfig

@@ -3,6 +3,7 @@
 #include "stores/section_key.h"
 
 #include <QList>
+#include <QMap>
 #include <QSet>
 
 namespace sambaconfig {
@@ -25,9 +26,14 @@ struct Line {
     QStringView value; // a parameter's value, trimmed
 };
 
+QStringView trimmed(QStringView text)
+{
+    return stores::trimmedSambaBlanks(text);
+}
+
 Line lineOf(QStringView raw)
 {
-    const QStringView line = raw.trimmed();
+    const QStringView line = trimmed(raw);
     Line result;
     if (line.isEmpty() || line.front() == u'#' || line.front() == u';')
         return result;
@@ -42,8 +48,8 @@ Line lineOf(QStringView raw)
     const qsizetype equals = line.indexOf(u'=');
     if (equals > 0) {
         result.kind = Line::Parameter;
-        result.name = line.left(equals).trimmed();
-        result.value = line.mid(equals + 1).trimmed();
+        result.name = trimmed(line.left(equals));
+        result.value = trimmed(line.mid(equals + 1));
     }
     return result;
 }
@@ -79,7 +85,7 @@ QString parameterIdentity(QStringView name)
     for (const QChar c : name) {
         if (c == stores::kSlashInParameter)
             identity += u'/';
-        else if (!c.isSpace())
+        else if (!stores::isSambaBlank(c))
             identity += c.toLower();
     }
     return identity;
@@ -95,7 +101,7 @@ bool mentionsInclude(QByteArrayView text)
             continue;
         qsizetype i = 1;
         for (qsizetype next = at + 1; i < length && next < text.size(); ++next) {
-            if (text[next] == ' ' || text[next] == '\t')
+            if (stores::isSambaBlank(QChar::fromLatin1(text[next])))
                 continue;
             if ((text[next] | 0x20) != kWord[i])
                 break;
@@ -118,24 +124,24 @@ void forEachLogicalLine(const QList<QStringView>& lines, Visit visit)
         QString joined;
         QStringView raw = lines[i];
         bool joining = false;
-        const bool comment = raw.trimmed().startsWith(u'#') || raw.trimmed().startsWith(u';');
-        while (!comment && raw.trimmed().endsWith(u'\\') && i + 1 < lines.size()) {
-            const QStringView kept = joining ? raw.trimmed() : raw;
+        const bool comment = trimmed(raw).startsWith(u'#') || trimmed(raw).startsWith(u';');
+        while (!comment && trimmed(raw).endsWith(u'\\') && i + 1 < lines.size()) {
+            const QStringView kept = joining ? trimmed(raw) : raw;
             joined += kept.left(kept.lastIndexOf(u'\\'));
             raw = lines[++i];
-            if (!raw.isEmpty() && raw.front().isSpace())
+            if (!raw.isEmpty() && stores::isSambaBlank(raw.front()))
                 joined += u' ';
             joining = true;
         }
         if (joining) {
-            joined += raw.trimmed();
+            joined += trimmed(raw);
             raw = joined;
         }
         visit(first, i, lineOf(raw));
     }
 }
 
-OwnConfiguration ownConfigurationOf(QStringView configText)
+OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString, QString>& synonyms)
 {
     OwnConfiguration own;
     QString section = kGlobal;
@@ -144,7 +150,8 @@ OwnConfiguration ownConfigurationOf(QStringView configText)
         if (line.kind == Line::Header) {
             section = sectionKey(line.name);
         } else if (line.kind == Line::Parameter) {
-            const QString identity = parameterIdentity(line.name);
+            const QString written = parameterIdentity(line.name);
+            const QString identity = synonyms.value(written, written);
             own.parameters[section].insert(identity);
             if (identity == kInclude)
                 own.includes[section].values.append(line.value.toString());
@@ -196,7 +203,7 @@ ShownIncludes includeEntriesOf(const platform::Dictionary& model)
             shown.sectionsSaved.insert(section);
         }
         // The model's parameter names are trimmed and lower-cased as catalogue names are.
-        if (QStringView(entry.key).mid(slash + 1).trimmed().compare(kInclude, Qt::CaseInsensitive) == 0) {
+        if (trimmed(QStringView(entry.key).mid(slash + 1)).compare(kInclude, Qt::CaseInsensitive) == 0) {
             shown.bySection.insert(section, entry.value.toString());
             shown.keys.append(entry.key);
         }
@@ -252,6 +259,54 @@ IncludeLines includeLinesToSave(const IncludeLines& own, const ShownIncludes& sh
         toSave.insert(it.key(), added);
     }
     return toSave;
+}
+
+QString withValuesKept(QStringView normalForm, const platform::Dictionary& values)
+{
+    // What the normal form holds, by section: the parameters' identities, where the section ends.
+    struct Section {
+        QSet<QString> parameters;
+        qsizetype end = 0; // the offset after its last parameter line
+    };
+    QHash<QString, Section> sections;
+    Section* current = nullptr;
+    for (const QStringView raw : linesOf(normalForm)) {
+        const Line line = lineOf(raw);
+        if (line.kind == Line::Other || (line.kind == Line::Parameter && !current))
+            continue;
+        if (line.kind == Line::Header)
+            current = &sections[sectionKey(line.name)];
+        else
+            current->parameters.insert(parameterIdentity(line.name));
+        const qsizetype lineEnd = normalForm.indexOf(u'\n', raw.data() - normalForm.data() + raw.size());
+        current->end = lineEnd < 0 ? normalForm.size() : lineEnd + 1;
+    }
+
+    // The lines left out, by where they go.
+    QMap<qsizetype, QString> added;
+    for (const platform::Dictionary::Entry& entry : values.entries()) {
+        const qsizetype slash = stores::sectionEnd(entry.key);
+        if (slash < 0)
+            continue;
+        const QStringView parameter = QStringView(entry.key).mid(slash + 1);
+        const auto section = sections.constFind(sectionKey(QStringView(entry.key).left(slash)));
+        if (section == sections.cend() || isInclude(parameter) || section->parameters.contains(parameterIdentity(parameter)))
+            continue;
+        QString& lines = added[section->end];
+        if (section->end == normalForm.size() && !normalForm.endsWith(u'\n') && lines.isEmpty())
+            lines += u'\n';
+        lines += u'\t' + stores::parameterName(trimmed(parameter)) + QStringLiteral(" = ") + entry.value.toString() + u'\n';
+    }
+    QString kept;
+    kept.reserve(normalForm.size() + 64 * added.size());
+    qsizetype from = 0;
+    for (auto it = added.cbegin(); it != added.cend(); ++it) {
+        kept += normalForm.mid(from, it.key() - from);
+        kept += it.value();
+        from = it.key();
+    }
+    kept += normalForm.mid(from);
+    return kept;
 }
 
 QString withIncludesPlaced(QStringView text, const IncludeLines& includes)

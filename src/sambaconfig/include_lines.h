@@ -20,8 +20,9 @@
 
 namespace sambaconfig {
 
-// A parameter name as Samba compares names: letter case and blanks do not count ("Read Only" and
-// "readonly" are the same parameter). A key's parameter part gives the name's identity too.
+// A parameter name as Samba compares names: letter case and Samba's blanks do not count ("Read Only"
+// and "readonly" are the same parameter; a no-break space counts). A key's parameter part gives the
+// name's identity too.
 QString parameterIdentity(QStringView name);
 
 // The include lines of one section and where its parameters stand among them.
@@ -38,14 +39,15 @@ using IncludeLines = QHash<QString, SectionIncludes>;
 // lines, and need not be read line by line.
 bool mentionsInclude(QByteArrayView text);
 
-// What smb.conf's own text says, as the save needs it (comments, blank lines and "\" line joins as
-// Samba reads them): its include lines (sections without any left out), and the parameters each
-// section sets, include among them.
+// What smb.conf's own text says, as the save needs it (comments, blank lines, "\" line joins and
+// blanks as Samba reads them): its include lines (sections without any left out), and the parameters
+// each section sets, include among them. Parameters are keyed by identity, a synonym (inverse ones
+// too) by its parameter's: synonyms maps the one identity to the other (synonymsOf).
 struct OwnConfiguration {
     IncludeLines includes;
     QHash<QString, QSet<QString>> parameters; // section key -> parameter identities
 };
-OwnConfiguration ownConfigurationOf(QStringView configText);
+OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString, QString>& synonyms = {});
 
 // The include lines of a configuration text.
 IncludeLines includeLinesOf(QStringView configText);
@@ -70,6 +72,12 @@ ShownIncludes includeEntriesOf(const platform::Dictionary& model);
 // longer saved (the share was deleted or renamed) takes its include lines with it.
 IncludeLines includeLinesToSave(const IncludeLines& own, const ShownIncludes& shown,
                                 const platform::Dictionary* loadedEffective);
+
+// testparm's normal form with each value of `values` ("SECTION/parameter" keys, as the INI model
+// holds them) that it left out added at the end of its section. testparm leaves out a share's value
+// equal to what [global] gives and a [global] value equal to Samba's default, but once the include
+// lines are back such a value is what overrides an included file's setting.
+QString withValuesKept(QStringView normalForm, const platform::Dictionary& values);
 
 // The configuration text with the include parameters of each section named in includes replaced by
 // that section's include lines, each where it was: a parameter comes after as many include lines as

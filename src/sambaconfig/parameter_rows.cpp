@@ -23,14 +23,14 @@ bool readsAsTrue(const QString& value)
         || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1");
 }
 
-namespace {
-
-const QString kGlobalSection = QStringLiteral("GLOBAL");
-
 QString withoutPlaceholder(const QString& value)
 {
     return text::contains(value, kPlaceholder) ? QString() : value;
 }
+
+namespace {
+
+const QString kGlobalSection = QStringLiteral("GLOBAL");
 
 // Gives the row its cell by the type word, then the local users' popups; the value does not count.
 void applyCellKind(ParameterRow& row, const QStringList& localUsers)
@@ -113,8 +113,16 @@ void ShareRowMaker::forEachOwnValue(const QString& section, const QList<platform
         for (const OwnValue& value : *own)
             replace(value.row, value.value);
     // The share dictionary's values win, unchanged (an empty one too).
+    // A share's keys mostly spell their section alike: its form is made once for each spelling.
+    QStringView spelling;
+    bool ofThisShare = false;
     for (const auto& entry : shareEntries) {
-        if (stores::sectionName(stores::sectionOfKey(entry.key)) != name)
+        const QStringView keySection = stores::sectionOfKey(entry.key);
+        if (keySection.isNull() || keySection != spelling) {
+            spelling = keySection;
+            ofThisShare = stores::sectionName(keySection) == name;
+        }
+        if (!ofThisShare)
             continue;
         const auto row = m_rowOf.constFind(stores::parameterOfKey(entry.key).toString().toCaseFolded());
         if (row != m_rowOf.cend())

@@ -19,6 +19,9 @@ namespace sambaconfig {
 // The marker that stands for an empty value in the full configuration.
 inline const QString kPlaceholder = QStringLiteral("***PLACEHOLDER***");
 
+// A full configuration's value: empty where it carries the placeholder.
+QString withoutPlaceholder(const QString& value);
+
 struct ParameterRow {
     QString name;          // column 0
     QString descriptor;    // attached to column 1

@@ -51,12 +51,6 @@ QString textOf(const platform::Variant& value)
     return value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : value.toString();
 }
 
-// A full configuration's value: its empty values carry the reading's placeholder.
-QString withoutPlaceholder(const QString& value)
-{
-    return text::contains(value, kPlaceholder) ? QString() : value;
-}
-
 // The values of one [global] by folded parameter name, and whether a value reads as another does
 // (yes/no values compared as such). A save asks this for every parameter of every share, so a lookup
 // allocates nothing for a name already folded.
@@ -138,31 +132,19 @@ private:
     QHash<QStringView, Value> m_values;
 };
 
-// Whether smb.conf's own text sets a parameter in a section, its synonyms counted as the parameter,
-// and the value Samba reads of that text alone.
+// Whether smb.conf's own text sets a parameter in a section, and the value Samba reads of that text
+// alone.
 class OwnText {
 public:
-    OwnText(const OwnParameters* own, const platform::Dictionary* reading, const platform::Dictionary* catalogue)
-        : m_reading(reading)
-    {
-        if (!own)
-            return;
-        m_known = true;
-        const QHash<QString, QString> synonyms = catalogue ? synonymsOf(*catalogue) : QHash<QString, QString>();
-        for (auto section = own->cbegin(); section != own->cend(); ++section) {
-            QSet<QString>& set = m_sets[section.key()];
-            for (const QString& identity : *section)
-                set.insert(synonyms.value(identity, identity));
-        }
-    }
+    OwnText(const OwnParameters* own, const platform::Dictionary* reading) : m_sets(own), m_reading(reading) {}
 
     // Whether the question can be asked: smb.conf includes other files and its text was read.
-    bool known() const { return m_known; }
+    bool known() const { return m_sets; }
 
     bool sets(const QString& sectionKey, QStringView parameter) const
     {
-        const auto section = m_sets.constFind(sectionKey);
-        return section != m_sets.cend() && section->contains(parameterIdentity(parameter));
+        const auto section = m_sets->constFind(sectionKey);
+        return section != m_sets->cend() && section->contains(parameterIdentity(parameter));
     }
 
     // The value Samba reads of smb.conf's own text, its include lines left out, for a parameter of a
@@ -179,8 +161,7 @@ public:
     }
 
 private:
-    bool m_known = false;
-    QHash<QString, QSet<QString>> m_sets;
+    const OwnParameters* m_sets;
     const platform::Dictionary* m_reading;
 };
 
@@ -226,7 +207,7 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
         }
         if (inherits && !context.own.known())
             return;
-        const QString parameter = text::lower(text::trim(parameterPart.toString()));
+        const QString parameter = text::lower(stores::trimmedSambaBlanks(parameterPart).toString());
         if (context.own.known()) {
             // The value as loaded: the share's own, else what it inherited.
             const auto loaded = [&] {
@@ -254,17 +235,21 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
 
 QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue)
 {
-    // "browsable=P_BOOL,FLAG_SYNONYM (synonym of browseable)"
-    static const QString kMark = QStringLiteral("(synonym of ");
+    // "browsable=P_BOOL,FLAG_SYNONYM (synonym of browseable)",
+    // "writeable=P_BOOLREV,FLAG_SYNONYM (inverse synonym of read only)": a setting of either is one of
+    // its parameter's (testparm prints it under the parameter's name, an inverse one's value negated).
+    static const QString kMarks[] = {QStringLiteral("(synonym of "), QStringLiteral("(inverse synonym of ")};
     QHash<QString, QString> synonyms;
     for (const auto& entry : catalogue.entries()) {
         const QString descriptor = entry.value.toString();
-        const qsizetype at = descriptor.indexOf(kMark);
-        if (at < 0)
-            continue;
-        const qsizetype end = descriptor.indexOf(u')', at);
-        const QStringView of = QStringView(descriptor).mid(at + kMark.size(), end < 0 ? -1 : end - at - kMark.size());
-        synonyms.insert(parameterIdentity(parameterOfKey(entry.key)), parameterIdentity(of));
+        for (const QString& mark : kMarks) {
+            const qsizetype at = descriptor.indexOf(mark);
+            if (at < 0)
+                continue;
+            const qsizetype end = descriptor.indexOf(u')', at);
+            const QStringView of = QStringView(descriptor).mid(at + mark.size(), end < 0 ? -1 : end - at - mark.size());
+            synonyms.insert(parameterIdentity(parameterOfKey(entry.key)), parameterIdentity(of));
+        }
     }
     return synonyms;
 }
@@ -274,7 +259,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
     const QSet<QString> booleans = booleanParameters(sources.catalogue);
     const GlobalValues loadedGlobal(sources.loadedFull, booleans);
     const GlobalValues defaults(sources.defaults, booleans);
-    const OwnText own(sources.own, sources.ownReading, sources.catalogue);
+    const OwnText own(sources.own, sources.ownReading);
     GlobalValues newGlobal(sources.loadedFull, booleans);
 
     // A [global] value is written where the loaded [global] set it or the user changed it. Set means

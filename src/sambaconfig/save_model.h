@@ -23,7 +23,7 @@ class classINI_FILE;
 namespace sambaconfig {
 
 // The parameters smb.conf's own text sets, by section key (as the INI model holds section names),
-// each parameter by its identity (parameterIdentity), synonyms as written.
+// each parameter by its identity (parameterIdentity), a synonym by its parameter's.
 using OwnParameters = QHash<QString, QSet<QString>>;
 
 struct SaveSources {
@@ -53,7 +53,8 @@ struct SaveSources {
 //   an included file and is left out.
 void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources);
 
-// The identity of each synonym the catalogue names, to its parameter's: "writeable" -> "readonly".
+// The identity of each synonym the catalogue names, inverse ones too, to its parameter's:
+// "browsable" -> "browseable", "writeable" -> "readonly".
 QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue);
 
 } // namespace sambaconfig

@@ -2,29 +2,20 @@
 
 #include "platform/host_root.h"
 #include "platform/http_socket.h"
-#include "platform/property_list.h"
 #include "toolbox/command_word.h"
+#include "toolbox/own_job_files.h"
 #include "toolbox/private_temporary_file.h"
 #include "toolbox/web_service.h"
 
 #include <QDir>
 #include <QFile>
-#include <QVariantList>
 
 namespace service {
 
-bool isJobFileFor(const QByteArray& contents, const OwnJob& job)
+QString jobFileMismatch(const QByteArray& contents, const OwnJob& job)
 {
-    const std::optional<QVariantMap> plist = platform::PropertyList::read(contents);
-    if (!plist || plist->value(QStringLiteral("Label")).toString() != job.label)
-        return false;
-    QString program = plist->value(QStringLiteral("Program")).toString();
-    if (program.isEmpty()) {
-        const QVariantList arguments = plist->value(QStringLiteral("ProgramArguments")).toList();
-        if (!arguments.isEmpty())
-            program = arguments.first().toString();
-    }
-    return program == job.program;
+    return QString::fromStdString(
+        ownjobs::jobFileMismatch(contents.toStdString(), *job.description, platform::hostRoot().toStdString()));
 }
 
 QString jobFileAddress(const OwnJob& job)
@@ -54,7 +45,7 @@ QString jobFileProblem(const OwnJob& job, const JobFileResult& result)
         return job.jobFile + QStringLiteral(": the web service gave no job file.");
     case JobFileOutcome::Refused:
         return job.jobFile + QStringLiteral(": the file received is not the job file of ") + job.label
-            + QStringLiteral("; the old one stays.");
+            + QStringLiteral(": ") + result.mismatch + QStringLiteral("; the old one stays.");
     case JobFileOutcome::ToolRefused:
     case JobFileOutcome::NotMoved:
         break;
@@ -70,8 +61,8 @@ JobFileResult installJobFile(PrivilegedCommands& commands, const OwnJob& job, co
     const platform::HttpResponse response = socket.get(url, webService::kRequestTimeoutSeconds);
     if (!response.succeeded())
         return {JobFileOutcome::NotFetched, {}};
-    if (!isJobFileFor(response.body, job))
-        return {JobFileOutcome::Refused, {}};
+    if (const QString mismatch = jobFileMismatch(response.body, job); !mismatch.isEmpty())
+        return {JobFileOutcome::Refused, {}, mismatch};
 
     toolbox::PrivateTemporaryFile fetched(QStringLiteral("jobs"), job.label + QStringLiteral(".plist"));
     const JobFileResult result = [&]() -> JobFileResult {

@@ -3,9 +3,10 @@
 // can change in between:
 //   1. the program fetches the file itself (the synchronous GET, with its limits); an HTTP error or a
 //      failed transfer is no file;
-//   2. the fetched bytes are accepted only as a property list whose Label is the job's and whose
-//      program is the job's daemon (the web service answers some errors with an HTML page and status
-//      200);
+//   2. the fetched bytes are accepted only when they are exactly the job's file
+//      (toolbox/own_job_files.h): nothing but its Label and its daemon's ProgramArguments on the host
+//      root's smb.conf (the web service answers some errors with an HTML page and status 200, and
+//      plain http lets anyone on the network path change the file);
 //   3. they are written into a file created exclusively, mode 600, in a private folder made for it
 //      (/private/tmp/<identifier>.jobs.XXXXXX, mode 700);
 //   4. the tool's "cp -f" puts them in place: it opens that file without following links, takes it
@@ -26,9 +27,8 @@
 
 namespace service {
 
-// The job's property list: Label equals the job's label, and the program (Program, or else the first
-// of ProgramArguments) is the job's daemon.
-bool isJobFileFor(const QByteArray& contents, const OwnJob& job);
+// Empty when `contents` is exactly the job's file for the host root; else why not, on one line.
+QString jobFileMismatch(const QByteArray& contents, const OwnJob& job);
 
 // The address of the job file on the maker's web service: BASE/Velmo/LABEL.plist.
 QString jobFileAddress(const OwnJob& job);
@@ -52,6 +52,8 @@ struct JobFileResult {
     JobFileOutcome outcome = JobFileOutcome::NotMoved;
     // What the tool said of a line it refused or could not carry out, after "ERROR - ".
     QString toolReason;
+    // Why the fetched file is not the job's (Refused).
+    QString mismatch;
 };
 
 // The job file's line of a failure message, or an empty text for Installed. The tool's own reason is

@@ -2,19 +2,25 @@
 
 namespace service {
 
+namespace {
+
+OwnJob ownJob(const ownjobs::JobDescription& description)
+{
+    return {QString::fromLatin1(description.label), QString::fromStdString(ownjobs::jobFilePath(description)),
+            &description};
+}
+
+} // namespace
+
 const OwnJob& smbdJob()
 {
-    static const OwnJob job{QStringLiteral("org.samba.smbd"),
-                            QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist"),
-                            QStringLiteral("/opt/local/sbin/smbd")};
+    static const OwnJob job = ownJob(ownjobs::kSmbdJob);
     return job;
 }
 
 const OwnJob& nmbdJob()
 {
-    static const OwnJob job{QStringLiteral("org.samba.nmbd"),
-                            QStringLiteral("/Library/LaunchDaemons/org.samba.nmbd.plist"),
-                            QStringLiteral("/opt/local/sbin/nmbd")};
+    static const OwnJob job = ownJob(ownjobs::kNmbdJob);
     return job;
 }
 

@@ -4,15 +4,18 @@
 // out of the way. Mac paths as the tool and launchctl take them; a system program started directly
 // gets them mapped through the host root by the caller.
 
+#include "toolbox/own_job_files.h"
+
 #include <QList>
 #include <QString>
 
 namespace service {
 
+// One of the program's own jobs, as toolbox/own_job_files.h describes it.
 struct OwnJob {
     QString label;   // "org.samba.smbd"
     QString jobFile; // "/Library/LaunchDaemons/org.samba.smbd.plist"
-    QString program; // "/opt/local/sbin/smbd": what the job must run
+    const ownjobs::JobDescription* description;
 };
 
 const OwnJob& smbdJob();
@@ -25,8 +28,8 @@ const QStringList& systemSmbJobLabels();
 QString systemJobFile(const QString& label);
 
 // The Samba daemon whose root processes mean "Samba runs".
-inline constexpr char kSmbdProgram[] = "/opt/local/sbin/smbd";
+inline constexpr const char* kSmbdProgram = ownjobs::kSmbdJob.program;
 // The configuration file whose absence disables the service switch.
-inline constexpr char kSmbConf[] = "/opt/local/etc/samba3/smb.conf";
+inline constexpr const char* kSmbConf = ownjobs::kSmbConf;
 
 } // namespace service

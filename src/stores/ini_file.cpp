@@ -34,7 +34,7 @@ classINI_FILE::classINI_FILE(const FolderItem& file, Unread)
 
 QString classINI_FILE::Real_Key(const QString& section, const QString& key)
 {
-    return sectionName(section) + u'/' + text::lower(text::trim(key));
+    return sectionName(section) + u'/' + text::lower(trimmedSambaBlanks(key).toString());
 }
 
 void classINI_FILE::Clear()

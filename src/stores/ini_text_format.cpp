@@ -25,15 +25,6 @@ namespace {
 
 const QString kGlobalSection = QStringLiteral("GLOBAL");
 
-QStringView trimmedSambaBlanks(QStringView s)
-{
-    while (!s.isEmpty() && isSambaBlank(s.front()))
-        s = s.sliced(1);
-    while (!s.isEmpty() && isSambaBlank(s.back()))
-        s.chop(1);
-    return s;
-}
-
 // Whether Samba would read a carriage return, vertical tab or form feed of the text otherwise than it
 // stands: at an end, or beside another blank, where folding drops it or its neighbour. (Blanks and
 // tabs are written as they stand, as they always were: what testparm prints holds no such run.)

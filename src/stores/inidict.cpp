@@ -15,7 +15,7 @@ namespace {
 
 QString sectionKey(const Dictionary& d, const QString& key)
 {
-    return sectionName(section(d)) + u'/' + text::lower(text::trim(key));
+    return sectionName(section(d)) + u'/' + text::lower(trimmedSambaBlanks(key).toString());
 }
 
 } // namespace

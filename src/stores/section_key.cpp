@@ -33,6 +33,15 @@ QString parameterName(QStringView keyPart)
     return name;
 }
 
+QStringView trimmedSambaBlanks(QStringView s)
+{
+    while (!s.isEmpty() && isSambaBlank(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && isSambaBlank(s.back()))
+        s.chop(1);
+    return s;
+}
+
 namespace {
 
 bool isGlobal(QStringView name)

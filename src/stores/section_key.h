@@ -48,6 +48,8 @@ QString parameterName(QStringView keyPart);
 // Samba's blanks (C's white space, not a no-break space): Samba folds a run of them into its first
 // one, and drops one at either end of a parameter name or value; only a line feed ends a line.
 bool isSambaBlank(QChar c);
+// The text without Samba's blanks at its ends (a no-break space stays).
+QStringView trimmedSambaBlanks(QStringView s);
 
 // A section name in the form the INI model keys it by, which tells sections apart as Samba does:
 // each run of blanks taken as its first blank ("[my   music]" is the share "my music"), ASCII

@@ -2,7 +2,10 @@
 
 #include "argument_policy.h"
 #include "host_root.h"
+#include "installer_package.h"
 #include "name_check.h"
+#include "shown_text.h"
+#include "uninstaller/package_receipts.h"
 
 namespace tool {
 
@@ -74,17 +77,26 @@ std::vector<std::string> argumentsFrom(const std::vector<std::string>& args, siz
 }
 
 // Checks the user name of a user word; the refusal text when it is missing or unacceptable.
-std::string userNameProblem(const std::vector<std::string>& args)
+std::string userWordProblem(const std::vector<std::string>& args)
 {
     if (args.size() < 3)
         return args[1] + " needs a user name";
     // Every user word acts on one account: "delUser john doe" must not delete john.
     if (args.size() > 3 && !takesPassword(args))
         return args[1] + " takes exactly one user name";
-    if (!isAcceptableUserName(args[2]))
-        return args[1] + " refuses the user name \"" + args[2]
-            + "\": use letters, digits, \".\", \"_\" and \"-\", not beginning with \"-\"";
+    if (const std::string problem = userNameProblem(args[2]); !problem.empty())
+        return args[1] + " refuses the user name " + shownText(args[2]) + ": " + problem;
     return {};
+}
+
+// One of the nine packages of the Samba installation, as the uninstaller names it.
+bool isPackageReceipt(const std::string& identifier)
+{
+    for (const char* receipt : uninstaller::kPackageReceipts) {
+        if (identifier == receipt)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -117,18 +129,27 @@ CommandPlan planCommand(const std::vector<std::string>& args)
             return refused("install needs the path of an installer package");
         if (args.size() > 3)
             return refused("install takes one installer package");
-        if (const std::string problem = installerPackageProblem(args[2]); !problem.empty())
-            return refused(problem);
+        InstallerPackage package = openInstallerPackage(args[2]);
+        if (!package.refusal.empty())
+            return refused(package.refusal);
         CommandPlan plan = single(RunMode::Asynchronous,
                                   program("/usr/sbin/installer",
-                                          {"-lang", "en", "-verboseR", "-pkg", args[2], "-target", "/"}));
+                                          {"-lang", "en", "-verboseR", "-pkg", package.heldPath, "-target", "/"}));
+        // The log names the package as Velmo named it.
+        plan.display = joined({plan.commands[0].argv[0], "-lang", "en", "-verboseR", "-pkg", args[2], "-target", "/"});
+        plan.held = std::move(package.volume);
         plan.logsCommandLine = true;
         return plan;
     }
     if (sameWord(word, "rm")) {
         if (const std::string problem = removalProblem(argumentsFrom(args, 2)); !problem.empty())
             return refused(problem);
-        return single(RunMode::Asynchronous, program("/bin/rm", argumentsFrom(args, 2)));
+        // The tool removes the files itself, through folder descriptors it has checked (file_removal.h).
+        CommandPlan plan;
+        plan.mode = RunMode::Removal;
+        plan.arguments = argumentsFrom(args, 3);
+        plan.display = "rm " + joined(argumentsFrom(args, 2));
+        return plan;
     }
     if (sameWord(word, "cp")) {
         if (const std::string problem = copyProblem(argumentsFrom(args, 2)); !problem.empty())
@@ -147,14 +168,14 @@ CommandPlan planCommand(const std::vector<std::string>& args)
         return single(RunMode::Synchronous, program("/opt/local/bin/pdbedit", {"-L"}));
     }
     if (sameWord(word, "checkGroups")) {
-        if (const std::string problem = userNameProblem(args); !problem.empty())
+        if (const std::string problem = userWordProblem(args); !problem.empty())
             return refused(problem);
         CommandPlan plan = single(RunMode::Synchronous, script(kGroupCountScript, "checkGroups", {args[2]}));
         plan.display = "/usr/bin/id -Gn " + args[2] + " | /usr/bin/wc -w";
         return plan;
     }
     if (sameWord(word, "delUser")) {
-        if (const std::string problem = userNameProblem(args); !problem.empty())
+        if (const std::string problem = userWordProblem(args); !problem.empty())
             return refused(problem);
         CommandPlan plan;
         plan.mode = RunMode::Synchronous;
@@ -164,7 +185,7 @@ CommandPlan planCommand(const std::vector<std::string>& args)
         return plan;
     }
     if (sameWord(word, "addUser") || sameWord(word, "userPass")) {
-        if (const std::string problem = userNameProblem(args); !problem.empty())
+        if (const std::string problem = userWordProblem(args); !problem.empty())
             return refused(problem);
         if (args.size() > 3)
             return refused(word + " takes the password on standard input, never as an argument");
@@ -191,9 +212,11 @@ CommandPlan planCommand(const std::vector<std::string>& args)
     if (sameWord(word, "pkgDelete")) {
         if (args.size() < 3)
             return refused("pkgDelete needs a receipt identifier");
-        if (!isAcceptableReceiptIdentifier(args[2]))
-            return refused("pkgDelete refuses the receipt identifier \"" + args[2]
-                           + "\": use letters, digits, \".\", \"_\", \"+\" and \"-\", not beginning with \"-\"");
+        if (args.size() > 3)
+            return refused("pkgDelete takes one receipt identifier");
+        if (!isPackageReceipt(args[2]))
+            return refused("pkgDelete refuses the receipt identifier " + shownText(args[2])
+                           + ": not one of the packages Velmo removes");
         CommandPlan plan;
         plan.mode = RunMode::PackageRemoval;
         plan.commands = {program("/usr/sbin/pkgutil", {"--files", args[2]}),
@@ -202,6 +225,8 @@ CommandPlan planCommand(const std::vector<std::string>& args)
         return plan;
     }
     if (sameWord(word, "-i")) {
+        if (args.size() > 2)
+            return refused("-i takes no argument");
         CommandPlan plan;
         plan.mode = RunMode::Interactive;
         return plan;

@@ -4,6 +4,7 @@
 // argument is ever parsed by a shell. What rm, cp and the launchctl words may touch is argument_policy.h's.
 
 #include "child_process.h"
+#include "folder_walk.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ enum class RunMode {
     Interactive,  // the test console
     PackageRemoval, // pkgDelete: the tool walks the receipt's list itself (package_removal.h)
     Copy,         // cp: the tool replaces the target itself (file_copy.h)
+    Removal,      // rm: the tool removes the files itself (file_removal.h)
     Refused,      // nothing runs: a missing or unacceptable argument
 };
 
@@ -28,8 +30,10 @@ struct CommandPlan {
     bool needsPassword = false;
     // Set for "install", which logs its command line once more before it runs.
     bool logsCommandLine = false;
-    // The word's own arguments, for the words the tool carries out itself (cp).
+    // The word's own arguments, for the words the tool carries out itself (cp, and rm's files).
     std::vector<std::string> arguments;
+    // A folder the command reaches its files through (install's volume, handed to the installer).
+    Descriptor held;
     // Why nothing runs, for a refused plan.
     std::string refusal;
 };

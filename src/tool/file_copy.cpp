@@ -3,8 +3,9 @@
 #include "calling_user.h"
 #include "folder_walk.h"
 #include "host_root.h"
-#include "job_file_check.h"
+#include "shown_text.h"
 #include "test_seam.h"
+#include "toolbox/own_job_files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,24 +21,19 @@ namespace {
 const char* const kTemporaryFolder = "/private/tmp";
 const char* const kJobFileSuffix = ".plist";
 
-std::string quoted(const std::string& path)
+ToolOutcome refused(const std::string& path, const std::string& why)
 {
-    return '"' + path + '"';
-}
-
-CopyOutcome refused(const std::string& path, const std::string& why)
-{
-    CopyOutcome outcome;
+    ToolOutcome outcome;
     outcome.status = 2;
-    outcome.refusal = "cp refuses " + quoted(path) + ": " + why;
+    outcome.refusal = "cp refuses " + shownText(path) + ": " + why;
     return outcome;
 }
 
-CopyOutcome failed(const std::string& target, const std::string& what, int error)
+ToolOutcome failed(const std::string& target, const std::string& what, int error)
 {
-    CopyOutcome outcome;
+    ToolOutcome outcome;
     outcome.status = 1;
-    outcome.output = "ERROR - cp could not replace " + quoted(target) + ": " + what + ": " + std::strerror(error) + '\n';
+    outcome.output = "ERROR - cp could not replace " + shownText(target) + ": " + what + ": " + std::strerror(error) + '\n';
     return outcome;
 }
 
@@ -149,7 +145,7 @@ bool writeAllTo(int fd, const std::string& bytes)
 
 } // namespace
 
-CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
+ToolOutcome copyIntoPlace(const std::vector<std::string>& arguments)
 {
     bool verbose = false;
     std::vector<std::string> files;
@@ -177,16 +173,20 @@ CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
     const std::string name = to.substr(slash + 1);
     const bool jobFile = endsWith(name, kJobFileSuffix);
     const std::string label = jobFile ? name.substr(0, name.size() - std::strlen(kJobFileSuffix)) : std::string();
-    if (jobFile && !isJobFileFor(bytes, label))
-        return refused(from, "not the job file of " + label);
+    if (jobFile) {
+        // The bytes read from the descriptor are the ones checked and the ones installed.
+        const ownjobs::JobDescription* job = ownjobs::jobOfLabel(label);
+        const std::string mismatch = job ? ownjobs::jobFileMismatch(bytes, *job, hostRoot()) : "no job of Velmo's";
+        if (!mismatch.empty())
+            return refused(from, "not the job file of " + label + ": " + mismatch);
+    }
 
-    const Descriptor folder = openFolderBelowRoot(folderSteps);
-    if (!folder.valid())
-        return refused(to, "its folder is missing or a link is on its way");
     // The folder was reached without links and is written through its descriptor, so root's writes
-    // stay in it whoever owns it; nobody but root and the calling user may write in it.
-    if (const std::string problem = folderOwnerProblem(folder.get()); !problem.empty())
-        return refused(to, problem);
+    // stay in it; nobody but root and the calling user may write in it or in a folder above it.
+    const CheckedFolder checked = openCheckedFolderBelowRoot(folderSteps);
+    if (!checked.problem.empty())
+        return refused(to, checked.problem);
+    const Descriptor& folder = checked.folder;
     struct stat status {};
 
     mode_t mode = 0644;
@@ -240,7 +240,7 @@ CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments)
         return discard("renaming the new file over it");
     ::fsync(folder.get());
 
-    CopyOutcome outcome;
+    ToolOutcome outcome;
     if (verbose)
         outcome.output = '\'' + from + "' -> '" + to + "'\n";
     return outcome;

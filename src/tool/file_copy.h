@@ -6,11 +6,12 @@
 // opened from /private/tmp without following links, a folder of the calling user's (calling_user.h)
 // that nobody else may enter (no group or other bits); the file opened in it without following links
 // and without blocking, a regular file of the calling user or root with a single link. Its bytes are
-// read from that descriptor once, checked (a job file must be the job's, job_file_check.h) and
-// written; nothing reads the path again.
+// read from that descriptor once, checked (a job file must be exactly the job's,
+// toolbox/own_job_files.h) and written; nothing reads the path again.
 //
 // The target is replaced atomically: its folder, opened step by step from the host root without
-// following links and owned by root with no group or other write, receives a new file created
+// following links, every folder of the way root's or the calling user's with no group or other
+// write (folder_walk.h), receives a new file created
 // exclusively beside the target; the file is written, flushed, given its mode and owner (smb.conf
 // those of the old file, a new one 0644 root; a job file always 0644 root:wheel, as its set-up
 // always gave it) and renamed over the target; then the
@@ -19,21 +20,16 @@
 //
 // With -v it prints "'SOURCE' -> 'TARGET'", as cp -v did.
 
+#include "tool_outcome.h"
+
 #include <string>
 #include <vector>
 
 namespace tool {
 
-struct CopyOutcome {
-    int status = 0;
-    // Set when the copy is refused: nothing was changed (status 2, the caller logs and prints it).
-    std::string refusal;
-    // What goes to the standard output: the -v line, or the "ERROR - " line of a failed replacement.
-    std::string output;
-};
-
-// cp's arguments after the word, already accepted by copyProblem (argument_policy.h).
-CopyOutcome copyIntoPlace(const std::vector<std::string>& arguments);
+// cp's arguments after the word, already accepted by copyProblem (argument_policy.h). The output is
+// the -v line, or the "ERROR - " line of a failed replacement.
+ToolOutcome copyIntoPlace(const std::vector<std::string>& arguments);
 
 // The largest file the tool copies: far above any smb.conf or job file, so memory stays bounded.
 inline constexpr size_t kMaxCopiedBytes = 16 * 1024 * 1024;

@@ -2,6 +2,7 @@
 
 #include "calling_user.h"
 #include "host_root.h"
+#include "shown_text.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -51,6 +52,23 @@ std::vector<std::string> stepsOf(const std::string& path)
     return steps;
 }
 
+namespace {
+
+// Why root must not act in this folder, or nullptr.
+const char* ownerProblem(int folder)
+{
+    struct stat status {};
+    if (::fstat(folder, &status) != 0)
+        return "cannot be examined";
+    if (status.st_uid != 0 && status.st_uid != callingUser())
+        return "is owned by another account";
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "is writable by others than its owner";
+    return nullptr;
+}
+
+} // namespace
+
 Descriptor openHostRoot()
 {
     const std::string root = hostRoot();
@@ -80,16 +98,31 @@ Descriptor openFolderBelowRoot(const std::string& steps)
     return openFolderAt(root.get(), steps);
 }
 
-std::string folderOwnerProblem(int folder)
+CheckedFolder openCheckedFolderBelowRoot(const std::string& steps)
 {
-    struct stat status {};
-    if (::fstat(folder, &status) != 0)
-        return "its folder cannot be examined";
-    if (status.st_uid != 0 && status.st_uid != callingUser())
-        return "its folder is owned by another account";
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return "its folder is writable by others than its owner";
-    return {};
+    CheckedFolder checked;
+    const std::vector<std::string> names = stepsOf(steps);
+    std::string path = hostRoot();
+    Descriptor folder = openHostRoot();
+    for (size_t step = 0; folder.valid(); ++step) {
+        if (const char* problem = ownerProblem(folder.get())) {
+            checked.problem = step == names.size() ? std::string("its folder ") + problem
+                                                   : "the folder " + shownText(path.empty() ? "/" : path)
+                                                         + " on its way " + problem;
+            return checked;
+        }
+        if (step == names.size()) {
+            checked.folder = std::move(folder);
+            return checked;
+        }
+        if (names[step] == "." || names[step] == "..")
+            break;
+        path += '/' + names[step];
+        folder = Descriptor(
+            ::openat(folder.get(), names[step].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    checked.problem = "its folder is missing or a link is on its way";
+    return checked;
 }
 
 } // namespace tool

@@ -41,9 +41,17 @@ Descriptor openFolderAt(int base, const std::string& steps);
 // The same below the host root.
 Descriptor openFolderBelowRoot(const std::string& steps);
 
-// Why root must not act in this folder, or an empty text. It must belong to root or to the calling
-// user (a host root that user laid out: either may change its files anyway) and be writable by nobody
-// else, so that no other account can put anything in it between a check and its use.
-std::string folderOwnerProblem(int folder);
+// A folder root acts in, or why it must not.
+struct CheckedFolder {
+    Descriptor folder;
+    std::string problem;
+};
+
+// The folder `steps` below the host root, reached as openFolderAt does, with every folder of the way
+// (the host root and the folder itself included) belonging to root or to the calling user (a host
+// root that user laid out: either may change its files anyway) and writable by nobody else. So no
+// other account can swap a folder of the way between this walk and root's act, and an act done
+// through the descriptor stays in the folder checked whatever is swapped later.
+CheckedFolder openCheckedFolderBelowRoot(const std::string& steps);
 
 } // namespace tool

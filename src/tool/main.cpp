@@ -6,6 +6,7 @@
 #include "calling_user.h"
 #include "command_words.h"
 #include "file_copy.h"
+#include "file_removal.h"
 #include "interactive_mode.h"
 #include "output_relay.h"
 #include "package_removal.h"
@@ -56,7 +57,8 @@ int run(const std::vector<std::string>& args)
 
     if (plan.needsPassword) {
         std::string password;
-        if (!readPasswordLine(password))
+        // A line cut at the read limit is refused for what it holds, at least its length.
+        if (readPasswordLine(password) == PasswordRead::Missing)
             return refuse(args[1] + " needs the password as one line on standard input");
         if (const std::string problem = passwordProblem(password); !problem.empty())
             return refuse(args[1] + " refuses the password: " + problem);
@@ -66,13 +68,14 @@ int run(const std::vector<std::string>& args)
         logLine("WRAPPER-EXEC:" + plan.display);
 
     OutputRelay relay;
-    if (plan.mode == RunMode::Copy) {
-        const CopyOutcome copy = copyIntoPlace(plan.arguments);
-        if (!copy.refusal.empty())
-            return refuse(copy.refusal);
-        relay.add(copy.output.data(), copy.output.size());
+    if (plan.mode == RunMode::Copy || plan.mode == RunMode::Removal) {
+        const ToolOutcome done
+            = plan.mode == RunMode::Copy ? copyIntoPlace(plan.arguments) : removeFiles(plan.arguments);
+        if (!done.refusal.empty())
+            return refuse(done.refusal);
+        relay.add(done.output.data(), done.output.size());
         relay.finish();
-        return copy.status;
+        return done.status;
     }
     if (plan.mode == RunMode::PackageRemoval) {
         const int status = removePackage(plan, relay, refuse);

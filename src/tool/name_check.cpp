@@ -12,12 +12,12 @@ bool isPlainCharacter(char c)
         || c == '_' || c == '-';
 }
 
-bool isAcceptable(const std::string& text, size_t maxLength, bool allowPlus)
+bool hasPlainCharactersOnly(const std::string& text)
 {
-    if (text.empty() || text.size() > maxLength || text.front() == '-')
+    if (text.front() == '-')
         return false;
     for (char c : text) {
-        if (!isPlainCharacter(c) && !(allowPlus && c == '+'))
+        if (!isPlainCharacter(c))
             return false;
     }
     return true;
@@ -25,24 +25,25 @@ bool isAcceptable(const std::string& text, size_t maxLength, bool allowPlus)
 
 } // namespace
 
-bool isAcceptableUserName(const std::string& name)
+std::string userNameProblem(const std::string& name)
 {
-    return isAcceptable(name, 64, false);
+    if (name.empty())
+        return "it is empty";
+    if (name.size() > kMaxUserNameBytes)
+        return "it is longer than " + std::to_string(kMaxUserNameBytes) + " bytes";
+    if (!hasPlainCharactersOnly(name))
+        return "use letters, digits, \".\", \"_\" and \"-\", not beginning with \"-\"";
+    return {};
 }
 
 bool isPlainFileName(const std::string& name)
 {
-    return isAcceptable(name, 255, false);
+    return !name.empty() && name.size() <= 255 && hasPlainCharactersOnly(name);
 }
 
 bool sameWord(const std::string& word, const char* expected)
 {
     return strcasecmp(word.c_str(), expected) == 0;
-}
-
-bool isAcceptableReceiptIdentifier(const std::string& identifier)
-{
-    return isAcceptable(identifier, 255, true);
 }
 
 } // namespace tool

@@ -6,16 +6,17 @@
 
 namespace tool {
 
-// A Unix or Samba user name: letters, digits, ".", "_" and "-", not beginning with "-", at most 64 bytes.
-bool isAcceptableUserName(const std::string& name);
+// The longest user name taken: the longest a Unix account name may be here.
+inline constexpr size_t kMaxUserNameBytes = 64;
+
+// Why a Unix or Samba user name is refused, or an empty text: it must be letters, digits, ".", "_"
+// and "-", not beginning with "-", 1 to kMaxUserNameBytes bytes.
+std::string userNameProblem(const std::string& name);
 
 // A file name of Velmo's: letters, digits, ".", "_" and "-", not beginning with "-", at most 255 bytes.
 bool isPlainFileName(const std::string& name);
 
 // Whether a command word is the word given, letter case ignored.
 bool sameWord(const std::string& word, const char* expected);
-
-// An installer receipt identifier: letters, digits, ".", "_", "+" and "-", not beginning with "-".
-bool isAcceptableReceiptIdentifier(const std::string& identifier);
 
 } // namespace tool

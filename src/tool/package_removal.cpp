@@ -1,7 +1,9 @@
 #include "package_removal.h"
 
+#include "file_removal.h"
 #include "folder_walk.h"
 #include "host_root.h"
+#include "shown_text.h"
 #include "test_seam.h"
 
 #include <cerrno>
@@ -21,10 +23,12 @@ public:
     explicit BatchedLines(OutputRelay& relay) : m_relay(relay) {}
     ~BatchedLines() { flush(); }
 
-    void add(const std::string& line)
+    void add(const std::string& line) { addLine(line + '\n'); }
+
+    // A line with its line end.
+    void addLine(const std::string& line)
     {
         m_pending += line;
-        m_pending += '\n';
         if (m_pending.size() >= kLargePiece || (++m_sinceClock % 64 == 0 && dueByTime()))
             flush();
     }
@@ -101,7 +105,7 @@ public:
         if (folder < 0) {
             const int failure = errno;
             m_out.add("FILE:/" + entry);
-            m_out.add(hostPath("/bin/rm") + ": cannot remove '" + shown + "': " + std::strerror(failure));
+            m_out.addLine(removalFailureLine(shown, failure));
             return;
         }
         if (::unlinkat(folder, name.c_str(), 0) == 0) {
@@ -111,7 +115,7 @@ public:
         if (errno != EISDIR) {
             const int failure = errno;
             m_out.add("FILE:/" + entry);
-            m_out.add(hostPath("/bin/rm") + ": cannot remove '" + shown + "': " + std::strerror(failure));
+            m_out.addLine(removalFailureLine(shown, failure));
             return;
         }
         m_out.add("DIR:/" + entry);
@@ -153,10 +157,7 @@ std::string receiptProblem(const std::string& listing)
 {
     for (const std::string& entry : linesOf(listing)) {
         if (!isRelativeEntry(entry)) {
-            std::string shown;
-            for (const char c : entry.substr(0, 120))
-                shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-            return "the receipt's entry \"" + shown + "\" is not a path inside its install prefix";
+            return "the receipt's entry " + shownText(entry) + " is not a path inside its install prefix";
         }
     }
     return {};

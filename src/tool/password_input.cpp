@@ -18,7 +18,7 @@ long long nowMs()
 
 } // namespace
 
-bool readPasswordLine(std::string& password, int timeoutMs, size_t maxLength)
+PasswordRead readPasswordLine(std::string& password, int timeoutMs, size_t maxLength)
 {
     password.clear();
     const long long deadline = nowMs() + timeoutMs;
@@ -27,29 +27,30 @@ bool readPasswordLine(std::string& password, int timeoutMs, size_t maxLength)
     for (;;) {
         const long long left = deadline - nowMs();
         if (left <= 0)
-            return false;
+            return PasswordRead::Missing;
         pollfd waiting{STDIN_FILENO, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, int(left));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
-            return false;
+            return PasswordRead::Missing;
         char c;
         const ssize_t n = ::read(STDIN_FILENO, &c, 1);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
-            return sawAnything; // the input ended: a last line without its line end still counts
+            // The input ended: a last line without its line end still counts.
+            return sawAnything ? PasswordRead::Line : PasswordRead::Missing;
         sawAnything = true;
         if (c == '\n')
             break;
         password += c;
         if (password.size() > maxLength)
-            return false;
+            return PasswordRead::TooLong;
     }
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
-    return true;
+    return PasswordRead::Line;
 }
 
 std::string passwordProblem(const std::string& password)

@@ -5,10 +5,15 @@
 
 namespace tool {
 
-// Reads one line from standard input (without its line end), waiting at most timeoutMs for it.
-// Returns false when nothing arrives before the input ends or the time runs out. A line longer than
-// maxLength bytes is refused too.
-bool readPasswordLine(std::string& password, int timeoutMs = 60000, size_t maxLength = 4096);
+enum class PasswordRead {
+    Line,    // a whole line
+    Missing, // nothing before the input ended or the time ran out
+    TooLong, // more than maxLength bytes without a line end: password holds what was read
+};
+
+// Reads one line from standard input (without its line end), waiting at most timeoutMs for it. It
+// stops after maxLength bytes without a line end, so an endless line cannot make memory grow.
+PasswordRead readPasswordLine(std::string& password, int timeoutMs = 60000, size_t maxLength = 4096);
 
 // The longest password taken: smbpasswd -s reads each line of its input into a buffer of 256 bytes
 // and silently cuts a longer one, so the account would get another password than the one given.

@@ -9,24 +9,23 @@ namespace {
 struct BoxRow {
     const char* controlName;
     const char* caption;
-    const char* receipt; // packages only
 };
 
 // In the order of Box.
 const BoxRow kRows[kBoxCount] = {
-    {"sambac", "samba", "org.macports.samba3"},
-    {"cyrusc", "cyrus-sasl2", "org.macports.cyrus-sasl2"},
-    {"libiconvc", "libiconv", "org.macports.libiconv"},
-    {"opensslc", "openssl", "org.macports.openssl"},
-    {"poptc", "popt", "org.macports.popt"},
-    {"zlibc", "zlib", "org.macports.zlib"},
-    {"gettextc", "gettext", "org.macports.gettext"},
-    {"expatc", "expat", "org.macports.expat"},
-    {"ncursesc", "ncurses", "org.macports.ncurses"},
-    {"installedc", "Installer files", nullptr},
-    {"smbconfc", "smb.conf", nullptr},
-    {"launchctlc", "launchctl files", nullptr},
-    {"allinstc", "All Installed", nullptr},
+    {"sambac", "samba"},
+    {"cyrusc", "cyrus-sasl2"},
+    {"libiconvc", "libiconv"},
+    {"opensslc", "openssl"},
+    {"poptc", "popt"},
+    {"zlibc", "zlib"},
+    {"gettextc", "gettext"},
+    {"expatc", "expat"},
+    {"ncursesc", "ncurses"},
+    {"installedc", "Installer files"},
+    {"smbconfc", "smb.conf"},
+    {"launchctlc", "launchctl files"},
+    {"allinstc", "All Installed"},
 };
 
 struct PortRow {
@@ -55,7 +54,7 @@ QString caption(Box box)
 
 QString receiptOf(Box box)
 {
-    return isPackage(box) ? QString::fromLatin1(kRows[int(box)].receipt) : QString();
+    return isPackage(box) ? QString::fromLatin1(kPackageReceipts[size_t(box)]) : QString();
 }
 
 QList<Box> dependantsOf(Box box)

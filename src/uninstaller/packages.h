@@ -2,6 +2,8 @@
 // The boxes of the uninstaller sheet and the nine packages of the Samba installation: each package's
 // box, caption, installer receipt, MacPorts port names and the packages that depend on it.
 
+#include "uninstaller/package_receipts.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,7 +29,7 @@ enum class Box {
     AllInstalled,
 };
 inline constexpr int kBoxCount = 13;
-inline constexpr int kPackageCount = 9;
+inline constexpr int kPackageCount = int(kPackageReceipts.size());
 
 inline constexpr std::array<Box, kBoxCount> kAllBoxes = {
     Box::Samba, Box::CyrusSasl2, Box::Libiconv, Box::Openssl, Box::Popt, Box::Zlib, Box::Gettext,

@@ -4,6 +4,7 @@
 
 #include "common/host_root.h"
 #include "common/plist.h"
+#include "toolbox/own_job_files.h"
 
 namespace standins {
 
@@ -69,17 +70,16 @@ std::string defaultSmbConf(const HostSetup& host)
            "\tguest ok = yes\n";
 }
 
+// Velmo's own description of the two jobs, so that what is served is what Velmo and its tool accept.
 std::string smbdJobFile(const HostSetup& host)
 {
-    return jobFile("org.samba.smbd", {"/opt/local/sbin/smbd", "-F", "--no-process-group",
-                                      "--configfile=" + inRoot(host, "/opt/local/etc/samba3/smb.conf")});
+    return jobFile(ownjobs::kSmbdJob.label, ownjobs::programArguments(ownjobs::kSmbdJob, host.root.string(), 0));
 }
 
 std::string nmbdJobFile(const HostSetup& host)
 {
-    return jobFile("org.samba.nmbd", {"/opt/local/sbin/nmbd", "-F", "--no-process-group",
-                                      "--port=" + std::to_string(host.nmbPort),
-                                      "--configfile=" + inRoot(host, "/opt/local/etc/samba3/smb.conf")});
+    return jobFile(ownjobs::kNmbdJob.label,
+                   ownjobs::programArguments(ownjobs::kNmbdJob, host.root.string(), host.nmbPort));
 }
 
 std::string introductionPage(int number, const std::string& language)

@@ -6,6 +6,7 @@
 
 #include "support/main_window_fixture.h"
 #include "support/shown_status.h"
+#include "support/testparm_value.h"
 
 #include "app/velmo.h"
 #include "installer/download_and_install.h"
@@ -74,10 +75,7 @@ protected:
     }
     QString smbConfValue(const QString& section, const QString& parameter) const
     {
-        return host.run(QStringLiteral("/opt/local/bin/testparm"),
-                        {QStringLiteral("-s"), QStringLiteral("--section-name=") + section,
-                         QStringLiteral("--parameter-name=") + parameter})
-            .out.trimmed();
+        return testparmValue(host.at(QStringLiteral("/opt/local/etc/samba3/smb.conf")), section, parameter);
     }
     // The switch's caption and the light, as a repaint leaves them.
     QString switchCaption() const { return shownSwitchCaption(*main); }

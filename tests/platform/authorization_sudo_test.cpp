@@ -49,7 +49,7 @@ TEST(AuthorizationThroughSudoAccount, Child)
         GTEST_SKIP() << "runs only as the account made by AuthorizationThroughSudo.AsAnAccountWithSudoRules";
     const QString prompts = qEnvironmentVariable(kChildFlag);
     Authorization::setAskpassProgram(qEnvironmentVariable(kAskpassVariable));
-    for (const char* prompt : {"right", "wrong", "cancel"}) {
+    for (const char* prompt : {"right", "wrong", "cancel", "long"}) {
         Authorization::setPasswordPromptProgram(prompts + u'/' + QLatin1String(prompt));
         std::unique_ptr<Authorization> authorization;
         Authorization::create(authorization);
@@ -102,6 +102,7 @@ TEST_P(AuthorizationThroughSudo, AsAnAccountWithSudoRules)
     EXPECT_TRUE(out.contains(QStringLiteral("\nright 0 0 [typed] again 0 0 []\n"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("\nwrong %1\n").arg(platform::errAuthorizationDenied))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("\ncancel %1\n").arg(platform::errAuthorizationCanceled))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nlong %1\n").arg(platform::errAuthorizationDenied))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("\ngrant %1\n").arg(QLatin1String(GetParam().grantLine)))) << out.toStdString();
     EXPECT_FALSE(out.contains(account.password())) << "the administrator's password reached a command";
 }

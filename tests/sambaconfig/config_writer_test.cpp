@@ -1,6 +1,7 @@
 // Saving smb.conf through the real testparm in a host root: the round trip keeps everything but the
 // changes made, the backup holds the old file, and a configuration testparm refuses is never copied.
 #include "save_fixture.h"
+#include "support/testparm_value.h"
 
 #include "platform/shell.h"
 
@@ -583,15 +584,6 @@ QByteArray oddNamesConfiguration()
     return text.toUtf8();
 }
 
-// What Samba gives a client that asks for the share by name.
-QString valueAskedFor(const QString& file, const QString& share, const QString& parameter)
-{
-    return platform::runShell("/usr/bin/testparm -s " + platform::shellQuote("--section-name=" + share) + " "
-                              + platform::shellQuote("--parameter-name=" + parameter) + " " + platform::shellQuote(file)
-                              + " 2>/dev/null")
-        .output.trimmed();
-}
-
 } // namespace
 
 // Shapes of real configurations: an unchanged save, and one that edits a value, leave every other
@@ -729,7 +721,7 @@ TEST(ConfigWriter, SharesOfEveryNameSambaTakesSurviveASave)
         // Each share is found by the name a client asks for.
         for (qsizetype i = 0; i < qsizetype(std::size(kOddNames)); ++i) {
             if (kOddNames[i].askedFor)
-                EXPECT_EQ(valueAskedFor(host.smbConf(), kOddNames[i].askedFor, "comment"), QString("share %1").arg(i))
+                EXPECT_EQ(testparmValue(host.smbConf(), kOddNames[i].askedFor, "comment"), QString("share %1").arg(i))
                     << kOddNames[i].written;
         }
     }

@@ -1,6 +1,7 @@
 // smb.conf's include lines: where they stand among their section's parameters, which ones a save
 // keeps, and the written text with them put back in place.
 #include "sambaconfig/include_lines.h"
+#include "sambaconfig/save_model.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +92,42 @@ TEST(IncludeLines, ASaveKeepsTheLinesAsWrittenUnlessTheWindowChangedThem)
         EXPECT_FALSE(saved.contains("DOCS")); // its included file still brings it
         EXPECT_FALSE(saved.contains("GONE")); // the share is no longer saved
     }
+}
+
+// A synonym, inverse or not, stands where its parameter would; a line that begins with a no-break
+// space is an unknown parameter to Samba, never an include.
+TEST(IncludeLines, SynonymsArePlacedAsTheirParameterAndOnlySambasBlanksAreTrimmed)
+{
+    platform::Dictionary catalogue;
+    catalogue.setValue("LOCAL/public", "P_BOOL,FLAG_SYNONYM (synonym of guest ok)");
+    catalogue.setValue("LOCAL/writeable", "P_BOOLREV,FLAG_SYNONYM (inverse synonym of read only)");
+    const OwnConfiguration own = ownConfigurationOf(u"[pub]\n"
+                                                    u"\tpath = /srv/pub\n"
+                                                    u"\tinclude = /etc/samba/%m.conf\n"
+                                                    u"\twriteable = yes\n"
+                                                    u"\t\u00a0include = /etc/samba/extra.conf\n"
+                                                    u"\tpublic = yes\n",
+                                                    synonymsOf(catalogue));
+    ASSERT_TRUE(own.includes.contains("PUB"));
+    EXPECT_EQ(own.includes["PUB"].values, QStringList {"/etc/samba/%m.conf"});
+    EXPECT_EQ(own.includes["PUB"].placeOf.value("readonly", -1), 1);
+    EXPECT_EQ(own.includes["PUB"].placeOf.value("guestok", -1), 1);
+    EXPECT_TRUE(own.parameters["PUB"].contains("readonly"));
+    EXPECT_FALSE(own.parameters["PUB"].contains("writeable"));
+}
+
+// testparm leaves out a share's value equal to [global]'s and a [global] value equal to Samba's
+// default; the save puts back those smb.conf sets, at the end of their section.
+TEST(IncludeLines, ValuesTheNormalFormLeftOutAreKept)
+{
+    platform::Dictionary values;
+    values.setValue("GLOBAL/workgroup", "WG");
+    values.setValue("GLOBAL/guest ok", "No");
+    values.setValue("MUSIC/path", "/srv/music");
+    values.setValue("MUSIC/read only", "Yes");
+    values.setValue("MUSIC/include", "/etc/samba/music.conf"); // written as smb.conf's own line instead
+    EXPECT_EQ(withValuesKept(u"# Global parameters\n[global]\n\tworkgroup = WG\n\n\n[music]\n\tpath = /srv/music\n",
+                             values),
+              "# Global parameters\n[global]\n\tworkgroup = WG\n\tguest ok = No\n\n\n"
+              "[music]\n\tpath = /srv/music\n\tread only = Yes\n");
 }

@@ -1,6 +1,7 @@
 // The main window saves smb.conf: the server parameter list and the share rows through the real
 // testparm and the real privileged tool's "cp" (VELMO_AUTH=grant; tests run as root).
 #include "support/main_window_fixture.h"
+#include "support/testparm_value.h"
 #include "normal_form.h"
 
 #include "platform/shell.h"
@@ -131,19 +132,6 @@ TEST_F(WindowSaving, TypedNamesReachSmbConfOnlyInTheirSafeForm)
     EXPECT_FALSE(saved["[GLOBAL]"].contains("path ="));
 }
 
-namespace {
-
-// What Samba reads for a parameter of a section, as the real testparm prints it.
-QString sambaReads(const QString& file, const QString& section, const QString& parameter)
-{
-    return platform::runShell("/usr/bin/testparm -s --section-name=" + platform::shellQuote(section)
-                              + " --parameter-name=" + platform::shellQuote(parameter) + " "
-                              + platform::shellQuote(file) + " 2>/dev/null")
-        .output.trimmed();
-}
-
-} // namespace
-
 // A default changed in the server list is [global]'s, and every share keeps what its page shows: one
 // that inherited the old default now says it itself. After the save Samba reads the new [global] and,
 // for every share, the value it read before.
@@ -169,7 +157,7 @@ TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesK
         loadAndFill();
         QMap<QString, QString> before;
         for (const char* share : {"homes", "music", "docs"})
-            before[share] = sambaReads(host.smbConf(), share, c.parameter);
+            before[share] = testparmValue(host.smbConf(), share, c.parameter);
         ListBoxPopup& server = *main->advServerConfigList;
         const int row = rowNamed(server, c.parameter);
         ASSERT_GE(row, 0);
@@ -180,10 +168,10 @@ TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesK
         main->saveSambaConfig();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
-        EXPECT_EQ(sambaReads(host.smbConf(), "global", c.parameter), c.global);
+        EXPECT_EQ(testparmValue(host.smbConf(), "global", c.parameter), c.global);
         for (const char* share : {"homes", "music", "docs"}) {
             SCOPED_TRACE(share);
-            EXPECT_EQ(sambaReads(host.smbConf(), share, c.parameter), before[share]);
+            EXPECT_EQ(testparmValue(host.smbConf(), share, c.parameter), before[share]);
         }
     }
 }
@@ -211,9 +199,9 @@ TEST_F(WindowSaving, ASharesPageEditedBackToItsLoadedValueIsWhatSambaReads)
     main->saveSambaConfig();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
-    EXPECT_EQ(sambaReads(host.smbConf(), "global", "read only"), "Yes");
-    EXPECT_EQ(sambaReads(host.smbConf(), "shared", "read only"), "No");
-    EXPECT_EQ(sambaReads(host.smbConf(), "other", "read only"), "No");
+    EXPECT_EQ(testparmValue(host.smbConf(), "global", "read only"), "Yes");
+    EXPECT_EQ(testparmValue(host.smbConf(), "shared", "read only"), "No");
+    EXPECT_EQ(testparmValue(host.smbConf(), "other", "read only"), "No");
 }
 
 namespace {

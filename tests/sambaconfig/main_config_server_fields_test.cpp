@@ -4,6 +4,7 @@
 // real testparm.
 #include "support/gui_events.h"
 #include "support/main_window_fixture.h"
+#include "support/testparm_value.h"
 #include "normal_form.h"
 
 #include "platform/page_panel.h"
@@ -219,7 +220,5 @@ TEST_F(LongHostName, TheServerIsNamedAfterTheHostCutTo15InCapitalsAndASaveKeepsT
 
     main->saveSambaConfig();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    const QString read = platform::runShell("/usr/bin/testparm -s --parameter-name='netbios name' "
-                                            + platform::shellQuote(host.smbConf()) + " 2>/dev/null").output;
-    EXPECT_EQ(read.trimmed(), shown);
+    EXPECT_EQ(testparmValue(host.smbConf(), "global", "netbios name"), shown);
 }

@@ -24,6 +24,56 @@ const std::vector<AcceptedCase>& acceptedCases()
     static const std::vector<AcceptedCase> cases = {
         {"a synonym in a share", "[global]\n\tworkgroup = WG\n[pub]\n\tpath = /srv/pub\n\twriteable = yes\n", {}, "pub"},
         // include lines and synonyms
+        {"an inverse synonym beside an include of a missing file",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/%U.conf\n[pub]\n\tpath = /srv/pub\n\twritable = yes\n", {}, "pub"},
+        {"writeable beside an include", "[global]\n\tinclude = %F/%U.conf\n[pub]\n\tpath = /srv/pub\n\twriteable = yes\n",
+         {}, "pub"},
+        {"write ok beside an include", "[global]\n\tinclude = %F/%U.conf\n[pub]\n\tpath = /srv/pub\n\twrite ok = yes\n",
+         {}, "pub"},
+        {"enable spoolss in [global] beside an include",
+         "[global]\n\tenable spoolss = no\n\tinclude = %F/%U.conf\n[pub]\n\tpath = /srv/pub\n", {}, "pub"},
+        {"a synonym after an include line in a share",
+         "[global]\n\tworkgroup = WG\n[pub]\n\tpath = /srv/pub\n\tinclude = %F/%m.conf\n\twriteable = yes\n"
+         "\tpublic = yes\n",
+         {{".conf", "read only = yes\nguest ok = no\n"}}, "pub"},
+        {"a share sets back guest ok that an included file set in [global]",
+         "[global]\n\tinclude = %F/defaults.conf\n[music]\n\tpath = /srv/music\n\tguest ok = no\n",
+         {{"defaults.conf", "guest ok = yes\n"}}, "music"},
+        {"a share sets back read only that an included file set in [global]",
+         "[global]\n\tinclude = %F/defaults.conf\n[music]\n\tpath = /srv/music\n\tread only = yes\n",
+         {{"defaults.conf", "read only = no\n"}}, "music"},
+        {"[global] sets back what an included file set",
+         "[global]\n\tinclude = %F/defaults.conf\n\tguest ok = no\n\tread only = yes\n[music]\n\tpath = /srv/music\n",
+         {{"defaults.conf", "guest ok = yes\nread only = no\n"}}, "music"},
+        {"inverse synonyms in [global] after an include",
+         "[global]\n\tinclude = %F/defaults.conf\n\twriteable = yes\n\tenable spoolss = yes\n[music]\n\tpath = /srv/music\n",
+         {{"defaults.conf", "read only = yes\ndisable spoolss = yes\n"}}, "music"},
+        {"an include line behind a no-break space is no include",
+         "[global]\n\tworkgroup = WG\n[pub]\n\tpath = /srv/pub\n\t\u00a0include = %F/extra.conf\n",
+         {{"extra.conf", "guest ok = yes\n"}}, "pub"},
+        {"parametric names that end in a no-break space",
+         "[global]\n\tfoo:bar\u00a0 = x\n\tfoo:bar = y\n[pub]\n\tpath = /srv/pub\n\tfoo:baz\u00a0 = z\n\tfoo:baz = w\n", {},
+         "pub"},
+        {"a home server with per-machine includes",
+         "[global]\n\tworkgroup = HOME\n\tserver string = Home NAS\n\tinclude = %F/smb.conf.%m\n\tmap to guest = bad user\n"
+         "[homes]\n\tcomment = Home Directories\n\tbrowseable = no\n\twritable = yes\n\tcreate mode = 0600\n"
+         "\tdirectory mode = 0700\n"
+         "[media]\n\tpath = /srv/media\n\tpublic = yes\n\twrite ok = no\n\tinclude = %F/media-%U.conf\n",
+         {{"smb.conf.", "server string = Fallback\n"}, {"media-.conf", "browseable = no\n"}}, "media"},
+        {"a printer server with inverse synonyms and an include",
+         "[global]\n\tworkgroup = OFFICE\n\tprinting = cups\n\tprintcap name = cups\n\tenable spoolss = yes\n"
+         "\tinclude = %F/printers.conf\n"
+         "[printers]\n\tcomment = All Printers\n\tpath = /var/spool/samba\n\tprint ok = yes\n\twritable = no\n"
+         "\tpublic = yes\n"
+         "[print$]\n\tpath = /var/lib/samba/printers\n\twrite ok = yes\n\tguest ok = no\n",
+         {{"printers.conf", "guest ok = yes\nload printers = yes\n"}}, "print$"},
+        {"a domain member with a recycle bin and per-user includes",
+         "[global]\n\tworkgroup = CORP\n\tsecurity = ads\n\trealm = CORP.EXAMPLE.COM\n\tidmap config * : backend = tdb\n"
+         "\tidmap config * : range = 3000-7999\n\twinbind use default domain = yes\n\tinclude = %F/users/%U.conf\n"
+         "[daten]\n\tcomment = Gemeinsame Daten f\u00fcr alle\n\tpath = /srv/daten\n\twriteable = yes\n"
+         "\tvfs objects = recycle\n\trecycle:repository = .papierkorb/%U\n\trecycle:keeptree = yes\n"
+         "\tinclude = %F/daten-%m.conf\n\tforce create mode = 0664\n",
+         {{"daten-.conf", "read only = yes\nbrowseable = no\n"}}, "daten"},
         // names, copies and values Samba keeps
         {"a copy of a share whose name sorts later",
          "[global]\n\tworkgroup = WG\n[zbase]\n\tpath = /srv/z\n\tread only = no\n\tcomment = base\n"

@@ -8,6 +8,7 @@
 #include "platform/shell.h"
 #include "service/command_line_splitter.h"
 #include "service/job_file_install.h"
+#include "support/own_job_file.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,12 @@ void writeFile(const QString& path, const QByteArray& contents)
     file.write(contents);
 }
 
+QByteArray withRootCommand(QByteArray jobFile)
+{
+    return jobFile.replace("<string>-F</string>",
+                           "<string>-F</string><string>--option=root preexec=/bin/sh -c \"id &gt; /tmp/velmo-owned\"</string>");
+}
+
 QByteArray jobFile(const char* label, const char* program)
 {
     return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
@@ -84,6 +91,12 @@ protected:
         m_served.server.Get("/wrong-program.plist", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(jobFile("org.samba.smbd", "/bin/sh").toStdString(), "text/xml");
         });
+        // The job's own file with one more word: a command smbd runs as root on a guest's connection.
+        m_served.server.Get("/extra-argument.plist", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(withRootCommand(test_support::ownJobFile("org.samba.smbd", m_host.root().path()))
+                                     .toStdString(),
+                                 "text/xml");
+        });
         m_served.start();
         writeFile(m_target, "old job file");
     }
@@ -102,12 +115,15 @@ TEST_F(JobFileInstall, OnlyAFetchedAndCheckedFileReplacesTheOldOne)
         const char* serviceSwitches;
         QString url;
         JobFileOutcome outcome;
+        const char* told = ""; // a part of the failure's line
     } cases[] = {
         {"404", "not-found=smbd.plist", address, JobFileOutcome::NotFetched},
         {"error page with status 200", "error-page=smbd.plist", address, JobFileOutcome::Refused},
         {"unreachable", "", "http://127.0.0.1:9/Velmo/org.samba.smbd.plist", JobFileOutcome::NotFetched},
         {"wrong label", "", served("/wrong-label.plist"), JobFileOutcome::Refused},
         {"wrong program", "", served("/wrong-program.plist"), JobFileOutcome::Refused},
+        {"extra argument", "", served("/extra-argument.plist"), JobFileOutcome::Refused,
+         "the file received is not the job file of org.samba.smbd: its ProgramArguments hold 5 words, the job's 4"},
         {"served", "", address, JobFileOutcome::Installed},
     };
     for (const auto& c : cases) {
@@ -121,12 +137,16 @@ TEST_F(JobFileInstall, OnlyAFetchedAndCheckedFileReplacesTheOldOne)
         if (c.outcome != JobFileOutcome::Installed) {
             EXPECT_EQ(readFile(m_target), "old job file");
             EXPECT_FALSE(jobFileProblem(smbdJob(), result).isEmpty());
+            if (c.outcome == JobFileOutcome::Refused)
+                EXPECT_TRUE(commands.lines.isEmpty()) << "refused before anything runs as root";
+            EXPECT_TRUE(jobFileProblem(smbdJob(), result).contains(QString::fromUtf8(c.told)))
+                << jobFileProblem(smbdJob(), result).toStdString();
             continue;
         }
         // Root ran one line: the tool's cp, nothing else.
         ASSERT_EQ(commands.lines.size(), 1);
         EXPECT_TRUE(commands.lines[0].startsWith(kTool + QStringLiteral(" cp -f "))) << commands.lines[0].toStdString();
-        EXPECT_TRUE(isJobFileFor(readFile(m_target), smbdJob()));
+        EXPECT_EQ(jobFileMismatch(readFile(m_target), smbdJob()), QString());
         struct stat placed {};
         ASSERT_EQ(::lstat(m_target.toLocal8Bit().constData(), &placed), 0);
         EXPECT_TRUE(S_ISREG(placed.st_mode));
@@ -149,6 +169,14 @@ TEST_F(JobFileInstall, TheTemporaryFileIsPrivateAndChangingItBeforeTheCopyFails)
              QFile file(fetched);
              file.open(QIODevice::WriteOnly | QIODevice::Truncate);
              file.write(jobFile("org.samba.smbd", "/bin/sh"));
+         }},
+        {"rewritten with its label and program kept",
+         [](const QString& fetched) {
+             QFile file(fetched);
+             const QByteArray checked = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+             file.close();
+             file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             file.write(withRootCommand(checked));
          }},
         {"swapped for a link",
          [&secret](const QString& fetched) {

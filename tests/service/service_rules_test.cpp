@@ -10,6 +10,7 @@
 
 #include "platform/property_list.h"
 #include "platform/scoped_env.h"
+#include "support/own_job_file.h"
 #include "toolbox/utils_module.h"
 
 #include <gtest/gtest.h>
@@ -141,16 +142,22 @@ QByteArray jobPlist(const QVariantMap& dict)
 
 } // namespace
 
-TEST(JobFiles, OnlyTheJobsOwnPropertyListIsAccepted)
+TEST(JobFiles, OnlyTheJobsOwnFileForThisHostRootIsAccepted)
 {
-    const QVariantList smbdArgs{QStringLiteral("/opt/local/sbin/smbd"), QStringLiteral("-F")};
+    ScopedEnv root("VELMO_ROOT", "/tmp/host root/");
+    const QString smbConf = QStringLiteral("--configfile=/tmp/host root/opt/local/etc/samba3/smb.conf");
+    const QVariantList smbdArgs{QStringLiteral("/opt/local/sbin/smbd"), QStringLiteral("-F"),
+                                QStringLiteral("--no-process-group"), smbConf};
     const struct {
         const char* what;
         QByteArray contents;
         bool smbd, nmbd;
     } cases[] = {
-        {"smbd's job", jobPlist({{"Label", "org.samba.smbd"}, {"ProgramArguments", smbdArgs}}), true, false},
-        {"Program key", jobPlist({{"Label", "org.samba.nmbd"}, {"Program", "/opt/local/sbin/nmbd"}}), false, true},
+        {"smbd's job", test_support::ownJobFile("org.samba.smbd", QStringLiteral("/tmp/host root")), true, false},
+        {"nmbd's job", test_support::ownJobFile("org.samba.nmbd", QStringLiteral("/tmp/host root")), false, true},
+        {"written by another writer", jobPlist({{"Label", "org.samba.smbd"}, {"ProgramArguments", smbdArgs}}), true, false},
+        {"another host root's", test_support::ownJobFile("org.samba.smbd", QStringLiteral("/tmp/other root")), false, false},
+        {"Program key", jobPlist({{"Label", "org.samba.nmbd"}, {"Program", "/opt/local/sbin/nmbd"}}), false, false},
         {"wrong label", jobPlist({{"Label", "org.samba.nmbd"}, {"ProgramArguments", smbdArgs}}), false, false},
         {"wrong program",
          jobPlist({{"Label", "org.samba.smbd"}, {"ProgramArguments", QVariantList{QStringLiteral("/bin/sh"), QStringLiteral("-c")}}}),
@@ -160,8 +167,8 @@ TEST(JobFiles, OnlyTheJobsOwnPropertyListIsAccepted)
         {"empty", "", false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(isJobFileFor(c.contents, smbdJob()), c.smbd) << c.what;
-        EXPECT_EQ(isJobFileFor(c.contents, nmbdJob()), c.nmbd) << c.what;
+        EXPECT_EQ(jobFileMismatch(c.contents, smbdJob()).isEmpty(), c.smbd) << c.what;
+        EXPECT_EQ(jobFileMismatch(c.contents, nmbdJob()).isEmpty(), c.nmbd) << c.what;
     }
 }
 

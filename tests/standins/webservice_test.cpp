@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "host_root_fixture.h"
+#include "toolbox/own_job_files.h"
 
 namespace {
 
@@ -142,6 +143,9 @@ TEST_F(WebService, JobFilesStartTheHostRootsDaemons)
         EXPECT_EQ(arguments.first(), job.program);
         EXPECT_TRUE(arguments.contains("-F")) << "runs in the foreground under the job runner";
         EXPECT_TRUE(arguments.contains("--configfile=" + host.at("/opt/local/etc/samba3/smb.conf")));
+        EXPECT_EQ(ownjobs::jobFileMismatch(plist.toStdString(), *ownjobs::jobOfLabel(job.label), host.path().toStdString()),
+                  "")
+            << "Velmo and its tool take it as it is served";
     }
 }
 

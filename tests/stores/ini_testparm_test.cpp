@@ -1,5 +1,6 @@
 // What the real testparm makes of the files the INI model writes.
 #include "stores/ini_file.h"
+#include "support/testparm_value.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,6 @@
 using stores::classINI_FILE;
 
 namespace {
-
-// testparm's answer for one parameter of one section of the file.
-QString testparmValue(const QString& file, const QString& section, const QString& parameter)
-{
-    QProcess p;
-    p.start("/usr/bin/testparm", {"-s", "--section-name=" + section, "--parameter-name=" + parameter, file});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // An account with a password and sudo rules, made for a test and removed with the object, with the
-// password programs a test hands to the authorization service ("right", "wrong", "cancel") and a way
-// to run a program as that account. Needs root.
+// password programs a test hands to the authorization service ("right", "wrong", "cancel", and "long":
+// a line longer than any password) and a way to run a program as that account. Needs root.
 
 #include "support/reachable_copy.h"
 
@@ -46,6 +46,7 @@ public:
         prompt("right", "printf '%s\\n' '" + shellQuoted(m_password) + "'\n");
         prompt("wrong", "echo 'not the password'\n");
         prompt("cancel", "exit 1\n");
+        prompt("long", "head -c 5000 /dev/zero | tr '\\0' x; echo\n");
     }
 
     ~SudoAccount()
@@ -58,7 +59,7 @@ public:
     bool made() const { return m_made && m_askpass.path().size() > 0; }
     const QString& name() const { return m_name; }
     const QString& password() const { return m_password; }
-    // The folder of the password programs "right", "wrong" and "cancel".
+    // The folder of the password programs "right", "wrong", "cancel" and "long".
     QString prompts() const { return m_prompts.path(); }
     // sudo's askpass program, where the account reaches it.
     const QString& askpass() const { return m_askpass.path(); }

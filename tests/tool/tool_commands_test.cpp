@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,29 +39,48 @@ TEST(ToolFiles, CpCopiesAndRmRemovesRealFiles)
     EXPECT_EQ(readFile(to), QByteArray("[global]\n"));
     EXPECT_EQ(copy.out, ("'" + from + "' -> '" + to + "'\n").toUtf8());
 
-    const ToolRun remove = host.run({QStringLiteral("RM"), to});
+    const ToolRun remove = host.run({QStringLiteral("RM"), QStringLiteral("-f"), to});
     EXPECT_EQ(remove.status, 0);
     EXPECT_FALSE(QFileInfo::exists(to));
     EXPECT_TRUE(remove.out.isEmpty());
+}
 
-    // Without arguments rm runs alone, fails, and its message and status come through.
-    const ToolRun bare = host.run({QStringLiteral("rm")});
-    EXPECT_EQ(bare.status, 1);
-    EXPECT_TRUE(bare.out.startsWith("/"));
-    EXPECT_TRUE(bare.out.contains("missing operand"));
+// rm -f prints and ends as the real rm -f: nothing for a file that is gone, its line and status 1
+// for one it cannot remove.
+TEST(ToolFiles, RmPrintsWhatRmPrints)
+{
+    ToolHost host;
+    const QString job = host.path(QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist"));
+    const QString smbConf = host.path(QStringLiteral("/opt/local/etc/samba3/smb.conf"));
+    QDir().mkpath(job);
+    QDir().mkpath(QFileInfo(smbConf).path());
+    for (const QString& file : {smbConf, job}) {
+        SCOPED_TRACE(file.toStdString());
+        QProcess rm;
+        rm.setProcessChannelMode(QProcess::MergedChannels);
+        rm.start(host.path(QStringLiteral("/bin/rm")), {QStringLiteral("-f"), file});
+        ASSERT_TRUE(rm.waitForFinished());
+        const ToolRun run = host.run({QStringLiteral("rm"), QStringLiteral("-f"), file});
+        EXPECT_EQ(run.status, rm.exitCode());
+        EXPECT_EQ(run.out, rm.readAll());
+    }
+    EXPECT_TRUE(QFileInfo(job).isDir());
 }
 
 TEST(ToolLog, RunLogsItsCallAndEveryRelayedPieceAtLevel1001)
 {
     ToolHost host;
-    host.writeFile(QStringLiteral("/opt/local/etc/samba3/smb.conf"), "x");
+    // A folder where the file should be: rm's line is the relayed piece.
     const QString file = host.path(QStringLiteral("/opt/local/etc/samba3/smb.conf"));
-    const ToolRun run = host.run({QStringLiteral("rm"), QStringLiteral("-v"), file});
-    ASSERT_EQ(run.status, 0);
-    const QString call = ToolHost::tool() + QStringLiteral(" rm -v ") + file;
+    QDir().mkpath(file);
+    const ToolRun run = host.run({QStringLiteral("rm"), QStringLiteral("-f"), file});
+    ASSERT_EQ(run.status, 1);
+    const QString call = ToolHost::tool() + QStringLiteral(" rm -f ") + file;
     EXPECT_EQ(host.logLines(), (QStringList{QStringLiteral("1001 WRAPPER: ") + call,
                                             QStringLiteral("1001 WRAPPER-EXEC: ") + call,
-                                            QStringLiteral("1001 removed '") + file + u'\''}));
+                                            QStringLiteral("1001 ") + host.path(QStringLiteral("/bin/rm"))
+                                                + QStringLiteral(": cannot remove '") + file
+                                                + QStringLiteral("': Is a directory")}));
 }
 
 TEST(ToolLog, TheCopyIsAppendedOnlyToARegularFileReachedWithoutALink)
@@ -168,9 +188,14 @@ TEST(ToolInstall, InstallerGetsItsFixedArgumentVector)
     host.writeFile(QStringLiteral("/Volumes/Samba 3/Samba 3.pkg/Contents/Info.plist"), "x");
     const QString package = host.path(QStringLiteral("/Volumes/Samba 3/Samba 3.pkg"));
     EXPECT_EQ(host.run({QStringLiteral("install"), package}).status, 0);
-    EXPECT_EQ(host.recordedRuns(QStringLiteral("installer")),
-              (QList<QStringList>{{QStringLiteral("-lang"), QStringLiteral("en"), QStringLiteral("-verboseR"),
-                                   QStringLiteral("-pkg"), package, QStringLiteral("-target"), QStringLiteral("/")}}));
+    const QList<QStringList> runs = host.recordedRuns(QStringLiteral("installer"));
+    ASSERT_EQ(runs.size(), 1);
+    // The package through the volume's descriptor, which the installer inherits.
+    QStringList expected{QStringLiteral("-lang"), QStringLiteral("en"), QStringLiteral("-verboseR"),
+                         QStringLiteral("-pkg"), runs[0].value(4), QStringLiteral("-target"), QStringLiteral("/")};
+    EXPECT_EQ(runs[0], expected);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^/proc/self/fd/[0-9]+/Samba 3\\.pkg$")).match(runs[0].value(4)).hasMatch())
+        << runs[0].value(4).toStdString();
 }
 
 TEST(ToolRelay, LinesWrittenInPiecesStayWholeAndNothingIsLostAtTheEnd)

@@ -3,6 +3,10 @@
 // which runs a script between each check and its use.
 #include "tool_host.h"
 
+#include "platform/scoped_env.h"
+#include "service/job_file_install.h"
+#include "support/own_job_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,17 +24,6 @@ namespace {
 const QString kFolder = QStringLiteral("/private/tmp/com.example.velmo.save.Q1w2E3");
 const QString kSmbConf = QStringLiteral("/opt/local/etc/samba3/smb.conf");
 const QString kSmbdJob = QStringLiteral("/Library/LaunchDaemons/org.samba.smbd.plist");
-
-QByteArray jobFile(const QByteArray& label, const QByteArray& programKeys)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Label</key><string>" + label
-        + "</string>" + programKeys + "</dict></plist>\n";
-}
-
-QByteArray program(const QByteArray& path)
-{
-    return "<key>Program</key><string>" + path + "</string>";
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -57,7 +50,7 @@ protected:
     void SetUp() override
     {
         m_host.writeFile(kSmbConf, "[old]\n");
-        m_host.writeFile(kSmbdJob, jobFile("org.samba.smbd", program("/opt/local/sbin/smbd")) + "<!-- old -->");
+        m_host.writeFile(kSmbdJob, "the old job file\n");
         putTemporary("smb.conf", "[global]\n  workgroup = NEW\n");
     }
 
@@ -115,7 +108,7 @@ TEST_F(ToolCopy, NewTargetsGetTheirOwnersAndMode)
 {
     QFile::remove(at(kSmbConf));
     QFile::remove(at(kSmbdJob));
-    putTemporary(QStringLiteral("org.samba.smbd.plist"), jobFile("org.samba.smbd", program("/opt/local/sbin/smbd")));
+    putTemporary(QStringLiteral("org.samba.smbd.plist"), test_support::ownJobFile("org.samba.smbd", m_host.root()));
     ::umask(0077);
     ASSERT_EQ(copy(QStringLiteral("smb.conf"), kSmbConf).status, 0);
     ASSERT_EQ(copy(QStringLiteral("org.samba.smbd.plist"), kSmbdJob).status, 0);
@@ -131,7 +124,7 @@ TEST_F(ToolCopy, NewTargetsGetTheirOwnersAndMode)
     EXPECT_EQ(job.st_mode & 07777, 0644u);
     EXPECT_EQ(job.st_uid, 0u);
     EXPECT_EQ(job.st_gid, wheel->gr_gid);
-    EXPECT_EQ(readFile(at(kSmbdJob)), jobFile("org.samba.smbd", program("/opt/local/sbin/smbd")));
+    EXPECT_EQ(readFile(at(kSmbdJob)), test_support::ownJobFile("org.samba.smbd", m_host.root()));
 }
 
 TEST_F(ToolCopy, UpToTheRenameTheTargetIsTheOldFileWhole)
@@ -278,10 +271,12 @@ TEST_F(ToolCopy, TheCallingUserIsTheOneSudoNames)
     EXPECT_EQ(readFile(at(kSmbConf)), QByteArray("[global]\n  workgroup = NEW\n"));
 }
 
+// The served job file of org.samba.smbd spoiled in one piece: each is refused alike by Velmo's check
+// and by the tool, with the same reason, and the job file in place stays as it was.
 struct JobCase {
     const char* name;
-    QByteArray content;
-    bool installed;
+    std::function<QByteArray(const QByteArray& served)> spoil;
+    const char* reason; // a part of the reason both give
 };
 
 void PrintTo(const JobCase& c, std::ostream* os)
@@ -289,42 +284,112 @@ void PrintTo(const JobCase& c, std::ostream* os)
     *os << c.name;
 }
 
+QByteArray replaced(QByteArray text, const QByteArray& from, const QByteArray& to)
+{
+    EXPECT_TRUE(text.contains(from)) << from.constData();
+    return text.replace(from, to);
+}
+
+// The served file with one more key and its value in its dictionary.
+QByteArray withKey(const QByteArray& served, const QByteArray& keyAndValue)
+{
+    return replaced(served, "</dict>\n</plist>", "\t" + keyAndValue + "\n</dict>\n</plist>");
+}
+
+std::function<QByteArray(const QByteArray&)> replacing(const QByteArray& from, const QByteArray& to)
+{
+    return [=](const QByteArray& served) { return replaced(served, from, to); };
+}
+
+std::function<QByteArray(const QByteArray&)> adding(const QByteArray& keyAndValue)
+{
+    return [=](const QByteArray& served) { return withKey(served, keyAndValue); };
+}
+
+const QByteArray kNoProcessGroup = "<string>--no-process-group</string>";
+const QByteArray kRootCommand = "<string>--option=root preexec=/bin/sh -c \"id &gt; /tmp/velmo-owned\"</string>";
+
+const JobCase kJobCases[] = {
+    {"ExtraArgument", replacing(kNoProcessGroup, kNoProcessGroup + kRootCommand), "hold 5 words, the job's 4"},
+    {"ArgumentInPlaceOfAnother", replacing(kNoProcessGroup, kRootCommand), "word 3"},
+    {"ChangedFlag", replacing("<string>-F</string>", "<string>-D</string>"), "word 2, \"-D\""},
+    {"OtherProgram", replacing("/opt/local/sbin/smbd", "/bin/sh"), "word 1, \"/bin/sh\""},
+    {"OtherDaemon", replacing("/opt/local/sbin/smbd", "/opt/local/sbin/nmbd"), "word 1"},
+    {"OtherSmbConf", replacing("/opt/local/etc/samba3/smb.conf", "/private/tmp/planted.conf"), "word 4"},
+    {"SmbConfOutsideTheHostRoot", replacing("--configfile=", "--configfile=/elsewhere"), "word 4"},
+    {"PortForSmbd", replacing(kNoProcessGroup, kNoProcessGroup + "<string>--port=139</string>"), "hold 5 words"},
+    {"EnvironmentVariables",
+     adding("<key>EnvironmentVariables</key><dict><key>LD_PRELOAD</key><string>/tmp/x.so</string></dict>"),
+     "its key \"EnvironmentVariables\" is not one of the job's"},
+    {"StandardErrorPath", adding("<key>StandardErrorPath</key><string>/etc/sudoers</string>"), "\"StandardErrorPath\""},
+    {"StandardOutPath", adding("<key>StandardOutPath</key><string>/etc/sudoers</string>"), "\"StandardOutPath\""},
+    {"WorkingDirectory", adding("<key>WorkingDirectory</key><string>/private/tmp</string>"), "\"WorkingDirectory\""},
+    {"UserName", adding("<key>UserName</key><string>root</string>"), "\"UserName\""},
+    {"ProgramBesideTheArguments", adding("<key>Program</key><string>/opt/local/sbin/smbd</string>"), "\"Program\""},
+    {"LabelTwice", adding("<key>Label</key><string>org.samba.smbd</string>"), "\"Label\" is given twice"},
+    {"ProgramArgumentsTwice",
+     adding("<key>ProgramArguments</key><array><string>/bin/sh</string></array>"), "\"ProgramArguments\" is given twice"},
+    {"OtherLabel", replacing("<string>org.samba.smbd</string>", "<string>org.samba.nmbd</string>"),
+     "its Label is not \"org.samba.smbd\""},
+    {"NoArguments",
+     [](const QByteArray& served) {
+         const qsizetype from = served.indexOf("\t<key>ProgramArguments</key>");
+         return served.left(from) + served.mid(served.indexOf("</array>\n") + 9);
+     },
+     "it has no ProgramArguments"},
+    {"Disabled", adding("<key>Disabled</key><false/>"), "\"Disabled\""},
+    {"CommentBetweenKeys", replacing("\t<key>ProgramArguments</key>", "<!-- -->\t<key>ProgramArguments</key>"),
+     "<dict> holds text, a comment or an instruction"},
+    {"CommentInAWord", replacing("/opt/local/sbin/smbd", "/opt/local/sbin/smbd<!-- -->"), "word 1"},
+    {"CdataWord", replacing("<string>-F</string>", "<string><![CDATA[-F]]></string>"), "word 2"},
+    {"AttributeOnAWord", replacing("<string>-F</string>", "<string id=\"x\">-F</string>"), "word 2"},
+    {"EntityDeclared", replacing("PropertyList-1.0.dtd\">", "PropertyList-1.0.dtd\" [<!ENTITY e \"-F\">]>"),
+     "entities"},
+    {"OtherEncoding", replacing("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\""), "UTF-8"},
+    {"SecondPropertyList", [](const QByteArray& served) { return served + served.mid(served.indexOf("<plist")); },
+     "no property list"},
+    {"AnErrorPage", [](const QByteArray&) { return QByteArray("<html><body>Not found</body></html>\n"); },
+     "no property list"},
+    {"Empty", [](const QByteArray&) { return QByteArray(); }, "no property list"},
+};
+
 class ToolCopyJobFile : public ToolCopy, public ::testing::WithParamInterface<JobCase> {};
 
-TEST_P(ToolCopyJobFile, InstallsOnlyTheJobsOwnFile)
+TEST_P(ToolCopyJobFile, IsRefusedByVelmoAndTheToolAlike)
 {
     const QByteArray before = readFile(at(kSmbdJob));
-    putTemporary(QStringLiteral("org.samba.smbd.plist"), GetParam().content);
-    const ToolRun run = copy(QStringLiteral("org.samba.smbd.plist"), kSmbdJob);
-    if (GetParam().installed) {
-        EXPECT_EQ(run.status, 0) << run.out.constData();
-        EXPECT_EQ(readFile(at(kSmbdJob)), GetParam().content);
-        return;
+    const QByteArray spoiled = GetParam().spoil(test_support::ownJobFile("org.samba.smbd", m_host.root()));
+    QString velmoReason;
+    {
+        ScopedEnv root("VELMO_ROOT", QFile::encodeName(m_host.root()).constData());
+        velmoReason = service::jobFileMismatch(spoiled, service::smbdJob());
     }
+    EXPECT_TRUE(velmoReason.contains(QString::fromUtf8(GetParam().reason))) << velmoReason.toStdString();
+
+    putTemporary(QStringLiteral("org.samba.smbd.plist"), spoiled);
+    const ToolRun run = copy(QStringLiteral("org.samba.smbd.plist"), kSmbdJob);
     expectRefused(run);
+    EXPECT_EQ(QString::fromUtf8(run.out), QStringLiteral("ERROR - cp refuses \"") + temporary(QStringLiteral("org.samba.smbd.plist"))
+                                              + QStringLiteral("\": not the job file of org.samba.smbd: ") + velmoReason
+                                              + u'\n');
     EXPECT_EQ(readFile(at(kSmbdJob)), before);
 }
 
-const JobCase kJobCases[] = {
-    {"WithProgram", jobFile("org.samba.smbd", program("/opt/local/sbin/smbd")), true},
-    {"WithProgramArguments",
-     jobFile("org.samba.smbd", "<key>ProgramArguments</key><array><string>/opt/local/sbin/smbd</string>"
-                               "<string>-F</string></array>"),
-     true},
-    {"OtherLabel", jobFile("org.samba.nmbd", program("/opt/local/sbin/smbd")), false},
-    {"OtherProgram", jobFile("org.samba.smbd", program("/bin/sh")), false},
-    {"ProgramWinsOverArguments",
-     jobFile("org.samba.smbd", program("/bin/sh") + "<key>ProgramArguments</key><array><string>/opt/local/sbin/smbd"
-                                                    "</string></array>"),
-     false},
-    {"LabelGivenTwiceLastCounts",
-     jobFile("org.samba.smbd", "<key>Label</key><string>evil</string>" + program("/opt/local/sbin/smbd")), false},
-    {"AnErrorPage", "<html><body>Not found</body></html>\n", false},
-    {"Empty", "", false},
-};
-
 INSTANTIATE_TEST_SUITE_P(Contents, ToolCopyJobFile, ::testing::ValuesIn(kJobCases),
                          [](const ::testing::TestParamInfo<JobCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ToolCopy, TheServedJobFilesAreInstalledAsTheyAre)
+{
+    for (const char* label : {"org.samba.smbd", "org.samba.nmbd"}) {
+        SCOPED_TRACE(label);
+        const QString name = QString::fromLatin1(label) + QStringLiteral(".plist");
+        const QByteArray served = test_support::ownJobFile(label, m_host.root(), 50137);
+        putTemporary(name, served);
+        const ToolRun run = copy(name, QStringLiteral("/Library/LaunchDaemons/") + name);
+        EXPECT_EQ(run.status, 0) << run.out.constData();
+        EXPECT_EQ(readFile(at(QStringLiteral("/Library/LaunchDaemons/") + name)), served);
+    }
+}
 
 // Swaps made at a point between a check and its use, by a program of the user (or root, for the
 // target's folder, which only root can write).
@@ -368,7 +433,7 @@ TEST_F(ToolCopy, AFileRenamedOverTheOpenedOneChangesNothing)
 
 TEST_F(ToolCopy, AJobFileRewrittenAfterItsCheckIsInstalledAsChecked)
 {
-    const QByteArray good = jobFile("org.samba.smbd", program("/opt/local/sbin/smbd"));
+    const QByteArray good = test_support::ownJobFile("org.samba.smbd", m_host.root());
     putTemporary(QStringLiteral("org.samba.smbd.plist"), good);
     const ToolRun run = m_host.runWithSeam(
         "[ \"$1\" = cp-target-checked ] || exit 0\n"

@@ -79,7 +79,10 @@ TEST(ToolHostileArgumentsReachTheProgramUnchanged, PackagePathArrivesAsGiven)
     const QString path = host.path(package);
     host.run({QStringLiteral("install"), path});
     ASSERT_EQ(host.recordedRuns(QStringLiteral("installer")).size(), 1);
-    EXPECT_EQ(host.recordedRuns(QStringLiteral("installer"))[0].at(4), path);
+    // Through the volume's descriptor, the package's own name unchanged.
+    const QString given = host.recordedRuns(QStringLiteral("installer"))[0].at(4);
+    EXPECT_TRUE(given.startsWith(QStringLiteral("/proc/self/fd/"))) << given.toStdString();
+    EXPECT_TRUE(given.endsWith(QStringLiteral("/p $(x) `y`.pkg"))) << given.toStdString();
 }
 
 } // namespace

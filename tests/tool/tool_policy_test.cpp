@@ -2,6 +2,8 @@
 // one "ERROR - " line and status 2, logged, and leaves the host root exactly as it was.
 #include "tool_host.h"
 
+#include "support/own_job_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -30,6 +32,8 @@ struct PolicyCase {
     const char* othersFolder = nullptr;
     // What the refusal must say.
     const char* reason = nullptr;
+    // A folder made writable by every account before the run.
+    const char* openToAll = nullptr;
 };
 
 // An account that is neither root nor the caller; no account needs to exist to own a folder.
@@ -66,9 +70,7 @@ protected:
                                  "R/Library/LaunchDaemons/com.other.job.plist", "R/private/etc/secret",
                                  "R/private/etc/samba3-3.6.25.dmg"})
             write(file, secret + ' ' + file);
-        write(kJobTemp, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                        "<key>Label</key><string>org.samba.smbd</string>"
-                        "<key>Program</key><string>/opt/local/sbin/smbd</string></dict></plist>\n");
+        write(kJobTemp, test_support::ownJobFile("org.samba.smbd", m_host.root()));
         QFile::setPermissions(at(kTempFolder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         link("R/private/etc/secret", "R/private/tmp/com.example.velmo.save.Ab12Cd/link");
         link("R/private/etc/secret", "R/Library/LaunchDaemons/org.samba.nmbd.plist");
@@ -84,6 +86,8 @@ protected:
             ASSERT_EQ(::chown(QFile::encodeName(at(folder)).constData(), kOtherAccount, kOtherAccount), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(at(folder)).constData(), 0755), 0);
         }
+        if (const char* folder = GetParam().openToAll)
+            ASSERT_EQ(::chmod(QFile::encodeName(at(folder)).constData(), 0777), 0);
     }
     void TearDown() override
     {
@@ -176,6 +180,8 @@ const PolicyCase kCases[] = {
     {"StopOwnJob", {"stop", "org.samba.smbd"}, 0},
     {"RemoveOwnJob", {"remove", "org.samba.nmbd"}, 0},
     {"UnloadOwnJobFile", {"unload", "-w", "/Library/LaunchDaemons/org.samba.nmbd.plist"}, 0},
+    {"UninstallerRemovesAJobFile", {"rm", "-f", kSmbdJob}, 0},
+    {"UninstallerRemovesAPackage", {"pkgDelete", "org.macports.zlib"}, 0},
     // What the tool allows beyond them.
     {"CopyIntoOwnJobFile", {"cp", "-f", kJobTemp, kSmbdJob}, 0},
 
@@ -202,6 +208,25 @@ const PolicyCase kCases[] = {
     {"CpOntoLink", {"cp", "-fv", kTemp, "R/Library/LaunchDaemons/org.samba.nmbd.plist"}, 2},
     // Options and arguments smuggled in.
     {"RmRecursive", {"rm", "-rf", kSmbdJob}, 2},
+    {"RmAlone", {"rm"}, 2},
+    {"RmForceAlone", {"rm", "-f"}, 2, nullptr, nullptr, "rm takes -f and one or more of the files Velmo removes"},
+    {"RmWithoutForce", {"rm", kSmbConf}, 2},
+    {"RmOptionsTogether", {"rm", "-vf", kSmbConf}, 2, nullptr, nullptr, "rm refuses the option \"-vf\""},
+    {"RmOptionsApart", {"rm", "-f", "-v", "-ffvv", kSmbConf}, 2},
+    {"RmSameFileTwice", {"rm", "-f", kSmbConf, kSmbConf}, 2},
+    {"CpVerboseOnly", {"cp", "-v", kTemp, kSmbConf}, 2},
+    {"CpOptionsApart", {"cp", "-f", "-v", kTemp, kSmbConf}, 2},
+    {"PkgDeleteSecondReceipt", {"pkgDelete", "org.macports.zlib", "org.macports.popt"}, 2, nullptr, nullptr,
+     "pkgDelete takes one receipt identifier"},
+    {"PkgDeleteRemoveEverything", {"pkgDelete", "org.macports.zlib", "-rf", "/"}, 2},
+    {"PkgDeleteOtherReceipt", {"pkgDelete", "com.other.package"}, 2, nullptr, nullptr,
+     "not one of the packages Velmo removes"},
+    {"ConsoleWithWords", {"-i", "extra", "words"}, 2, nullptr, nullptr, "-i takes no argument"},
+    // A caller's text never makes a line of its own, and the length is refused for its length.
+    {"UserNameWithLineBreak", {"userPass", "x\nERROR - fake"}, 2, nullptr, nullptr, "\"x\\nERROR - fake\""},
+    {"UserNameWithControl", {"delUser", "x\x1b[2J"}, 2, nullptr, nullptr, "\"x\\x1b[2J\""},
+    {"UserNameTooLong", {"delUser", QString(65, u'a')}, 2, nullptr, nullptr, "is longer than 64 bytes"},
+    {"LaunchctlWordWithLineBreak", {"x\nERROR - fake"}, 2, nullptr, nullptr, "\"x\\nERROR - fake\""},
     {"CpTargetDirectory", {"cp", "-fv", "--target-directory=R/private/etc", kTemp}, 2},
     {"CpExtraArgument", {"cp", "-fv", kTemp, kSmbConf, kSmbdJob}, 2},
     {"StopExtraArgument", {"stop", "org.samba.smbd", "com.other.job"}, 2},
@@ -218,6 +243,17 @@ const PolicyCase kCases[] = {
      "its folder is owned by another account"},
     {"CpIntoFolderOfAnotherAccount", {"cp", "-f", kJobTemp, kSmbdJob}, 2, nullptr, "R/Library/LaunchDaemons",
      "its folder is owned by another account"},
+    // Every folder on the way counts: another account could swap the folder below it.
+    {"RmBelowAFolderOfAnotherAccount", {"rm", "-f", kSmbConf}, 2, nullptr, "R/opt/local",
+     "/opt/local\" on its way is owned by another account"},
+    {"RmBelowAFolderWritableByAll", {"rm", "-f", kSmbdJob}, 2, nullptr, nullptr,
+     "/Library\" on its way is writable by others than its owner", "R/Library"},
+    {"CpBelowAFolderOfAnotherAccount", {"cp", "-f", kJobTemp, kSmbdJob}, 2, nullptr, "R/Library",
+     "/Library\" on its way is owned by another account"},
+    {"InstallBelowAFolderOfAnotherAccount", {"install", kPackage}, 2, nullptr, "R/Volumes",
+     "/Volumes\" on its way is owned by another account"},
+    {"InstallFromAVolumeWritableByAll", {"install", kPackage}, 2, nullptr, nullptr,
+     "its folder is writable by others than its owner", "R/Volumes/Samba"},
     {"SubmitAJob", {"submit", "-l", "x", "--", "/bin/sh", "-c", "touch R/private/tmp/pwned"}, 2},
     // The installer's package: only the one on the attached volume.
     {"InstallThePackageOnTheVolume", {"install", kPackage}, 0},
@@ -246,6 +282,7 @@ struct InputCase {
     const char* name;
     QStringList line;
     QByteArray input;
+    const char* reason = nullptr;
 };
 
 void PrintTo(const InputCase& c, std::ostream* os)
@@ -262,6 +299,9 @@ TEST_P(ToolRefusedInput, RunsNothing)
     EXPECT_EQ(run.status, 2) << run.out.constData();
     EXPECT_TRUE(run.out.startsWith("ERROR - ")) << run.out.constData();
     EXPECT_EQ(run.out.count('\n'), 1) << run.out.constData();
+    if (GetParam().reason) {
+        EXPECT_TRUE(run.out.contains(GetParam().reason)) << run.out.constData();
+    }
     EXPECT_TRUE(host.recordedRuns(QStringLiteral("smbpasswd")).isEmpty()) << "smbpasswd ran";
     EXPECT_TRUE(host.recordedRuns(QStringLiteral("launchctl")).isEmpty()) << "launchctl ran";
     ASSERT_FALSE(host.logLines().isEmpty());
@@ -273,7 +313,10 @@ const InputCase kInputCases[] = {
     {"EmptyPassword", {"addUser", "someone"}, "\n"},
     {"PasswordWithNul", {"userPass", "someone"}, QByteArray("secret\0tail\n", 12)},
     {"PasswordLongerThanSmbpasswdReads", {"userPass", "someone"}, QByteArray(256, 'p') + '\n'},
-    {"EndlessPasswordLine", {"addUser", "someone"}, QByteArray(1024 * 1024, 'p')},
+    {"EndlessPasswordLine", {"addUser", "someone"}, QByteArray(1024 * 1024, 'p'), "the password is longer than"},
+    {"PasswordLongerThanTheLineRead", {"userPass", "someone"}, QByteArray(5000, 'p') + '\n',
+     "the password is longer than"},
+    {"NoPasswordLine", {"userPass", "someone"}, {}, "needs the password as one line on standard input"},
     {"EndlessConsoleLine", {"-i"}, QByteArray(8 * 1024 * 1024, 't')},
 };
 

@@ -1,5 +1,5 @@
 // pkgDelete: a package installed by the stand-in installer is removed by its receipt, the file list
-// walked backwards in the host root.
+// walked backwards in the host root. pkgDelete takes only the receipts of the packages Velmo removes.
 #include "tool_host.h"
 
 #include <QDir>
@@ -14,7 +14,7 @@ namespace {
 TEST(ToolRemoval, RemovesTheReceiptsFilesInReverseOrderAndForgetsIt)
 {
     ToolHost host;
-    const QString package = host.makePackage(QStringLiteral("/Volumes/Test"), QStringLiteral("org.velmo.removal"),
+    const QString package = host.makePackage(QStringLiteral("/Volumes/Test"), QStringLiteral("org.macports.zlib"),
         {{QStringLiteral("opt/local/vtest/bin/tool"), "x"},
          {QStringLiteral("opt/local/vtest/share/name with blank"), "x"},
          {QStringLiteral("opt/local/vtest/gone"), "x"}});
@@ -25,7 +25,7 @@ TEST(ToolRemoval, RemovesTheReceiptsFilesInReverseOrderAndForgetsIt)
     host.writeFile(QStringLiteral("/opt/local/vtest/share/foreign"), "not in the receipt");
     QFile::remove(host.path(QStringLiteral("/opt/local/vtest/gone")));
 
-    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.velmo.removal")});
+    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.macports.zlib")});
     EXPECT_EQ(run.status, 0);
     const QByteArray expected =
         "LINES:9\n"
@@ -40,20 +40,20 @@ TEST(ToolRemoval, RemovesTheReceiptsFilesInReverseOrderAndForgetsIt)
         "DIR:/opt/local/vtest\n"
         "DIR:/opt/local\n"
         "DIR:/opt\n"
-        "Forgot package 'org.velmo.removal' on '/'.\n";
+        "Forgot package 'org.macports.zlib' on '/'.\n";
     EXPECT_EQ(run.out, expected);
     EXPECT_FALSE(QFileInfo::exists(host.path(QStringLiteral("/opt/local/vtest/bin"))));
     EXPECT_FALSE(QFileInfo(host.path(QStringLiteral("/opt/local/vtest/link"))).isSymLink());
     // A folder that still holds something foreign stays, and so do the folders above it.
     EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/opt/local/vtest/share/foreign"))));
-    EXPECT_FALSE(QFileInfo::exists(host.path(QStringLiteral("/private/var/db/receipts/org.velmo.removal.plist"))));
+    EXPECT_FALSE(QFileInfo::exists(host.path(QStringLiteral("/private/var/db/receipts/org.macports.zlib.plist"))));
 }
 
 TEST(ToolRemoval, UnknownReceiptGivesLinesZeroAndThePkgutilMessages)
 {
     ToolHost host;
-    const ToolRun run = host.run({QStringLiteral("PKGDELETE"), QStringLiteral("org.velmo.unknown")});
-    EXPECT_TRUE(run.out.startsWith("No receipt for 'org.velmo.unknown' found at '/'.\nLINES:0\n")
+    const ToolRun run = host.run({QStringLiteral("PKGDELETE"), QStringLiteral("org.macports.expat")});
+    EXPECT_TRUE(run.out.startsWith("No receipt for 'org.macports.expat' found at '/'.\nLINES:0\n")
                 || run.out.startsWith("LINES:0\n")) << run.out.constData();
     EXPECT_EQ(run.out.count("DIR:") + run.out.count("FILE:"), 0);
 }
@@ -90,18 +90,18 @@ TEST_P(ToolHostileReceipt, IsRefusedWhole)
     ToolHost host;
     host.writeFile(QStringLiteral("/opt/vtest/mine"), "the package's");
     host.writeFile(QStringLiteral("/private/etc/secret"), "secret");
-    writeReceipt(host, QStringLiteral("org.velmo.hostile"),
+    writeReceipt(host, QStringLiteral("org.macports.popt"),
                  {QStringLiteral("opt"), QStringLiteral("opt/vtest"), QStringLiteral("opt/vtest/mine"),
                   QString::fromUtf8(GetParam().entry).replace(QStringLiteral("R/"), host.root() + u'/')});
 
-    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.velmo.hostile")});
+    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.macports.popt")});
     EXPECT_EQ(run.status, 2) << run.out.constData();
-    EXPECT_TRUE(run.out.startsWith("ERROR - pkgDelete refuses org.velmo.hostile: ")) << run.out.constData();
+    EXPECT_TRUE(run.out.startsWith("ERROR - pkgDelete refuses org.macports.popt: ")) << run.out.constData();
     EXPECT_EQ(run.out.count('\n'), 1);
     EXPECT_TRUE(host.logLines().last().startsWith(QStringLiteral("1001 WRAPPER-REFUSED: pkgDelete refuses")));
     EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/opt/vtest/mine"))));
     EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/private/etc/secret"))));
-    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/private/var/db/receipts/org.velmo.hostile.plist"))));
+    EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/private/var/db/receipts/org.macports.popt.plist"))));
 }
 
 const HostileReceipt kHostileReceipts[] = {
@@ -130,10 +130,10 @@ TEST(ToolRemoval, ALinkOnTheWayIsNotFollowed)
     QDir().mkpath(host.path(QStringLiteral("/opt/vtest")));
     QFile::link(host.path(QStringLiteral("/private/etc")), host.path(QStringLiteral("/opt/vtest/in-root")));
     QFile::link(outside.path(), host.path(QStringLiteral("/opt/vtest/out-of-root")));
-    writeReceipt(host, QStringLiteral("org.velmo.links"),
+    writeReceipt(host, QStringLiteral("org.macports.gettext"),
                  {QStringLiteral("opt/vtest/in-root/secret"), QStringLiteral("opt/vtest/out-of-root/secret")});
 
-    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.velmo.links")});
+    const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.macports.gettext")});
     EXPECT_EQ(run.status, 0) << run.out.constData();
     EXPECT_TRUE(run.out.startsWith("LINES:2\nFILE:/opt/vtest/out-of-root/secret\n")) << run.out.constData();
     EXPECT_EQ(run.out.count("cannot remove"), 2) << run.out.constData();
@@ -148,13 +148,13 @@ TEST(ToolRemoval, AFolderSwappedForALinkDuringTheWalkIsNotFollowed)
     ToolHost host;
     host.writeFile(QStringLiteral("/opt/vtest/secret"), "the package's");
     host.writeFile(QStringLiteral("/private/etc/secret"), "secret");
-    writeReceipt(host, QStringLiteral("org.velmo.swap"),
+    writeReceipt(host, QStringLiteral("org.macports.ncurses"),
                  {QStringLiteral("opt"), QStringLiteral("opt/vtest"), QStringLiteral("opt/vtest/secret")});
     const ToolRun run = host.runWithSeam(
         "[ \"$1\" = pkgDelete-listed ] || exit 0\n"
         "mv \"$VELMO_ROOT/opt/vtest\" \"$VELMO_ROOT/opt/vtest.moved\"\n"
         "ln -s \"$VELMO_ROOT/private/etc\" \"$VELMO_ROOT/opt/vtest\"\n",
-        {QStringLiteral("pkgDelete"), QStringLiteral("org.velmo.swap")});
+        {QStringLiteral("pkgDelete"), QStringLiteral("org.macports.ncurses")});
     EXPECT_EQ(run.status, 0) << run.out.constData();
     EXPECT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/private/etc/secret")))) << run.out.constData();
     ASSERT_TRUE(QFileInfo::exists(host.path(QStringLiteral("/opt/vtest.moved/secret")))) << "the swap was made";

@@ -1,6 +1,7 @@
 // The tool started as the windows start it, by an administrator who is not root: through the
 // authorization service and the real sudo, under a rule that needs the password and under one that
 // does not. The Samba account gets the password written to the tool's input, never the administrator's.
+// rm through sudo takes the calling administrator's folders and refuses a second account's.
 #include "tool_host.h"
 
 #include "service/run_authenticated.h"
@@ -9,6 +10,9 @@
 #include "support/sudo_account.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -89,5 +93,44 @@ INSTANTIATE_TEST_SUITE_P(Rules, ToolThroughSudo,
     ::testing::Values(RuleCase{"PasswordNeeded", {test_support::kRuleNeedingPassword}},
                       RuleCase{"NoPasswordNeeded", {test_support::kRuleNeedingPassword, test_support::kRuleWithoutPassword}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// rm as the uninstaller sends it, through the real sudo: a folder of the way that is the calling
+// administrator's passes, one of a second account does not, and its file stays.
+TEST(ToolThroughSudoRm, TakesTheCallersFoldersAndRefusesASecondAccounts)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make the accounts";
+    ToolHost host;
+    UnixAccount second;
+    ASSERT_TRUE(second.made());
+    test_support::SudoAccount administrator({test_support::kRuleWithoutPassword});
+    ASSERT_TRUE(administrator.made());
+    const test_support::ReachableCopy tool(ToolHost::tool());
+    ASSERT_FALSE(tool.path().isEmpty());
+    const QString smbConf = host.path(QStringLiteral("/opt/local/etc/samba3/smb.conf"));
+
+    struct Case {
+        const char* name;
+        QString owner;
+        bool removed;
+    };
+    for (const Case& c : {Case{"the caller's", administrator.name(), true}, Case{"a second account's", second.name(), false}}) {
+        SCOPED_TRACE(c.name);
+        host.writeFile(QStringLiteral("/opt/local/etc/samba3/smb.conf"), "x");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/chown"), {c.owner, host.path(QStringLiteral("/opt/local"))}), 0);
+        const QByteArray out = administrator.run(
+            QStringLiteral("/usr/bin/sudo"),
+            {QStringLiteral("-n"), QStringLiteral("/usr/bin/env"), QStringLiteral("VELMO_ROOT=") + host.root(),
+             tool.path(), QStringLiteral("rm"), QStringLiteral("-f"), smbConf},
+            {});
+        EXPECT_EQ(QFileInfo::exists(smbConf), !c.removed) << out.constData();
+        if (c.removed) {
+            EXPECT_TRUE(out.isEmpty()) << out.constData();
+        } else {
+            EXPECT_TRUE(out.startsWith("ERROR - rm refuses ")) << out.constData();
+            EXPECT_TRUE(out.contains("/opt/local\" on its way is owned by another account")) << out.constData();
+        }
+    }
+}
 
 } // namespace

@@ -1,7 +1,12 @@
 // sudo's askpass program: sudo runs it (as the user, with only its standard descriptors) when a rule
 // needs the password. It takes the password from the Velmo process that started this sudo, over the
-// socket named by VELMO_ASKPASS_SOCKET, and prints it for sudo on standard output. It never reads its
-// standard input: that is the privileged command's.
+// socket named by VELMO_ASKPASS_SOCKET (answering the channel's question first, so that it knows this
+// very process holds the connection), and prints it for sudo on standard output. It never reads its
+// standard input: that is the privileged command's. It is not dumpable, and the password's buffer is
+// wiped before it exits.
+#include "platform/askpass_protocol.h"
+#include "platform/secret_memory.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +22,7 @@ constexpr size_t kLongestLine = 4096;
 
 int fail(char* buffer, size_t size)
 {
-    std::memset(buffer, 0, size);
+    platform::wipeBytes(buffer, size);
     return 1;
 }
 
@@ -25,6 +30,9 @@ int fail(char* buffer, size_t size)
 
 int main()
 {
+    // No core file and no tracer of the account sees the password.
+    if (!platform::makeProcessUndumpable())
+        return 1;
     char line[kLongestLine + 1];
     const char* path = std::getenv("VELMO_ASKPASS_SOCKET");
     sockaddr_un address{};
@@ -38,6 +46,11 @@ int main()
     // Velmo answers at once or closes; a silent channel must not hold sudo.
     const timeval limit{30, 0};
     ::setsockopt(channel, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char question = 0;
+    const char answer = platform::askpass_protocol::kAnswer;
+    if (::read(channel, &question, 1) != 1 || question != platform::askpass_protocol::kQuestion
+        || ::write(channel, &answer, 1) != 1)
+        return 1;
 
     size_t length = 0;
     for (;;) {
@@ -62,6 +75,6 @@ int main()
             return fail(line, sizeof line);
         written += size_t(n);
     }
-    std::memset(line, 0, sizeof line);
+    platform::wipeBytes(line, sizeof line);
     return 0;
 }

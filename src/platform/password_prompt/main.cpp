@@ -1,6 +1,9 @@
 // VelmoPasswordPrompt: asks for the administrator password on behalf of Velmo's authorization service.
 // Prints the password on standard output and exits with 0, or exits with 1 when cancelled. Velmo
-// waits for it without running an event loop of its own, as for a system dialog.
+// waits for it without running an event loop of its own, as for a system dialog. It is not dumpable,
+// and the copies of the password it makes are wiped.
+
+#include "platform/secret_memory.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,12 +13,16 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    // No core file and no tracer of the account sees the password.
+    if (!platform::makeProcessUndumpable())
+        return 2;
     QApplication app(argc, argv);
 
     QDialog dialog;
@@ -42,9 +49,25 @@ int main(int argc, char** argv)
 
     if (dialog.exec() != QDialog::Accepted)
         return 1;
-    const QByteArray typed = password->text().toUtf8() + '\n';
-    std::fwrite(typed.constData(), 1, size_t(typed.size()), stdout);
-    std::fflush(stdout);
-    password->clear();
+    // Setting the text drops the field's buffer and its undo history: the copy taken is then the only
+    // one, and is wiped in place.
+    QString text = password->text();
+    password->setText(QString());
+    QByteArray utf8 = text.toUtf8();
+    platform::wipeBytes(text.data(), size_t(text.size()) * sizeof(QChar));
+    platform::SecretBytes line(size_t(utf8.size()) + 1);
+    std::memcpy(line.data(), utf8.constData(), size_t(utf8.size()));
+    line.data()[utf8.size()] = '\n';
+    platform::wipeBytes(utf8.data(), size_t(utf8.size()));
+    // Written straight to the pipe: no stream buffer keeps a copy.
+    size_t written = 0;
+    while (written < line.view().size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, line.view().data() + written, line.view().size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 2;
+        written += size_t(n);
+    }
     return 0;
 }

@@ -1,0 +1,216 @@
+#include "own_job_files.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <string_view>
+#include <strings.h>
+
+namespace ownjobs {
+
+namespace {
+
+const char kPortOption[] = "--port=";
+
+std::string underHostRoot(std::string root, const std::string& macPath)
+{
+    while (!root.empty() && root.back() == '/')
+        root.pop_back();
+    return root + macPath;
+}
+
+// "--port=N", N a port number written as a port is written: digits, no leading zero, 1 to 65535.
+bool isPortWord(const std::string& word)
+{
+    if (word.compare(0, std::strlen(kPortOption), kPortOption) != 0)
+        return false;
+    const std::string digits = word.substr(std::strlen(kPortOption));
+    if (digits.empty() || digits.size() > 5 || digits.front() == '0'
+        || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return std::stoul(digits) <= 65535;
+}
+
+// A text of the file as a refusal shows it: printable ASCII on one line, not overly long.
+std::string shown(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text.substr(0, 80))
+        out += c >= 0x20 && c < 0x7f && c != '"' ? c : '?';
+    return out + (text.size() > 80 ? "...\"" : "\"");
+}
+
+bool isBlank(const char* text)
+{
+    return std::string_view(text).find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool named(pugi::xml_node node, const char* name)
+{
+    return std::strcmp(node.name(), name) == 0;
+}
+
+// The elements in `node`, or why it holds something else: text, a comment, CDATA or a processing
+// instruction, which one reader of property lists may skip and another may not.
+std::string childElements(pugi::xml_node node, std::vector<pugi::xml_node>& elements)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            elements.push_back(child);
+        else if (child.type() != pugi::node_pcdata || !isBlank(child.value()))
+            return "<" + std::string(node.name()) + "> holds text, a comment or an instruction besides its elements";
+    }
+    return {};
+}
+
+// As childElements, for a node that takes no attribute either.
+std::string elementsIn(pugi::xml_node node, std::vector<pugi::xml_node>& elements)
+{
+    if (node.first_attribute())
+        return "<" + std::string(node.name()) + "> has an attribute";
+    return childElements(node, elements);
+}
+
+// The text of a <key> or <string>: nothing in it but one run of text.
+bool textOf(pugi::xml_node node, std::string& text)
+{
+    const pugi::xml_node only = node.first_child();
+    if (node.first_attribute() || (only && (only.type() != pugi::node_pcdata || only.next_sibling())))
+        return false;
+    text = only ? only.value() : "";
+    return true;
+}
+
+// Why the document around the <plist> is not a plain one, or empty; `plist` is set when it is.
+std::string plistElementOf(const pugi::xml_document& document, pugi::xml_node& plist)
+{
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        switch (node.type()) {
+        case pugi::node_element:
+            if (plist || !named(node, "plist"))
+                return "it is no property list";
+            plist = node;
+            break;
+        case pugi::node_declaration:
+            for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+                const std::string_view name = attribute.name();
+                if (name == "encoding" ? strcasecmp(attribute.value(), "UTF-8") != 0
+                                       : name != "version" && name != "standalone")
+                    return "its XML declaration is not plain UTF-8";
+            }
+            break;
+        case pugi::node_doctype:
+            if (std::strchr(node.value(), '['))
+                return "its DOCTYPE declares entities";
+            break;
+        case pugi::node_pcdata:
+            if (!isBlank(node.value()))
+                return "it is no property list";
+            break;
+        default:
+            return "it holds a comment, CDATA or a processing instruction";
+        }
+    }
+    return plist ? std::string() : "it is no property list";
+}
+
+std::string argumentsMismatch(pugi::xml_node array, const JobDescription& job, const std::string& hostRoot)
+{
+    if (!named(array, "array"))
+        return "its ProgramArguments is no array";
+    std::vector<pugi::xml_node> items;
+    if (const std::string problem = elementsIn(array, items); !problem.empty())
+        return problem;
+    const std::vector<std::string> expected = programArguments(job, hostRoot, 0);
+    if (items.size() != expected.size())
+        return "its ProgramArguments hold " + std::to_string(items.size()) + " words, the job's "
+               + std::to_string(expected.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string word;
+        if (!named(items[i], "string") || !textOf(items[i], word))
+            return "its ProgramArguments word " + std::to_string(i + 1) + " is no plain string";
+        const std::string at = "its ProgramArguments word " + std::to_string(i + 1) + ", " + shown(word);
+        if (job.takesPort && expected[i].compare(0, std::strlen(kPortOption), kPortOption) == 0) {
+            if (!isPortWord(word))
+                return at + ", is not " + kPortOption + "N with N a port number";
+        } else if (word != expected[i]) {
+            return at + ", is not the job's " + shown(expected[i]);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+const JobDescription* jobOfLabel(const std::string& label)
+{
+    for (const JobDescription* job : {&kSmbdJob, &kNmbdJob}) {
+        if (label == job->label)
+            return job;
+    }
+    return nullptr;
+}
+
+std::string jobFilePath(const JobDescription& job)
+{
+    return std::string(kJobFolder) + '/' + job.label + ".plist";
+}
+
+std::vector<std::string> programArguments(const JobDescription& job, const std::string& hostRoot, int port)
+{
+    std::vector<std::string> words{job.program, "-F", "--no-process-group"};
+    if (job.takesPort)
+        words.push_back(kPortOption + std::to_string(port));
+    words.push_back("--configfile=" + underHostRoot(hostRoot, kSmbConf));
+    return words;
+}
+
+std::string jobFileMismatch(const std::string& contents, const JobDescription& job, const std::string& hostRoot)
+{
+    if (contents.find('\0') != std::string::npos)
+        return "it is no property list";
+    pugi::xml_document document;
+    // Every kind of node is kept, so that none passes unseen; texts are kept as they are written.
+    const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_comments | pugi::parse_pi
+                             | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_ws_pcdata;
+    if (!document.load_buffer(contents.data(), contents.size(), options, pugi::encoding_utf8))
+        return "it is no property list";
+    pugi::xml_node plist;
+    if (const std::string problem = plistElementOf(document, plist); !problem.empty())
+        return problem;
+    for (pugi::xml_attribute attribute = plist.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (std::string_view(attribute.name()) != "version" || std::string_view(attribute.value()) != "1.0")
+            return "<plist> has an attribute other than version=\"1.0\"";
+    }
+    std::vector<pugi::xml_node> top;
+    if (const std::string problem = childElements(plist, top); !problem.empty())
+        return problem;
+    if (top.size() != 1 || !named(top.front(), "dict"))
+        return "it holds no single dictionary";
+
+    std::vector<pugi::xml_node> entries;
+    if (const std::string problem = elementsIn(top.front(), entries); !problem.empty())
+        return problem;
+    pugi::xml_node label, arguments;
+    for (size_t i = 0; i < entries.size(); i += 2) {
+        std::string key;
+        if (!named(entries[i], "key") || !textOf(entries[i], key) || i + 1 == entries.size())
+            return "its dictionary is not made of keys and values";
+        pugi::xml_node* slot = key == "Label" ? &label : key == "ProgramArguments" ? &arguments : nullptr;
+        if (!slot)
+            return "its key " + shown(key) + " is not one of the job's";
+        if (*slot)
+            return "its key " + shown(key) + " is given twice";
+        *slot = entries[i + 1];
+    }
+    if (!label)
+        return "it has no Label";
+    std::string labelText;
+    if (!named(label, "string") || !textOf(label, labelText) || labelText != job.label)
+        return "its Label is not " + shown(job.label);
+    if (!arguments)
+        return "it has no ProgramArguments";
+    return argumentsMismatch(arguments, job, hostRoot);
+}
+
+} // namespace ownjobs
