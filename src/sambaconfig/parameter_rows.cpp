@@ -113,8 +113,16 @@ void ShareRowMaker::forEachOwnValue(const QString& section, const QList<platform
         for (const OwnValue& value : *own)
             replace(value.row, value.value);
     // The share dictionary's values win, unchanged (an empty one too).
+    // A share's keys mostly spell their section alike: its form is made once for each spelling.
+    QStringView spelling;
+    bool ofThisShare = false;
     for (const auto& entry : shareEntries) {
-        if (stores::sectionName(stores::sectionOfKey(entry.key)) != name)
+        const QStringView keySection = stores::sectionOfKey(entry.key);
+        if (keySection.isNull() || keySection != spelling) {
+            spelling = keySection;
+            ofThisShare = stores::sectionName(keySection) == name;
+        }
+        if (!ofThisShare)
             continue;
         const auto row = m_rowOf.constFind(stores::parameterOfKey(entry.key).toString().toCaseFolded());
         if (row != m_rowOf.cend())
