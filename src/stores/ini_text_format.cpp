@@ -111,26 +111,28 @@ bool sectionBefore(const SectionToWrite& a, const SectionToWrite& b)
 void putCopiedSectionsFirst(std::vector<SectionToWrite>& sections, const QList<platform::Dictionary::Entry>& model)
 {
     const qsizetype count = qsizetype(sections.size());
+    const auto isCopy = [](const KeyToWrite& k) {
+        return trimmedSambaBlanks(k.parameter).compare(QLatin1String("copy"), Qt::CaseInsensitive) == 0;
+    };
+    if (std::none_of(sections.cbegin(), sections.cend(), [&](const SectionToWrite& s) {
+            return !s.global && std::any_of(s.keys.cbegin(), s.keys.cend(), isCopy);
+        }))
+        return;
     QHash<QString, qsizetype> at;
     for (qsizetype i = 0; i < count; ++i)
         at.insert(sections[i].header.text, i);
     std::vector<qsizetype> sourceOf(sections.size(), -1);
-    bool copies = false;
     for (qsizetype i = 0; i < count; ++i) {
         if (sections[i].global)
             continue;
         for (const KeyToWrite& k : sections[i].keys) {
-            if (trimmedSambaBlanks(k.parameter).compare(QLatin1String("copy"), Qt::CaseInsensitive) != 0)
+            if (!isCopy(k))
                 continue;
             const auto source = at.constFind(sectionName(trimmedSambaBlanks(model.at(k.index).value.toString())));
-            if (source != at.cend() && *source != i) {
+            if (source != at.cend() && *source != i)
                 sourceOf[i] = *source;
-                copies = true;
-            }
         }
     }
-    if (!copies)
-        return;
     // Each section goes after the chain of sources it copies from, walked without recursion (a chain
     // may be long); a section met again on its own chain (a loop, which Samba refuses) stops it.
     enum : char { Waiting, OnChain, Placed };
