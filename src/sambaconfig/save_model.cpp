@@ -39,7 +39,7 @@ QSet<QString> booleanParameters(const platform::Dictionary* catalogue)
     if (catalogue) {
         for (const auto& entry : catalogue->entries())
             if (isBooleanType(entry.value.toString()))
-                booleans.insert(parameterOfKey(entry.key).toCaseFolded());
+                booleans.insert(stores::parameterOfKey(entry.key).toString().toCaseFolded());
     }
     return booleans;
 }
@@ -251,7 +251,7 @@ QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue)
             continue;
         const qsizetype end = descriptor.indexOf(u')', at);
         const QStringView of = QStringView(descriptor).mid(at + kMark.size(), end < 0 ? -1 : end - at - kMark.size());
-        synonyms.insert(parameterIdentity(parameterOfKey(entry.key)), parameterIdentity(of));
+        synonyms.insert(parameterIdentity(stores::parameterOfKey(entry.key)), parameterIdentity(of));
     }
     return synonyms;
 }
