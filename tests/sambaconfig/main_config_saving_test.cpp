@@ -140,6 +140,16 @@ QString sambaReads(const QString& file, const QString& section, const QString& p
         .output.trimmed();
 }
 
+// Every line of [global] as Samba reads it (testparm -sv) but those of the parameter.
+QStringList globalLinesWithout(const QString& file, const QString& parameter)
+{
+    QStringList lines = sections(platform::runShell("/usr/bin/testparm -sv " + platform::shellQuote(file) + " 2>/dev/null")
+                                     .output)["[GLOBAL]"]
+                            .split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([&](const QString& line) { return line.startsWith(u'\t' + parameter + QStringLiteral(" =")); });
+    return lines;
+}
+
 } // namespace
 
 // A default changed in the server list is [global]'s, and every share keeps what its page shows: one
@@ -168,6 +178,8 @@ TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesK
         QMap<QString, QString> before;
         for (const char* share : {"homes", "music", "docs"})
             before[share] = sambaReads(host.smbConf(), share, c.parameter);
+        const QStringList sectionsBefore = sections(normalForm(host.smbConf())).keys();
+        const QStringList globalBefore = globalLinesWithout(host.smbConf(), c.parameter);
         ListBoxPopup& server = *main->advServerConfigList;
         const int row = rowNamed(server, c.parameter);
         ASSERT_GE(row, 0);
@@ -179,6 +191,8 @@ TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesK
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
         EXPECT_EQ(sambaReads(host.smbConf(), "global", c.parameter), c.global);
+        EXPECT_EQ(sections(normalForm(host.smbConf())).keys(), sectionsBefore);
+        EXPECT_EQ(globalLinesWithout(host.smbConf(), c.parameter), globalBefore); // the rest of [global] as before
         for (const char* share : {"homes", "music", "docs"}) {
             SCOPED_TRACE(share);
             EXPECT_EQ(sambaReads(host.smbConf(), share, c.parameter), before[share]);
