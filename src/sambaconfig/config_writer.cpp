@@ -352,9 +352,15 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     std::unique_ptr<platform::ProgramAwaitingInput> firstCheck;
     if (temporary.isValid())
         firstCheck = startFirstCheck(request);
-    std::shared_ptr<const stores::classINI_FILE> defaults;
-    if (!request.sources.defaults && (defaults = sambaDefaults(request.testParmPath)))
-        request.sources.defaults = defaults->INI_Data.get();
+    // Waited for only once the model's shares are being sorted out, and asked once for this save.
+    std::optional<std::shared_ptr<const stores::classINI_FILE>> defaults;
+    if (!request.sources.defaults) {
+        request.sources.defaults = [&]() -> const platform::Dictionary* {
+            if (!defaults)
+                defaults = sambaDefaults(request.testParmPath);
+            return *defaults ? (*defaults)->INI_Data.get() : nullptr;
+        };
+    }
     std::unique_ptr<stores::classINI_FILE> model;
     QString why;
     if (temporary.isValid()) {

@@ -4,6 +4,7 @@
 #include "sambaconfig/config_reader.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
+#include "stores/store_errors.h"
 
 #include <QByteArrayList>
 #include <QHash>
@@ -39,8 +40,12 @@ Defaults askedOf(const QString& testParmPath, const QByteArrayList& environment,
         environment, limits);
     if (result.stoppedBy != platform::ShellStop::None || result.exitCode != 0 || !hasGlobalSection(result.output))
         return nullptr;
-    return stores::classINI_FILE::ofText(QStringLiteral("/dev/null"), fromFirstGlobalView(result.output),
-                                         kPlaceholderCompletion);
+    try {
+        return stores::classINI_FILE::ofText(QStringLiteral("/dev/null"), fromFirstGlobalView(result.output),
+                                             kPlaceholderCompletion);
+    } catch (const stores::StoreError&) {
+        return nullptr;
+    }
 }
 
 // The question of this testparm, asked now unless it is asked already. Called with the guard held.
