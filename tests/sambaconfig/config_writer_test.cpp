@@ -3,6 +3,7 @@
 #include "save_fixture.h"
 
 #include "platform/shell.h"
+#include "sambaconfig/samba_defaults.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -132,6 +133,21 @@ TEST(ConfigWriter, ARefusedSaveLeavesSmbConfByteForByteAndSambaAloneUnlessTestpa
         EXPECT_EQ(recorder.starts, c.stopsAndStarts ? 1 : 0); // Samba runs again as before
         EXPECT_TRUE(recorder.running);
     }
+}
+
+// A save that finds Samba's defaults unasked (none kept from a reading) asks for them itself: a value
+// that testparm's normal form leaves out, told from its default by them, is still kept.
+TEST(ConfigWriter, ASaveThatFindsSambasDefaultsUnaskedAsksForThem)
+{
+    SambaHostRoot host;
+    host.writeSmbConf(SambaHostRoot::fixtureBytes("smb.conf").replace("[global]\n", "[global]\n   smb encrypt = required\n"));
+    const QMap<QString, QString> before = fullReading(host.smbConf());
+    Window window;
+    window.load();
+    forgetSambaDefaults();
+    RecordingHost recorder;
+    EXPECT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join("\n").toStdString();
+    EXPECT_EQ(fullReading(host.smbConf()), before) << host.readSmbConf().toStdString();
 }
 
 // With no configuration known there is nothing to write: nothing is said, and Samba is left running.
