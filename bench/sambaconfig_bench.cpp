@@ -3,6 +3,7 @@
 // list and the server parameter list; and saving it (the model built, normalised by testparm, backed
 // up and copied into place by the real privileged tool, VELMO_AUTH=grant, as root). Each benchmark
 // also times, in the same run, the bare testparm runs its road makes, and reports both and their ratio.
+// The first save of a run is timed apart: it may have to ask for Samba's defaults.
 #include "bare_testparm.h"
 #include "host_files.h"
 #include "start_probe_run.h"
@@ -17,6 +18,7 @@
 #include "platform/special_folder.h"
 #include "sambaconfig/parameter_list_box.h"
 #include "sambaconfig/parameter_values.h"
+#include "sambaconfig/samba_defaults.h"
 #include "sambaconfig/save_model.h"
 #include "stores/ini_file.h"
 #include "toolbox/list_box_popup.h"
@@ -224,8 +226,9 @@ BareSave runBareSave(const QString& root, const QString& raw, const QString& nor
 // (runBareSave) in the same iteration on the configuration it writes (the same model, built and written
 // beside it before each save, untimed): bare_ms is their wall time, with testparm beside the stop as in
 // the save; ratio = road over bare. Also timed apart (not in the ratio), to show where the road's time
-// goes: the model built, checked and made text, and the window's status check alone.
-void SaveThousandShares(benchmark::State& state)
+// goes: the model built, checked and made text, and the window's status check alone. beforeEachSave
+// runs untimed right before each save.
+void timeSave(benchmark::State& state, const std::function<void()>& beforeEachSave)
 {
     MainConfig& window = *host().window;
     HostRoot realHost;
@@ -276,6 +279,7 @@ void SaveThousandShares(benchmark::State& state)
         bare.wallMs += one.wallMs;
         statusMs += msOf([&] { window.CheckSambaStatus(); });
         window.setDocumentModified(true);
+        beforeEachSave();
         state.ResumeTiming();
         roadMs += msOf([&] { window.saveSambaConfig(); });
         if (window.isDocumentModified())
@@ -298,7 +302,21 @@ void SaveThousandShares(benchmark::State& state)
     window.shareList->deleteAllRows();
     window.selectedShareDict.reset();
 }
+
+// Every save after the reading has asked for Samba's defaults.
+void SaveThousandShares(benchmark::State& state)
+{
+    timeSave(state, [] {});
+}
 BENCHMARK(SaveThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A save as the first of a run whose reading has not asked for Samba's defaults: the save asks for
+// them itself.
+void FirstSaveThousandShares(benchmark::State& state)
+{
+    timeSave(state, [] { sambaconfig::forgetSambaDefaults(); });
+}
+BENCHMARK(FirstSaveThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The window's whole start-up, from its creation to the lists filled (the instance accessor makes and
 // opens a new window), against the three bare testparm runs one reading of the configuration makes.

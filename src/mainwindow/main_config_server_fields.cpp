@@ -12,6 +12,7 @@
 #include "toolbox/translation_strings.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QValidator>
 
 namespace {
@@ -39,18 +40,23 @@ void MainConfig::populateGlobals()
     }
     // The name as Samba holds it: the field's mask is for what the user brings in, and a loaded
     // "FILE_SRV" that showed as "FILESRV" would rename the server at the first touch of the field.
-    // Without one, the server is named after the host: in capitals, cut at 15.
-    QString name = thisConf->Get(kGlobal, kNetbiosName, QString()).trimmed();
-    if (name.isEmpty())
-        name = sambaconfig::hostNetbiosName(myHostname);
+    const QString loaded = thisConf->Get(kGlobal, kNetbiosName, QString()).trimmed();
     // Filling the fields shows what is loaded: it is no edit of the user's.
     const bool modified = isDocumentModified();
     const QValidator* mask = netbiosNameF->validator();
     netbiosNameF->setValidator(nullptr);
-    netbiosNameF->setText(name);
+    if (loaded.isEmpty()) {
+        // Without one, the server is named after the host, and the field shows that name as clients
+        // see it: in capitals, cut at 15. It is Samba's default, not a setting: the configuration and
+        // the server list keep what testparm read, so a save writes no name until the user gives one.
+        const QSignalBlocker quiet(netbiosNameF);
+        netbiosNameF->setText(sambaconfig::hostNetbiosName(myHostname));
+    } else {
+        netbiosNameF->setText(loaded);
+        // Also when the text stays the same, so no change is signalled: the configuration is a new one.
+        keepInStep(*this, kNetbiosName, loaded);
+    }
     netbiosNameF->setValidator(mask);
-    // Also when the text stays the same, so no change is signalled: the configuration is a new one.
-    keepInStep(*this, kNetbiosName, name);
     descriptionF->setText(thisConf->Get(kGlobal, kServerString, QString()));
     setDocumentModified(modified);
 }

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "sambaconfig/early_reading.h"
 #include "sambaconfig/parameter_rows.h"
+#include "sambaconfig/samba_defaults.h"
 #include "stores/section_key.h"
 #include "toolbox/private_temporary_file.h"
 #include "sambaconfig/testparm_output.h"
@@ -254,6 +255,8 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     models.testParmPath = found;
     if (found.isEmpty() || !found.startsWith(u'/'))
         return LoadResult::TestparmMissing;
+    // Samba's own defaults, which a save weighs [global] against, are asked beside the reading's runs.
+    askSambaDefaults(found);
 
     LoadFiles files;
     const PrivateTemporaryFile* catalogue = files.make(QStringLiteral("catalogue"));

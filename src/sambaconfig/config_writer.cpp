@@ -10,6 +10,8 @@
 #include "sambaconfig/copied_shares.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_values.h"
+#include "sambaconfig/samba_defaults.h"
+#include "toolbox/command_word.h"
 #include "toolbox/private_temporary_file.h"
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
@@ -21,10 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <QHash>
-
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -77,7 +76,7 @@ bool loadedIncludesAny(const platform::Dictionary* loadedEffective)
     if (!loadedEffective)
         return false;
     for (const platform::Dictionary::Entry& entry : loadedEffective->entries()) {
-        if (parameterIdentity(parameterOfKey(entry.key)) == QLatin1String("include"))
+        if (parameterIdentity(stores::parameterOfKey(entry.key)) == QLatin1String("include"))
             return true;
     }
     return false;
@@ -199,7 +198,7 @@ QString firstValueNotKept(const QString& file, const QString& plain, const QStri
     const auto with = stores::classINI_FILE::ofText(file, withIncludes)->INI_Data;
     for (const auto& [one, other] : {std::pair(without, with), std::pair(with, without)}) {
         for (const platform::Dictionary::Entry& entry : one->entries()) {
-            const QString parameter = parameterOfKey(entry.key);
+            const QString parameter = stores::parameterOfKey(entry.key).toString();
             if (parameterIdentity(parameter) != QLatin1String("include") && other->text(entry.key) != entry.value.toString())
                 return QStringLiteral("\u201c%1\u201d of [%2]").arg(stores::parameterName(parameter), stores::sectionOfKey(entry.key).toString());
         }
@@ -307,26 +306,6 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
     return true;
 }
 
-// Samba's own defaults, as testparm -sv prints the [global] of an empty configuration: what a [global]
-// value is weighed against to tell whether smb.conf sets it. Asked of each testparm once: they do not
-// change while the program runs. Null when testparm does not answer.
-std::shared_ptr<const stores::classINI_FILE> sambaDefaults(const QString& testParmPath)
-{
-    static std::mutex guard;
-    static QHash<QString, std::shared_ptr<const stores::classINI_FILE>> known;
-    const std::lock_guard lock(guard);
-    if (const auto found = known.constFind(testParmPath); found != known.cend())
-        return *found;
-    const platform::ShellResult result = platform::runShell(
-        QStringLiteral("exec ") + shellQuote(testParmPath) + QStringLiteral(" -sv /dev/null 2>/dev/null"), testparmLimits());
-    if (result.stoppedBy != platform::ShellStop::None || result.exitCode != 0 || !hasGlobalSection(result.output))
-        return nullptr;
-    std::shared_ptr<const stores::classINI_FILE> defaults =
-        stores::classINI_FILE::ofText(QStringLiteral("/dev/null"), fromFirstGlobalView(result.output), kPlaceholderCompletion);
-    known.insert(testParmPath, defaults);
-    return defaults;
-}
-
 // Copies smb.conf beside T; false when it exists and cannot be copied.
 bool makeBackup(const QString& configFile, const QString& temporaryFile, QString& backupFile)
 {
@@ -361,13 +340,19 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
 {
     SaveOutcome outcome;
     SaveRequest request = given;
-    const std::shared_ptr<const stores::classINI_FILE> defaults =
-        request.sources.defaults ? nullptr : sambaDefaults(request.testParmPath);
-    if (defaults)
-        request.sources.defaults = defaults->INI_Data.get();
+    // Asked beside testparm's check, which starts below, unless the reading asked already.
+    if (!request.sources.defaults)
+        askSambaDefaults(request.testParmPath);
     // Whether to start Samba again is decided by this save alone: a True left by an earlier save must
     // not start a service the user has stopped since.
     outcome.sambaWasRunning = host.sambaRunning();
+    // Everything that can be refused without testparm is refused before Samba is stopped: a save
+    // that writes nothing leaves the server and its clients alone.
+    const auto refuse = [&](const QString& why) {
+        platform::systemLog(platform::kLogError, QStringLiteral("smb.conf not saved: ") + why);
+        host.showMessage(savingFailed(why));
+        return outcome;
+    };
 
     // T lives until the tool has copied it, then goes; its folder keeps the backup copy only. The
     // model is built on it before anything else, so that its values can be checked first.
@@ -376,6 +361,15 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     std::unique_ptr<platform::ProgramAwaitingInput> firstCheck;
     if (temporary.isValid())
         firstCheck = startFirstCheck(request);
+    // Waited for only once the model's shares are being sorted out, and asked once for this save.
+    std::optional<std::shared_ptr<const stores::classINI_FILE>> defaults;
+    if (!request.sources.defaults) {
+        request.sources.defaults = [&]() -> const platform::Dictionary* {
+            if (!defaults)
+                defaults = sambaDefaults(request.testParmPath);
+            return *defaults ? (*defaults)->INI_Data.get() : nullptr;
+        };
+    }
     std::unique_ptr<stores::classINI_FILE> model;
     QString why;
     if (temporary.isValid()) {
@@ -390,22 +384,15 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     // testparm reads a value of the wrong type as 0 without a word: such a value never reaches it.
     // Only what is written is checked.
     if (model) {
-        if (const QString problem = firstValueTypeProblem(*model->INI_Data, request.sources.catalogue); !problem.isEmpty()) {
-            host.showMessage(savingFailed(problem));
-            return outcome;
-        }
-        if (const QString problem = firstMissingCopySource(request.sources.shares); !problem.isEmpty()) {
-            host.showMessage(savingFailed(problem));
-            return outcome;
-        }
+        if (const QString problem = firstValueTypeProblem(*model->INI_Data, request.sources.catalogue); !problem.isEmpty())
+            return refuse(problem);
+        if (const QString problem = firstMissingCopySource(request.sources.shares); !problem.isEmpty())
+            return refuse(problem);
     }
     if (request.configFile.isEmpty()) {
         // No configuration was ever loaded (the program quits before that), so there is nothing to
-        // write and nothing to tell: smb.conf stays as it is.
-        host.stopSamba();
+        // write and nothing to tell: smb.conf and Samba stay as they are.
         platform::systemLog(platform::kLogError, QStringLiteral("smb.conf not saved: no configuration file is known."));
-        if (outcome.sambaWasRunning)
-            host.startSamba();
         return outcome;
     }
 
@@ -418,33 +405,30 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         why = QStringLiteral("No temporary file could be made.");
     else if (model && ownConfiguration(request, own, ownText, why))
         written = writeFirstForm(request, own, ownText, *model, temporary, first, why);
+    if (!written)
+        return refuse(why);
     // testparm's check of T and the stop of Samba need nothing of each other (smb.conf is replaced
     // only once both have ended): testparm runs on a thread of its own while the service stops.
     FirstCheck check;
-    std::jthread checking; // joined however the stop ends
-    if (written)
-        checking = std::jthread([&] {
-            check.accepted = normalFormFrom(request, temporary.path(), firstCheck->finish(first.raw), check.normal, check.why);
-        });
+    std::jthread checking([&] { // joined however the save ends
+        check.accepted = normalFormFrom(request, temporary.path(), firstCheck->finish(first.raw), check.normal, check.why);
+    });
+    // The backup copy too is made while testparm runs, before the stop, and removed again when the
+    // save goes no further.
+    if (!makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile))
+        return refuse(QStringLiteral("Cannot copy ") + request.configFile + QStringLiteral(" to ") + outcome.backupFile);
     host.stopSamba();
     model.reset(); // T holds what it was for; freeing its entries takes a few milliseconds, done meanwhile
-    // The backup copy too is made while testparm runs, and removed again when the save goes no further.
-    const bool backedUp = written && makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile);
-    if (checking.joinable())
-        checking.join();
-    bool ready = written && normaliseConfiguration(request, first, check, temporary, normalised, why);
-    if (ready && !backedUp) {
-        why = QStringLiteral("Cannot copy ") + request.configFile + QStringLiteral(" to ") + outcome.backupFile;
-        ready = false;
-    }
-    if (!ready && backedUp && !outcome.backupFile.isEmpty()) {
+    checking.join();
+    const bool ready = normaliseConfiguration(request, first, check, temporary, normalised, why);
+    if (!ready && !outcome.backupFile.isEmpty()) {
         QFile::remove(outcome.backupFile);
         outcome.backupFile.clear();
     }
 
     if (ready) {
-        const QString command = toolShellPath(request.toolPath) + QStringLiteral(" cp -fv ")
-            + toolShellPath(outcome.temporaryFile) + u' ' + toolShellPath(request.configFile);
+        const QString command = toolbox::commandWord(request.toolPath) + QStringLiteral(" cp -fv ")
+            + toolbox::commandWord(outcome.temporaryFile) + u' ' + toolbox::commandWord(request.configFile);
         QString toolOutput;
         if (!host.runPrivilegedAndWait(command, toolOutput)) {
             why.clear(); // the rights were refused: the plain message says it all

@@ -9,7 +9,6 @@
 // lines keep their places and their text (include_lines.h).
 
 #include "sambaconfig/save_model.h"
-#include "toolbox/command_word.h"
 
 #include <QString>
 
@@ -42,12 +41,6 @@ struct SaveOutcome {
     QString temporaryFile;     // T, in a folder of its own; removed when the save ends
     QString backupFile;        // the copy of the old smb.conf, in T's folder; empty when there was none
 };
-
-// A path for a tool command line: every blank escaped with a backslash.
-inline QString toolShellPath(const QString& posixPath)
-{
-    return toolbox::commandWord(posixPath);
-}
 
 SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request);
 

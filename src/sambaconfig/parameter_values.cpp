@@ -188,7 +188,7 @@ QString firstValueTypeProblem(const platform::Dictionary& written, const platfor
         const QString descriptor = entry.value.toString();
         if (valueTypeOf(descriptor) == ValueType::Any)
             continue;
-        names.append(parameterOfKey(entry.key).toCaseFolded());
+        names.append(stores::parameterOfKey(entry.key).toString().toCaseFolded());
         types.append(parsedType(descriptor));
     }
     QHash<QStringView, qsizetype> checked;

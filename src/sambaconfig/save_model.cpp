@@ -40,7 +40,7 @@ QSet<QString> booleanParameters(const platform::Dictionary* catalogue)
     if (catalogue) {
         for (const auto& entry : catalogue->entries())
             if (isBooleanType(entry.value.toString()))
-                booleans.insert(parameterOfKey(entry.key).toCaseFolded());
+                booleans.insert(stores::parameterOfKey(entry.key).toString().toCaseFolded());
     }
     return booleans;
 }
@@ -248,7 +248,7 @@ QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue)
                 continue;
             const qsizetype end = descriptor.indexOf(u')', at);
             const QStringView of = QStringView(descriptor).mid(at + mark.size(), end < 0 ? -1 : end - at - mark.size());
-            synonyms.insert(parameterIdentity(parameterOfKey(entry.key)), parameterIdentity(of));
+            synonyms.insert(parameterIdentity(stores::parameterOfKey(entry.key)), parameterIdentity(of));
         }
     }
     return synonyms;
@@ -258,9 +258,38 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
 {
     const QSet<QString> booleans = booleanParameters(sources.catalogue);
     const GlobalValues loadedGlobal(sources.loadedFull, booleans);
-    const GlobalValues defaults(sources.defaults, booleans);
     const OwnText own(sources.own, sources.ownReading);
     GlobalValues newGlobal(sources.loadedFull, booleans);
+    QSet<QString> offered;
+    for (const ParameterRow& row : sources.serverRows) {
+        offered.insert(row.name.toCaseFolded());
+        newGlobal.set(row.name, row.configValue());
+    }
+
+    // The shares' entries are sorted out on several cores (each share's on its own, reading only what
+    // is shared) while [global] is written, then put into the model in the shares' order, so a later
+    // row still replaces an earlier one's value.
+    QHash<QString, const platform::Dictionary*> shareBySection;
+    for (const platform::DictionaryRef& share : sources.shares) {
+        if (share && !share->isEmpty())
+            shareBySection.insert(stores::sectionName(shareSection(*share)), share.get());
+    }
+    const ShareContext context {newGlobal, loadedGlobal, sources.loadedFull, own, shareBySection};
+    const qsizetype count = sources.shares.size();
+    std::vector<std::vector<WrittenEntry>> written(static_cast<std::size_t>(count));
+    std::atomic<qsizetype> next {0};
+    const auto sortOut = [&] {
+        for (qsizetype i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = next.fetch_add(1, std::memory_order_relaxed)) {
+            if (const platform::DictionaryRef& share = sources.shares.at(i); share && !share->isEmpty())
+                written[static_cast<std::size_t>(i)] = writtenEntriesOf(*share, context);
+        }
+    };
+    std::vector<std::jthread> helpers; // joined also when [global] cannot be written
+    for (int h = shareHelperCount(count); h > 0; --h)
+        helpers.emplace_back(sortOut);
+    const platform::Dictionary* sambaDefaults = sources.defaults ? sources.defaults() : nullptr;
+    const GlobalValues defaults(sambaDefaults, booleans);
 
     // A [global] value is written where the loaded [global] set it or the user changed it. Set means
     // printed in testparm's normal form, or read otherwise than Samba's default: the normal form leaves
@@ -272,16 +301,13 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
     const QSet<QString> setInGlobal =
         sources.loadedEffective ? parametersSetInGlobal(*sources.loadedEffective) : QSet<QString>();
     const QString ownGlobal = stores::sectionName(kGlobal);
-    QSet<QString> offered;
     for (const ParameterRow& row : sources.serverRows) {
         const QString folded = row.name.toCaseFolded();
-        offered.insert(folded);
         const QString value = row.configValue();
-        newGlobal.set(folded, value);
         const bool edited = !loadedGlobal.reads(folded, value);
         const QString* loaded = loadedGlobal.find(folded);
         const bool set = setInGlobal.contains(folded)
-            || (sources.defaults ? loaded && !defaults.reads(folded, *loaded)
+            || (sambaDefaults ? loaded && !defaults.reads(folded, *loaded)
                                  : !shareParameters.contains(folded) && !value.isEmpty());
         if (!edited && own.known()) {
             // Where smb.conf includes files, what its own text sets is written as Samba reads that
@@ -308,30 +334,8 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
         }
     }
 
-    // The shares' entries are sorted out on several cores (each share's on its own, reading only what
-    // is shared), then put into the model in the shares' order, so a later row still replaces an
-    // earlier one's value.
-    QHash<QString, const platform::Dictionary*> shareBySection;
-    for (const platform::DictionaryRef& share : sources.shares) {
-        if (share && !share->isEmpty())
-            shareBySection.insert(stores::sectionName(shareSection(*share)), share.get());
-    }
-    const ShareContext context {newGlobal, loadedGlobal, sources.loadedFull, own, shareBySection};
-    const qsizetype count = sources.shares.size();
-    std::vector<std::vector<WrittenEntry>> written(static_cast<std::size_t>(count));
-    std::atomic<qsizetype> next {0};
-    const auto sortOut = [&] {
-        for (qsizetype i = next.fetch_add(1, std::memory_order_relaxed); i < count;
-             i = next.fetch_add(1, std::memory_order_relaxed)) {
-            if (const platform::DictionaryRef& share = sources.shares.at(i); share && !share->isEmpty())
-                written[static_cast<std::size_t>(i)] = writtenEntriesOf(*share, context);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int h = shareHelperCount(count); h > 0; --h)
-        helpers.emplace_back(sortOut);
     sortOut();
-    for (std::thread& helper : helpers)
+    for (std::jthread& helper : helpers)
         helper.join();
     for (const std::vector<WrittenEntry>& entries : written) {
         for (const WrittenEntry& entry : entries)

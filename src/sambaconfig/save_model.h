@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 namespace stores {
 class classINI_FILE;
 }
@@ -32,9 +34,10 @@ struct SaveSources {
     const platform::Dictionary* loadedEffective = nullptr; // the effective configuration as loaded
     const platform::Dictionary* loadedFull = nullptr;      // the full configuration as loaded
     const platform::Dictionary* catalogue = nullptr;       // the parameter catalogue
-    // Samba's own defaults: the full configuration of an empty smb.conf. Without them a [global] value
-    // counts as set only where testparm's normal form printed it.
-    const platform::Dictionary* defaults = nullptr;
+    // Samba's own defaults: the full configuration of an empty smb.conf, asked for once the shares'
+    // entries are being sorted out (they may still be on their way). Without them (unset, or null) a
+    // [global] value counts as set only where testparm's normal form printed it.
+    std::function<const platform::Dictionary*()> defaults;
     // What smb.conf's own text sets, when smb.conf includes other files; null when it includes none.
     const OwnParameters* own = nullptr;
     // With `own`: the full configuration of smb.conf's own text with its include lines left out, what

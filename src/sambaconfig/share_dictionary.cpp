@@ -140,7 +140,7 @@ void forEachUnlistedParameter(const QString& prefix, const ShareEntries& previou
 {
     const bool guestListed = has(prefix + QStringLiteral("guest ok"));
     for (const auto& entry : previous) {
-        const QString parameter = parameterOfKey(entry.key);
+        const QString parameter = stores::parameterOfKey(entry.key).toString();
         if (parameter.isEmpty() || text::equals(parameter, kMyRow))
             continue;
         const QString key = keyOf(prefix, parameter);

@@ -36,11 +36,6 @@ platform::DictionaryRef shareFromFolder(const QString& name, const QString& fold
 
 // The share's section name (the section of its keys); empty for a dictionary without keys.
 QString shareSection(const platform::Dictionary& share);
-// The parameter of a key (stores::parameterOfKey) as a text of its own.
-inline QString parameterOfKey(const QString& key)
-{
-    return stores::parameterOfKey(key).toString();
-}
 
 // The same share under another name: every key's section part replaced, values unchanged.
 platform::DictionaryRef renamedShare(const platform::Dictionary& share, const QString& newName);

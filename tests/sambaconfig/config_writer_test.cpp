@@ -4,6 +4,7 @@
 #include "support/testparm_value.h"
 
 #include "platform/shell.h"
+#include "sambaconfig/samba_defaults.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +15,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -59,53 +61,116 @@ TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     EXPECT_TRUE(recorder.commands[0].contains(" cp -fv "));
 }
 
-TEST(ConfigWriter, ARefusedValueLeavesSmbConfByteForByte)
+// A refusal changes nothing: smb.conf stays byte for byte, and one known without testparm comes before
+// Samba is stopped, so a running server keeps its clients for a save that writes nothing.
+TEST(ConfigWriter, ARefusedSaveLeavesSmbConfByteForByteAndSambaAloneUnlessTestparmIsAsked)
 {
+    using Prepare = std::function<void(const SambaHostRoot&, Window&, SaveRequest&)>;
+    const auto server = [](const char* parameter, const char* value) -> Prepare {
+        return [=](const SambaHostRoot&, Window& window, SaveRequest&) { window.setServer(parameter, value); };
+    };
+    const auto musicComment = [](const QString& value) -> Prepare {
+        return [=](const SambaHostRoot&, Window& window, SaveRequest&) { window.shares[1]->setValue("MUSIC/comment", value); };
+    };
+    // A share that copies another.
+    const auto copiedShare = [](const char* source) -> Prepare {
+        return [=](const SambaHostRoot&, Window&, SaveRequest& request) {
+            const platform::DictionaryRef share = platform::newDictionary();
+            share->setValue("COPIED/path", "/tmp");
+            share->setValue("COPIED/copy", source);
+            request.sources.shares.append(share);
+        };
+    };
     const struct {
         const char* name;
-        const char* parameter;
-        const char* value;
-        const char* why;    // in the message
-        int stopsAndStarts; // Samba is stopped only for a save that reaches testparm
+        Prepare prepare;      // after the load
+        const char* why;      // in the message
+        bool stopsAndStarts;  // only for a save that testparm refuses
     } cases[] = {
         // testparm would read these as 0 without a word: they never reach it.
-        {"a word in a number cell", "deadtime", "abc", "deadtime", 0},
-        {"a word in a size cell", "max log size", "a lot", "a lot", 0},
-        {"not one of the choices", "server min protocol", "SMB9", "SMB9", 0},
-        {"a share default in [global] not of its type", "create mask", "0999", "create mask", 0},
+        {"a word in a number cell", server("deadtime", "abc"), "deadtime", false},
+        {"a word in a size cell", server("max log size", "a lot"), "a lot", false},
+        {"not one of the choices", server("server min protocol", "SMB9"), "SMB9", false},
+        {"a share default in [global] not of its type", server("create mask", "0999"), "create mask", false},
+        {"a character that has no bytes", musicComment(QString("My ") + QChar(0xD800) + "music"),
+         "MUSIC/comment\": it holds a character that has no bytes", false},
+        {"a carriage return beside a blank", musicComment("My \rmusic"),
+         "MUSIC/comment\": it holds a carriage return", false},
+        {"include lines in an smb.conf that cannot be read",
+         [](const SambaHostRoot& host, Window&, SaveRequest&) {
+             // Loaded with its include line, then a folder where smb.conf was.
+             ASSERT_TRUE(QFile::remove(host.smbConf()));
+             ASSERT_TRUE(QDir().mkdir(host.smbConf()));
+         },
+         "cannot be read to find where its include lines stand", false},
         // A share to copy that the configuration does not hold: Samba could not read it.
-        {"a copy of a share not there", "copy", "nosuch", "\u201cCOPIED\u201d copies \u201cnosuch\u201d", 0},
+        {"a copy of a share not there", copiedShare("nosuch"), "\u201cCOPIED\u201d copies \u201cnosuch\u201d", false},
         // Of its type, but a share cannot copy itself: testparm refuses it.
-        {"refused by testparm", "copy", "COPIED", "testparm", 1},
+        {"refused by testparm", copiedShare("COPIED"), "testparm", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SambaHostRoot host;
-        const QByteArray original = SambaHostRoot::fixtureBytes("smb.conf");
+        QByteArray original = SambaHostRoot::fixtureBytes("smb.conf");
+        if (QString(c.why).contains("include")) {
+            const QString part = configurationFolder(host) + "/part.conf";
+            writeFile(part, "[extra]\n\tpath = /tmp\n");
+            original.replace("[global]\n", "[global]\n   include = " + part.toUtf8() + "\n");
+        }
         host.writeSmbConf(original);
         Window window;
         window.load();
-        window.setServer(c.parameter, c.value);
         SaveRequest request = window.request(host);
-        if (QString(c.parameter) == "copy") {
-            const platform::DictionaryRef share = platform::newDictionary();
-            share->setValue("COPIED/path", "/tmp");
-            share->setValue("COPIED/copy", c.value);
-            request.sources.shares.append(share);
-        }
+        c.prepare(host, window, request);
+        request.sources.serverRows = window.serverRows;
+        const QByteArray before = host.readSmbConf();
 
         RecordingHost recorder;
         recorder.running = true;
         const SaveOutcome outcome = saveConfiguration(recorder, request);
         EXPECT_FALSE(outcome.saved);
-        EXPECT_EQ(host.readSmbConf(), original);
+        EXPECT_EQ(host.readSmbConf(), before);
         EXPECT_TRUE(recorder.commands.isEmpty());
         ASSERT_EQ(recorder.messages.size(), 1);
         EXPECT_TRUE(recorder.messages[0].startsWith("There was an error saving your configuration file."));
         EXPECT_TRUE(recorder.messages[0].contains(c.why)) << recorder.messages[0].toStdString();
-        EXPECT_EQ(recorder.stops, c.stopsAndStarts);
-        EXPECT_EQ(recorder.starts, c.stopsAndStarts); // Samba runs again as before
+        EXPECT_EQ(recorder.stops, c.stopsAndStarts ? 1 : 0);
+        EXPECT_EQ(recorder.starts, c.stopsAndStarts ? 1 : 0); // Samba runs again as before
+        EXPECT_TRUE(recorder.running);
     }
+}
+
+// A save that finds Samba's defaults unasked (none kept from a reading) asks for them itself: a value
+// that testparm's normal form leaves out, told from its default by them, is still kept.
+TEST(ConfigWriter, ASaveThatFindsSambasDefaultsUnaskedAsksForThem)
+{
+    SambaHostRoot host;
+    host.writeSmbConf(SambaHostRoot::fixtureBytes("smb.conf").replace("[global]\n", "[global]\n   smb encrypt = required\n"));
+    const QMap<QString, QString> before = fullReading(host.smbConf());
+    Window window;
+    window.load();
+    forgetSambaDefaults();
+    RecordingHost recorder;
+    EXPECT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join("\n").toStdString();
+    EXPECT_EQ(fullReading(host.smbConf()), before) << host.readSmbConf().toStdString();
+}
+
+// With no configuration known there is nothing to write: nothing is said, and Samba is left running.
+TEST(ConfigWriter, NoConfigurationFileWritesNothingAndLeavesSambaAlone)
+{
+    SambaHostRoot host;
+    host.writeSmbConf(SambaHostRoot::fixtureBytes("smb.conf"));
+    Window window;
+    window.load();
+    SaveRequest request = window.request(host);
+    request.configFile.clear();
+    RecordingHost recorder;
+    recorder.running = true;
+    EXPECT_FALSE(saveConfiguration(recorder, request).saved);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.commands.isEmpty());
+    EXPECT_EQ(recorder.stops, 0);
+    EXPECT_EQ(recorder.starts, 0);
 }
 
 TEST(ConfigWriter, CheckThatNeverEndsIsStoppedAndCopiesNothing)

@@ -40,10 +40,17 @@ void writeNotingTestparm(const SambaHostRoot& host, const QByteArray& extraLine 
     ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
 }
 
+// The runs of readings: the question of Samba's defaults (of /dev/null), which a reading starts
+// beside them, is not one.
 int testparmRuns(const SambaHostRoot& host)
 {
     QFile log(host.root() + "/testparm.log");
-    return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int runs = 0;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        runs += !line.isEmpty() && !line.endsWith(" /dev/null");
+    return runs;
 }
 
 // Waits until the early runs have each noted themselves: a change made after that is certainly made

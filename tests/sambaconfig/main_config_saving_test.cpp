@@ -132,6 +132,20 @@ TEST_F(WindowSaving, TypedNamesReachSmbConfOnlyInTheirSafeForm)
     EXPECT_FALSE(saved["[GLOBAL]"].contains("path ="));
 }
 
+namespace {
+
+// Every line of [global] as Samba reads it (testparm -sv) but those of the parameter.
+QStringList globalLinesWithout(const QString& file, const QString& parameter)
+{
+    QStringList lines = sections(platform::runShell("/usr/bin/testparm -sv " + platform::shellQuote(file) + " 2>/dev/null")
+                                     .output)["[GLOBAL]"]
+                            .split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([&](const QString& line) { return line.startsWith(u'\t' + parameter + QStringLiteral(" =")); });
+    return lines;
+}
+
+} // namespace
+
 // A default changed in the server list is [global]'s, and every share keeps what its page shows: one
 // that inherited the old default now says it itself. After the save Samba reads the new [global] and,
 // for every share, the value it read before.
@@ -158,6 +172,8 @@ TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesK
         QMap<QString, QString> before;
         for (const char* share : {"homes", "music", "docs"})
             before[share] = testparmValue(host.smbConf(), share, c.parameter);
+        const QStringList sectionsBefore = sections(normalForm(host.smbConf())).keys();
+        const QStringList globalBefore = globalLinesWithout(host.smbConf(), c.parameter);
         ListBoxPopup& server = *main->advServerConfigList;
         const int row = rowNamed(server, c.parameter);
         ASSERT_GE(row, 0);
@@ -169,6 +185,8 @@ TEST_F(WindowSaving, ShareDefaultsEditedInTheServerListGoIntoGlobalAndTheSharesK
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
         EXPECT_EQ(testparmValue(host.smbConf(), "global", c.parameter), c.global);
+        EXPECT_EQ(sections(normalForm(host.smbConf())).keys(), sectionsBefore);
+        EXPECT_EQ(globalLinesWithout(host.smbConf(), c.parameter), globalBefore); // the rest of [global] as before
         for (const char* share : {"homes", "music", "docs"}) {
             SCOPED_TRACE(share);
             EXPECT_EQ(testparmValue(host.smbConf(), share, c.parameter), before[share]);

@@ -4,7 +4,6 @@
 // real testparm.
 #include "support/gui_events.h"
 #include "support/main_window_fixture.h"
-#include "support/testparm_value.h"
 #include "normal_form.h"
 
 #include "platform/page_panel.h"
@@ -95,12 +94,13 @@ TEST_F(ServerFields, HostNameWithHyphensShowsInCapitalsAndStaysEditable)
     main->myHostname = "file-server-01";
     main->populateGlobals();
     EXPECT_EQ(main->netbiosNameF->text(), "FILE-SERVER-01");
-    EXPECT_EQ(stored("netbios name"), "FILE-SERVER-01");
+    EXPECT_EQ(stored("netbios name"), ""); // Samba's default, not a setting
 
     main->netbiosNameF->setFocus();
     main->netbiosNameF->end(false);
     testing_gui::type(main->netbiosNameF, "x");
     EXPECT_EQ(main->netbiosNameF->text(), "FILE-SERVER-01X");
+    EXPECT_EQ(stored("netbios name"), "FILE-SERVER-01X");
     testing_gui::key(main->netbiosNameF, Qt::Key_Backspace, "\x08");
     testing_gui::key(main->netbiosNameF, Qt::Key_Backspace, "\x08");
     EXPECT_EQ(main->netbiosNameF->text(), "FILE-SERVER-0");
@@ -210,15 +210,30 @@ protected:
 
 } // namespace
 
-TEST_F(LongHostName, TheServerIsNamedAfterTheHostCutTo15InCapitalsAndASaveKeepsThatName)
+// The field shows the name clients see; smb.conf gains no name the user did not give, whatever the
+// host name's length, and an edit of the field is written.
+TEST_F(LongHostName, TheFieldShowsTheHostCutTo15InCapitalsAndOnlyAnEditIsSaved)
 {
-    const QString shown = "BUILD-SERVER-OF";
-    EXPECT_EQ(main->netbiosNameF->text(), shown);
-    EXPECT_EQ(stored("netbios name"), shown);
-    EXPECT_EQ(rowValue("netbios name"), shown);
+    const auto savedName = [&] {
+        main->saveSambaConfig();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        const QString global = sections(normalForm(host.smbConf()))["[GLOBAL]"];
+        const qsizetype at = global.indexOf("netbios name = ");
+        return at < 0 ? QString() : global.mid(at).section(u'\n', 0, 0).section(" = ", 1);
+    };
+    EXPECT_EQ(main->netbiosNameF->text(), "BUILD-SERVER-OF");
+    EXPECT_EQ(stored("netbios name"), "");
     EXPECT_FALSE(main->isDocumentModified());
+    EXPECT_EQ(savedName(), "");
 
-    main->saveSambaConfig();
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_EQ(testparmValue(host.smbConf(), "global", "netbios name"), shown);
+    main->myHostname = "files";
+    main->populateGlobals();
+    EXPECT_EQ(main->netbiosNameF->text(), "FILES");
+    EXPECT_EQ(savedName(), "");
+
+    main->netbiosNameF->setFocus();
+    main->netbiosNameF->end(false);
+    testing_gui::type(main->netbiosNameF, "2");
+    EXPECT_TRUE(main->isDocumentModified());
+    EXPECT_EQ(savedName(), "FILES2");
 }

@@ -125,6 +125,26 @@ const std::vector<AcceptedCase>& acceptedCases()
          "[M\u00fcsik]\n\tcopy = Fotos\n\tpath = /srv/m\u00fcsik\n\tcomment = Musik f\u00fcr alle\n"
          "[\u00c9t\u00e9]\n\tcopy = M\u00fcsik\n\tpath = /srv/\u00e9t\u00e9\n",
          {}, "Fotos"},
+        // servers named after their host, and other real-world shapes
+        {"a home server named after its host",
+         "[global]\n\tworkgroup = HOME\n\tserver string = %h\n\tsecurity = user\n\tmap to guest = bad user\n"
+         "\tlog file = /var/log/samba/log.%m\n\tmax log size = 1000\n"
+         "[homes]\n\tcomment = Home Directories\n\tbrowseable = no\n\tread only = no\n\tvalid users = %S\n"
+         "[media]\n\tpath = /srv/media\n\tguest ok = yes\n\tread only = yes\n",
+         {}, "media"},
+        {"a printer server",
+         "[global]\n\tworkgroup = OFFICE\n\tprinting = cups\n\tprintcap name = cups\n\tload printers = yes\n"
+         "\tdisable spoolss = no\n"
+         "[printers]\n\tcomment = All Printers\n\tpath = /var/spool/samba\n\tprintable = yes\n\tbrowseable = no\n"
+         "\tguest ok = yes\n\tcreate mask = 0700\n"
+         "[print$]\n\tcomment = Printer Drivers\n\tpath = /var/lib/samba/printers\n\twrite list = root\n",
+         {}, "print$"},
+        {"a recycle bin, and letters beyond ASCII",
+         "[global]\n\tworkgroup = BÜRO\n\tunix charset = UTF-8\n"
+         "[Projekte]\n\tcomment = Gemeinsame Dateien für das Büro\n\tpath = /srv/projekte/größe\n"
+         "\tvfs objects = recycle\n\trecycle:versions = yes\n\trecycle:repository = .recycle/%U\n"
+         "\trecycle:keeptree = yes\n\trecycle:exclude = *.tmp|*.temp|~$*\n\tread only = no\n",
+         {}, "Projekte"},
     };
     return cases;
 }

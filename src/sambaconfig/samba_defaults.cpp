@@ -1,0 +1,106 @@
+#include "sambaconfig/samba_defaults.h"
+
+#include "platform/shell.h"
+#include "sambaconfig/config_reader.h"
+#include "sambaconfig/testparm_output.h"
+#include "stores/ini_file.h"
+#include "stores/store_errors.h"
+
+#include <QByteArrayList>
+#include <QHash>
+
+#include <chrono>
+#include <future>
+#include <mutex>
+
+extern char** environ;
+
+namespace sambaconfig {
+
+namespace {
+
+using Defaults = std::shared_ptr<const stores::classINI_FILE>;
+
+struct Questions {
+    std::mutex guard;
+    // By testparm path; a future waits for its run when dropped, so none outlives the program.
+    QHash<QString, std::shared_future<Defaults>> asked;
+};
+
+Questions& questions()
+{
+    static Questions q;
+    return q;
+}
+
+Defaults askedOf(const QString& testParmPath, const QByteArrayList& environment, const platform::ShellLimits& limits)
+{
+    const platform::ShellResult result = platform::runShellWithEnvironment(
+        QStringLiteral("exec ") + platform::shellQuote(testParmPath) + QStringLiteral(" -sv /dev/null 2>/dev/null"),
+        environment, limits);
+    if (result.stoppedBy != platform::ShellStop::None || result.exitCode != 0 || !hasGlobalSection(result.output))
+        return nullptr;
+    try {
+        return stores::classINI_FILE::ofText(QStringLiteral("/dev/null"), fromFirstGlobalView(result.output),
+                                             kPlaceholderCompletion);
+    } catch (const stores::StoreError&) {
+        return nullptr;
+    }
+}
+
+// The question of this testparm, asked now unless it is asked already. Called with the guard held.
+std::shared_future<Defaults> questionOf(Questions& q, const QString& testParmPath)
+{
+    if (const auto found = q.asked.constFind(testParmPath); found != q.asked.cend())
+        return *found;
+    // The run reads the environment as it is now, not as the program's may be when it starts.
+    QByteArrayList environment;
+    for (char** e = environ; *e; ++e)
+        environment.append(QByteArray(*e));
+    std::shared_future<Defaults> question =
+        std::async(std::launch::async, askedOf, testParmPath, environment, testparmLimits()).share();
+    q.asked.insert(testParmPath, question);
+    return question;
+}
+
+} // namespace
+
+void askSambaDefaults(const QString& testParmPath)
+{
+    Questions& q = questions();
+    const std::lock_guard lock(q.guard);
+    questionOf(q, testParmPath);
+}
+
+std::shared_ptr<const stores::classINI_FILE> sambaDefaults(const QString& testParmPath)
+{
+    Questions& q = questions();
+    std::shared_future<Defaults> question;
+    {
+        const std::lock_guard lock(q.guard);
+        question = questionOf(q, testParmPath);
+    }
+    Defaults answer = question.get();
+    if (!answer) {
+        const std::lock_guard lock(q.guard);
+        // Not kept: the next save asks again (unless another caller has asked anew meanwhile).
+        const auto found = q.asked.constFind(testParmPath);
+        if (found != q.asked.cend() && found->wait_for(std::chrono::seconds(0)) == std::future_status::ready && !found->get())
+            q.asked.erase(found);
+    }
+    return answer;
+}
+
+void forgetSambaDefaults()
+{
+    QHash<QString, std::shared_future<Defaults>> dropped;
+    {
+        Questions& q = questions();
+        const std::lock_guard lock(q.guard);
+        dropped.swap(q.asked);
+    }
+    for (const std::shared_future<Defaults>& question : std::as_const(dropped))
+        question.wait();
+}
+
+} // namespace sambaconfig
