@@ -25,17 +25,21 @@ QString copySourceOf(const platform::Dictionary& share, const QString& section)
 
 QString firstMissingCopySource(const QList<platform::DictionaryRef>& shares)
 {
-    QSet<QString> held;
-    for (const platform::DictionaryRef& share : shares) {
-        if (share && !share->isEmpty())
-            held.insert(stores::sectionName(shareSection(*share)));
-    }
+    QSet<QString> held; // made when a share copies one: most copy none
     for (const platform::DictionaryRef& share : shares) {
         if (!share || share->isEmpty())
             continue;
         const QString name = shareSection(*share);
         const QString source = copySourceOf(*share, name);
-        if (source.isEmpty() || held.contains(source))
+        if (source.isEmpty())
+            continue;
+        if (held.isEmpty()) {
+            for (const platform::DictionaryRef& other : shares) {
+                if (other && !other->isEmpty())
+                    held.insert(stores::sectionName(shareSection(*other)));
+            }
+        }
+        if (held.contains(source))
             continue;
         return platform::localizedText(QStringLiteral("sambaconfig.CopySourceMissing"),
                                        QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d "
