@@ -64,7 +64,7 @@ Dictionary::Dictionary(const Dictionary& other)
     *this = other;
 }
 
-Dictionary::Dictionary() = default;
+Dictionary::Dictionary(KeyCase keyCase) : m_keyCase(keyCase) {}
 Dictionary::Dictionary(Dictionary&& other) noexcept = default;
 Dictionary& Dictionary::operator=(Dictionary&& other) noexcept = default;
 Dictionary::~Dictionary() = default;
@@ -74,6 +74,7 @@ Dictionary& Dictionary::operator=(const Dictionary& other)
     if (this == &other)
         return *this;
     m_deferred.reset();
+    m_keyCase = other.m_keyCase;
     if (other.deferredUnmade()) {
         // What the other holds unmade is never changed while it is unmade: both share it.
         m_deferred = std::make_unique<Deferred>();
@@ -100,7 +101,7 @@ void Dictionary::makeDeferred() const
     if (!m_deferred)
         return;
     std::call_once(m_deferred->making, [this] {
-        Dictionary made;
+        Dictionary made(m_keyCase);
         made.reserve(m_deferred->count + m_deferred->added.count());
         m_deferred->entries->fill(made);
         for (const Entry& entry : m_deferred->added.m_entries)
@@ -173,22 +174,22 @@ bool Dictionary::hasKey(const QString& key) const
     return positionOf(key) >= 0;
 }
 
-quint32 Dictionary::hashOf(QStringView key)
+quint32 Dictionary::hashOf(QStringView key) const
 {
     // Keys are hashed without making a folded copy; only text beyond ASCII is folded first. The
     // process's hash seed keeps the probing of crafted keys unpredictable, as for QHash.
     const size_t seed = QHashSeed::globalSeed();
     char16_t units = 0;
     const quint64 h = lowerAsciiHash(key, seed, units);
-    if (units < 0x80)
+    if (units < 0x80 || m_keyCase == KeyCase::AsciiOnly)
         return quint32(h);
     return quint32(lowerAsciiHash(text::caseFolded(key.toString()), seed, units));
 }
 
-bool Dictionary::sameKey(QStringView a, QStringView b)
+bool Dictionary::sameKey(QStringView a, QStringView b) const
 {
     // On ASCII text, folding letter case is lowering it, which keeps the length.
-    if (text::isAscii(a) && text::isAscii(b))
+    if (m_keyCase == KeyCase::AsciiOnly || (text::isAscii(a) && text::isAscii(b)))
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
                    return text::asciiLower(x.unicode()) == text::asciiLower(y.unicode());
                });

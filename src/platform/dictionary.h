@@ -20,6 +20,12 @@ namespace platform {
 
 class Dictionary;
 
+// How a dictionary's keys compare: with letter case folded by Unicode's rules (the framework's
+// dictionary), or with only ASCII letters' case ignored and every other character as it stands (the
+// keys of sections: Samba keeps "[µ]" and "[Μ]", or "[ſ]" and "[s]", apart, which Unicode folds
+// together).
+enum class KeyCase { Unicode, AsciiOnly };
+
 // Entries that a dictionary holds before they are made: a large number of dictionaries that differ in
 // a few values each (the share list's, one per share) keep only what sets them apart until one of
 // them is changed or walked as a list. It answers look-ups in place; fill makes the entries.
@@ -44,7 +50,7 @@ public:
         Variant value;
     };
 
-    Dictionary();
+    explicit Dictionary(KeyCase keyCase = KeyCase::Unicode);
     // A dictionary that holds the deferred entries; they are made on the first change of one of them,
     // a removal, or a walk of the entries as a list. Entries added meanwhile follow them.
     explicit Dictionary(std::shared_ptr<const DeferredEntries> deferred);
@@ -94,9 +100,10 @@ private:
     // The index is an open-addressing table of positions, probed in turn from the key's hash: a
     // power-of-two number of slots, at most three quarters of them taken (none while there are no
     // entries).
-    // Keys are hashed and compared with their letter case folded, without a folded copy of them.
-    static quint32 hashOf(QStringView key);
-    static bool sameKey(QStringView a, QStringView b);
+    // Keys are hashed and compared with their letter case folded (as m_keyCase says), without a
+    // folded copy of them.
+    quint32 hashOf(QStringView key) const;
+    bool sameKey(QStringView a, QStringView b) const;
     // The position of the key's entry, or -1.
     qsizetype positionOf(QStringView key) const;
     // The slot that holds the key, or the free slot where it would go; the table has slots.
@@ -114,6 +121,7 @@ private:
     // Makes them and goes on without them (before a change).
     void dropDeferred();
 
+    KeyCase m_keyCase = KeyCase::Unicode;
     QList<Entry> m_entries;
     QList<Slot> m_slots;
     std::unique_ptr<Deferred> m_deferred;
@@ -122,9 +130,9 @@ private:
 // Dictionaries are shared by reference where the program passes them around (row tags, stored values).
 using DictionaryRef = std::shared_ptr<Dictionary>;
 
-inline DictionaryRef newDictionary()
+inline DictionaryRef newDictionary(KeyCase keyCase = KeyCase::Unicode)
 {
-    return std::make_shared<Dictionary>();
+    return std::make_shared<Dictionary>(keyCase);
 }
 
 } // namespace platform

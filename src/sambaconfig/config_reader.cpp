@@ -107,25 +107,26 @@ std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, QStringVie
 // testparm makes a share without a path unavailable and prints "available = No" as the share's own
 // line, which smb.conf need not hold. Read as the share's own, it would stay when the share is given
 // a folder, and the share would never be served: so it is forgotten, and the share shows the
-// "available" that [global] gives, which Samba applies once the share has a path. ([homes] takes each
-// user's home for its path.)
+// "available" that [global] gives, which Samba applies once the share has a path. Samba implies it
+// only for a share: not for [homes] (each user's home is its path) nor for an msdfs proxy (it sends
+// clients elsewhere and needs no path); there an "available = No" is smb.conf's own and stays.
 void forgetImpliedUnavailability(const ConfigurationModels& models)
 {
     if (!models.thisConf)
         return;
     platform::Dictionary& effective = *models.thisConf->INI_Data;
-    QSet<QString> withPath;
+    QSet<QString> notImplied; // sections with a path or an msdfs proxy
     QStringList unavailable;
     // The model's keys are "SECTION/parameter", the parameter in lower case.
     for (const platform::Dictionary::Entry& entry : effective.entries()) {
-        if (entry.key.endsWith(u"/path") && !entry.value.toString().isEmpty())
-            withPath.insert(stores::sectionOfKey(entry.key).toString());
+        if ((entry.key.endsWith(u"/path") || entry.key.endsWith(u"/msdfs proxy")) && !entry.value.toString().isEmpty())
+            notImplied.insert(stores::sectionOfKey(entry.key).toString());
         else if (entry.key.endsWith(u"/available") && !readsAsTrue(entry.value.toString()))
             unavailable.append(entry.key);
     }
     for (const QString& key : unavailable) {
         const QString section = stores::sectionOfKey(key).toString();
-        if (withPath.contains(section) || section.compare(QLatin1String("HOMES"), Qt::CaseInsensitive) == 0)
+        if (notImplied.contains(section) || section == QLatin1String("HOMES") || section == QLatin1String("GLOBAL"))
             continue;
         effective.remove(key);
         if (models.thisFullConf)

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/ticks.h"
 #include "sambaconfig/config_reader.h"
+#include "sambaconfig/copied_shares.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_values.h"
 #include "sambaconfig/samba_defaults.h"
@@ -199,7 +200,7 @@ QString firstValueNotKept(const QString& file, const QString& plain, const QStri
         for (const platform::Dictionary::Entry& entry : one->entries()) {
             const QString parameter = stores::parameterOfKey(entry.key).toString();
             if (parameterIdentity(parameter) != QLatin1String("include") && other->text(entry.key) != entry.value.toString())
-                return QStringLiteral("\u201c%1\u201d of [%2]").arg(parameter, stores::sectionOfKey(entry.key).toString());
+                return QStringLiteral("\u201c%1\u201d of [%2]").arg(stores::parameterName(parameter), stores::sectionOfKey(entry.key).toString());
         }
     }
     return {};
@@ -213,6 +214,7 @@ struct FirstForm {
     QByteArray raw;
     QByteArray own;
     platform::DictionaryRef ownValues; // own's entries
+    platform::DictionaryRef copyingValues; // the model's entries of sections that copy another
 };
 
 bool writeToT(PrivateTemporaryFile& temporary, const QByteArray& bytes, QString& why)
@@ -241,6 +243,7 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
         const ShownIncludes shown = includeEntriesOf(*model.INI_Data);
         first.includes = includeLinesToSave(own.includes, shown, request.sources.loadedEffective);
         first.raw = textWithoutIncludeEntries(model, shown);
+        first.copyingValues = copyingSectionsOf(*model.INI_Data);
         if (!first.includes.isEmpty()) {
             const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, why);
             if (!reading)
@@ -285,7 +288,9 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         return false;
     }
     if (first.includes.isEmpty())
-        return bytesOf(check.normal, normalised, why) && writeToT(temporary, normalised, why);
+        return bytesOf(first.copyingValues ? withValuesKept(check.normal, *first.copyingValues) : check.normal,
+                       normalised, why)
+            && writeToT(temporary, normalised, why);
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
@@ -380,6 +385,8 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     // Only what is written is checked.
     if (model) {
         if (const QString problem = firstValueTypeProblem(*model->INI_Data, request.sources.catalogue); !problem.isEmpty())
+            return refuse(problem);
+        if (const QString problem = firstMissingCopySource(request.sources.shares); !problem.isEmpty())
             return refuse(problem);
     }
     if (request.configFile.isEmpty()) {

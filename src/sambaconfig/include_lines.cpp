@@ -83,7 +83,9 @@ QString parameterIdentity(QStringView name)
     QString identity;
     identity.reserve(name.size());
     for (const QChar c : name) {
-        if (!stores::isSambaBlank(c))
+        if (c == stores::kSlashInParameter)
+            identity += u'/';
+        else if (!stores::isSambaBlank(c))
             identity += c.toLower();
     }
     return identity;
@@ -293,7 +295,7 @@ QString withValuesKept(QStringView normalForm, const platform::Dictionary& value
         QString& lines = added[section->end];
         if (section->end == normalForm.size() && !normalForm.endsWith(u'\n') && lines.isEmpty())
             lines += u'\n';
-        lines += u'\t' + trimmed(parameter).toString() + QStringLiteral(" = ") + entry.value.toString() + u'\n';
+        lines += u'\t' + stores::parameterName(trimmed(parameter)) + QStringLiteral(" = ") + entry.value.toString() + u'\n';
     }
     QString kept;
     kept.reserve(normalForm.size() + 64 * added.size());

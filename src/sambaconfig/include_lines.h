@@ -21,7 +21,8 @@
 namespace sambaconfig {
 
 // A parameter name as Samba compares names: letter case and Samba's blanks do not count ("Read Only"
-// and "readonly" are the same parameter; a no-break space counts).
+// and "readonly" are the same parameter; a no-break space counts). A key's parameter part gives the
+// name's identity too.
 QString parameterIdentity(QStringView name);
 
 // The include lines of one section and where its parameters stand among them.

@@ -4,6 +4,7 @@
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/share_helpers.h"
 #include "sambaconfig/share_names.h"
+#include "stores/section_key.h"
 #include "stores/yield_point.h"
 
 #include <QSet>
@@ -59,7 +60,7 @@ ShareListContent shareListOf(const ShareListSource& source)
         return ShareRowMaker(source.catalogue, source.fullConf, source.localUsers);
     });
 
-    QSet<QString> taken; // folded
+    QSet<QString> taken; // as stores::sectionName gives them: told apart as Samba tells them
     ShareListContent content;
     QList<ShareEntries> loaded;
     for (ShareEntries& share : shareEntriesOf(source.effective)) {
@@ -68,8 +69,8 @@ ShareListContent shareListOf(const ShareListSource& source)
         QString name = stores::sectionOfKey(share.first().key).toString();
         if (name.isEmpty())
             continue;
-        name = freeShareName(name, [&](const QString& n) { return taken.contains(n.toCaseFolded()); });
-        taken.insert(name.toCaseFolded());
+        name = freeShareName(name, [&](const QString& n) { return taken.contains(stores::sectionName(n)); });
+        taken.insert(stores::sectionName(name));
         content.names << name;
         loaded << std::move(share);
     }

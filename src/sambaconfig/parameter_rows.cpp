@@ -94,7 +94,7 @@ ShareRowMaker::ShareRowMaker(const platform::Dictionary& catalogue, const platfo
             section = keySection.toString();
             values = section.isEmpty() || text::equals(section, kGlobalSection)
                 ? nullptr
-                : &m_fullValues[section.toCaseFolded()];
+                : &m_fullValues[stores::sectionName(section)];
         }
         if (!values)
             continue;
@@ -107,14 +107,22 @@ ShareRowMaker::ShareRowMaker(const platform::Dictionary& catalogue, const platfo
 void ShareRowMaker::forEachOwnValue(const QString& section, const QList<platform::Dictionary::Entry>& shareEntries,
                                     const std::function<void(qsizetype row, const QString& value)>& replace) const
 {
-    const auto own = m_fullValues.constFind(section.toCaseFolded());
+    const QString name = stores::sectionName(section);
+    const auto own = m_fullValues.constFind(name);
     if (own != m_fullValues.cend())
         for (const OwnValue& value : *own)
             replace(value.row, value.value);
     // The share dictionary's values win, unchanged (an empty one too).
+    // A share's keys mostly spell their section alike: its form is made once for each spelling.
+    QStringView spelling;
+    bool ofThisShare = false;
     for (const auto& entry : shareEntries) {
-        const QString keySection = stores::sectionOfKey(entry.key).toString();
-        if (!text::equals(keySection, section))
+        const QStringView keySection = stores::sectionOfKey(entry.key);
+        if (keySection.isNull() || keySection != spelling) {
+            spelling = keySection;
+            ofThisShare = stores::sectionName(keySection) == name;
+        }
+        if (!ofThisShare)
             continue;
         const auto row = m_rowOf.constFind(stores::parameterOfKey(entry.key).toString().toCaseFolded());
         if (row != m_rowOf.cend())

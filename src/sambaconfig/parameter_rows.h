@@ -78,7 +78,7 @@ private:
     };
     QList<ParameterRow> m_template;                 // [global]'s values, cells by type
     QHash<QString, qsizetype> m_rowOf;              // folded parameter name -> row
-    QHash<QString, QList<OwnValue>> m_fullValues;   // folded share name -> its own full-configuration values
+    QHash<QString, QList<OwnValue>> m_fullValues;   // share name (sectionName) -> its own full-configuration values
 };
 
 // The rows of a share's parameter list. section is the share's section name as its dictionary's keys

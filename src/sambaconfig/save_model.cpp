@@ -1,6 +1,7 @@
 #include "sambaconfig/save_model.h"
 
 #include "platform/text.h"
+#include "sambaconfig/copied_shares.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/share_dictionary.h"
@@ -175,6 +176,7 @@ struct ShareContext {
     const GlobalValues& loadedGlobal; // [global] as loaded
     const platform::Dictionary* loadedFull;
     const OwnText& own;
+    const QHash<QString, const platform::Dictionary*>& shareBySection; // by stores::sectionName
 };
 
 // A share's entries that the save writes: every parameter but "myRow" whose value is not what the
@@ -185,13 +187,24 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
     std::vector<WrittenEntry> written;
     const QString section = stores::sectionName(shareSection(share));
     const QString sectionPrefix = section + u'/';
+    // A share that copies another takes the source's values where it sets none: a value equal to
+    // what [global] gives is written where the source gives another.
+    const QString sourceSection = copySourceOf(share, section);
+    const platform::Dictionary* source = sourceSection.isEmpty() || sourceSection == section
+        ? nullptr
+        : context.shareBySection.value(sourceSection);
     // Walked without making a loaded share's deferred entries (platform/dictionary.h).
     share.forEach([&](const QString& key, const platform::Variant& entryValue) {
         const QStringView parameterPart = stores::parameterOfKey(key);
         if (parameterPart.isEmpty() || parameterPart.compare(kMyRow, Qt::CaseInsensitive) == 0)
             return;
         QString value = textOf(entryValue);
-        const bool inherits = context.newGlobal.reads(parameterPart, value);
+        bool inherits = context.newGlobal.reads(parameterPart, value);
+        if (inherits && source) {
+            const QString sourceKey = sourceSection + u'/' + parameterPart.toString();
+            inherits = !source->hasKey(sourceKey)
+                || GlobalValues::sameValue(context.newGlobal.isBoolean(parameterPart), source->text(sourceKey), value);
+        }
         if (inherits && !context.own.known())
             return;
         const QString parameter = text::lower(stores::trimmedSambaBlanks(parameterPart).toString());
@@ -256,7 +269,12 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
     // The shares' entries are sorted out on several cores (each share's on its own, reading only what
     // is shared) while [global] is written, then put into the model in the shares' order, so a later
     // row still replaces an earlier one's value.
-    const ShareContext context {newGlobal, loadedGlobal, sources.loadedFull, own};
+    QHash<QString, const platform::Dictionary*> shareBySection;
+    for (const platform::DictionaryRef& share : sources.shares) {
+        if (share && !share->isEmpty())
+            shareBySection.insert(stores::sectionName(shareSection(*share)), share.get());
+    }
+    const ShareContext context {newGlobal, loadedGlobal, sources.loadedFull, own, shareBySection};
     const qsizetype count = sources.shares.size();
     std::vector<std::vector<WrittenEntry>> written(static_cast<std::size_t>(count));
     std::atomic<qsizetype> next {0};

@@ -37,7 +37,7 @@ QList<ShareEntries> shareEntriesOf(const QList<platform::Dictionary::Entry>& ent
     // 20,000-share configuration's lists took half as much again).
     QList<qsizetype> shareOf(entries.size(), -1); // the index in shares of each entry's share
     QList<qsizetype> sizes;
-    QHash<QString, qsizetype> position; // folded section name -> index in shares
+    QHash<QString, qsizetype> position; // section name (stores::sectionName) -> index in shares
     // A section's keys mostly follow one another: the share of the last key is looked up only when
     // the section part changes.
     QString lastSection;
@@ -49,10 +49,10 @@ QList<ShareEntries> shareEntriesOf(const QList<platform::Dictionary::Entry>& ent
             share = -1;
             if (!isShareSection(section))
                 continue;
-            const QString folded = text::caseFolded(lastSection);
-            auto it = position.constFind(folded);
+            const QString name = stores::sectionName(lastSection);
+            auto it = position.constFind(name);
             if (it == position.cend()) {
-                it = position.insert(folded, sizes.size());
+                it = position.insert(name, sizes.size());
                 sizes.append(0);
             }
             share = *it;

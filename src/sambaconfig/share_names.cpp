@@ -1,6 +1,7 @@
 #include "sambaconfig/share_names.h"
 
 #include "platform/text.h"
+#include "stores/section_key.h"
 
 namespace sambaconfig {
 
@@ -56,7 +57,7 @@ QString updatedShareName(const QString& typedName, const QString& current)
 
 bool isReservedShareName(const QString& name)
 {
-    return text::equals(text::trim(name), QStringLiteral("global"));
+    return stores::sectionName(name) == QLatin1String("GLOBAL");
 }
 
 QString freeShareName(const QString& name, const std::function<bool(const QString&)>& taken)

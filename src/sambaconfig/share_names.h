@@ -27,7 +27,8 @@ QString safeShareName(const QString& typedName);
 // otherwise the typed name made safe.
 QString updatedShareName(const QString& typedName, const QString& current);
 
-// Whether the name may not be used as a share's section at all ("global", any letter case).
+// Whether the name may not be used as a share's section at all: Samba reads it as [global]
+// (stores::sectionName: "global" or "globals", any letter case, blanks not counted).
 bool isReservedShareName(const QString& name);
 
 // The first of name, name_1, name_2 ... that is not reserved and for which taken() answers false.

@@ -17,7 +17,7 @@ classINI_FILE::classINI_FILE(const FolderItem& file, bool templateMode)
         throw NilFileError();
     // The model's own item for the same path: later changes to the caller's item do not reach it.
     m_file = FolderItem(file.path());
-    INI_Data = newDictionary();
+    INI_Data = newDictionary(KeyCase::AsciiOnly);
     if (templateMode)
         LoadSource();
     else
@@ -29,7 +29,7 @@ classINI_FILE::classINI_FILE(const FolderItem& file, Unread)
     if (file.isNull())
         throw NilFileError();
     m_file = FolderItem(file.path());
-    INI_Data = newDictionary();
+    INI_Data = newDictionary(KeyCase::AsciiOnly);
 }
 
 QString classINI_FILE::Real_Key(const QString& section, const QString& key)

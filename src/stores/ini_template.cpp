@@ -52,7 +52,7 @@ void classINI_FILE::LoadSource()
         QStringLiteral(";   socket_options = TCP_NODELAY IPTOS_LOWDELAY"),
     }.join(u'\n');
 
-    INI_Data = newDictionary();
+    INI_Data = newDictionary(KeyCase::AsciiOnly);
     Clear();
 
     // The text passes through a file of its own; it is created afresh (never through whatever

@@ -77,9 +77,10 @@ QString unwritableReason(const Header& header, QStringView name, const QString& 
 }
 
 // The keys of one section, as Save writes them: the keys whose sections (before the last "/") are
-// the same section name with letter case folded, under one header (the name of the first of them).
-// Sections go [GLOBAL] first, then by their folded names with "/" appended, and the keys of a section
-// by their folded parameter parts: sorting a thousand sections and twenty keys in each costs far less
+// the same section name (sectionName: ASCII letters' case does not count, other letters' does, as
+// the model's keys compare), under one header (the name of the first of them). Sections go [GLOBAL]
+// first, then by their folded names with "/" appended (names that fold alike by their own text), and
+// the keys of a section by their folded parameter parts: sorting a thousand sections and twenty keys in each costs far less
 // than sorting twenty thousand keys.
 struct KeyToWrite {
     int index;              // in the model
@@ -100,7 +101,57 @@ bool sectionBefore(const SectionToWrite& a, const SectionToWrite& b)
     // when the share's header is read, so a [GLOBAL] written after a share would not reach it.
     if (a.global != b.global)
         return a.global;
-    return a.folded < b.folded;
+    if (a.folded != b.folded)
+        return a.folded < b.folded;
+    return a.header.text < b.header.text;
+}
+
+// Puts each section that a later one copies ("copy = SOURCE") before it, the others keeping their
+// order: Samba copies only a section it has read, and refuses the configuration otherwise.
+void putCopiedSectionsFirst(std::vector<SectionToWrite>& sections, const QList<platform::Dictionary::Entry>& model)
+{
+    const qsizetype count = qsizetype(sections.size());
+    const auto isCopy = [](const KeyToWrite& k) {
+        return trimmedSambaBlanks(k.parameter).compare(QLatin1String("copy"), Qt::CaseInsensitive) == 0;
+    };
+    if (std::none_of(sections.cbegin(), sections.cend(), [&](const SectionToWrite& s) {
+            return !s.global && std::any_of(s.keys.cbegin(), s.keys.cend(), isCopy);
+        }))
+        return;
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < count; ++i)
+        at.insert(sections[i].header.text, i);
+    std::vector<qsizetype> sourceOf(sections.size(), -1);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (sections[i].global)
+            continue;
+        for (const KeyToWrite& k : sections[i].keys) {
+            if (!isCopy(k))
+                continue;
+            const auto source = at.constFind(sectionName(trimmedSambaBlanks(model.at(k.index).value.toString())));
+            if (source != at.cend() && *source != i)
+                sourceOf[i] = *source;
+        }
+    }
+    // Each section goes after the chain of sources it copies from, walked without recursion (a chain
+    // may be long); a section met again on its own chain (a loop, which Samba refuses) stops it.
+    enum : char { Waiting, OnChain, Placed };
+    std::vector<char> state(sections.size(), Waiting);
+    std::vector<SectionToWrite> ordered;
+    ordered.reserve(sections.size());
+    std::vector<qsizetype> chain;
+    for (qsizetype i = 0; i < count; ++i) {
+        for (qsizetype s = i; s >= 0 && state[s] == Waiting; s = sourceOf[s]) {
+            state[s] = OnChain;
+            chain.push_back(s);
+        }
+        for (auto s = chain.rbegin(); s != chain.rend(); ++s) {
+            state[*s] = Placed;
+            ordered.push_back(std::move(sections[*s]));
+        }
+        chain.clear();
+    }
+    sections = std::move(ordered);
 }
 
 // Whether a's parameter part comes before b's with letter case folded. ASCII texts are folded
@@ -178,6 +229,8 @@ private:
 // letters lowered, made in one piece.
 QString parameterKey(const QString& sectionPrefix, QStringView name)
 {
+    if (name.contains(u'/'))
+        return sectionPrefix + text::lower(parameterKeyPart(name));
     if (!text::isAscii(name))
         return sectionPrefix + text::lower(name.toString());
     QString key(sectionPrefix.size() + name.size(), Qt::Uninitialized);
@@ -190,7 +243,7 @@ QString parameterKey(const QString& sectionPrefix, QStringView name)
 
 void classINI_FILE::Load()
 {
-    INI_Data = newDictionary();
+    INI_Data = newDictionary(KeyCase::AsciiOnly);
     Clear();
     if (m_file.isNull() || !m_file.exists())
         return;
@@ -238,11 +291,9 @@ void classINI_FILE::readText(QStringView all, QStringView completion)
             const QStringView section = line.mid(1, line.size() - 2);
             sectionPrefix = section.isEmpty() ? QString() : sectionName(section) + u'/';
         } else if (!sectionPrefix.isEmpty()) {
-            // A parameter name holding "/" cannot be told from the section in a key: no Samba
-            // parameter's name holds one.
             const qsizetype equals = line.indexOf(u'=');
             const QStringView name = trimmedSambaBlanks(line.left(std::max<qsizetype>(equals, 0)));
-            if (equals >= 1 && equals < line.size() - 1 && !name.contains(u'/'))
+            if (equals >= 1 && equals < line.size() - 1)
                 INI_Data->setValue(parameterKey(sectionPrefix, name), values.text(trimmedSambaBlanks(line.mid(equals + 1))));
         }
         yieldPoint();
@@ -269,7 +320,7 @@ QByteArray classINI_FILE::savedText() const
     const DictionaryRef data = INI_Data; // kept alive should another thread replace the model meanwhile
     const QList<platform::Dictionary::Entry>& model = data->entries();
     std::vector<SectionToWrite> sections;
-    QHash<QString, qsizetype> sectionAt; // folded section name with "/" -> its place in sections
+    QHash<QString, qsizetype> sectionAt; // section name -> its place in sections
     std::optional<QStringView> previousSectionPart;
     qsizetype section = -1;
     qsizetype textSize = 0; // of the written text in UTF-8, when it is ASCII: headers aside
@@ -283,12 +334,12 @@ QByteArray classINI_FILE::savedText() const
             // The keys of a section mostly follow one another, spelt alike.
             if (sectionPart != previousSectionPart) {
                 QString name = sectionName(sectionPart);
-                QString folded = text::caseFolded(name);
-                folded += u'/';
-                auto at = sectionAt.constFind(folded);
+                auto at = sectionAt.constFind(name);
                 if (at == sectionAt.cend()) {
                     const bool global = name == kGlobalSection;
-                    at = sectionAt.insert(folded, qsizetype(sections.size()));
+                    at = sectionAt.insert(name, qsizetype(sections.size()));
+                    QString folded = text::caseFolded(name);
+                    folded += u'/';
                     sections.push_back({folded, Header(std::move(name)), global, {}});
                 }
                 section = *at;
@@ -299,6 +350,7 @@ QByteArray classINI_FILE::savedText() const
         yieldPoint();
     }
     std::sort(sections.begin(), sections.end(), sectionBefore);
+    putCopiedSectionsFirst(sections, model);
     for (SectionToWrite& s : sections)
         std::sort(s.keys.begin(), s.keys.end(), parameterBefore);
 
@@ -323,7 +375,9 @@ QByteArray classINI_FILE::savedText() const
                 headerWritten = true;
             }
             if (value != QLatin1String("\\")) { // a lone backslash would join the next line to this one
-                encoded = appendUtf8Lower(out, name) && encoded;
+                encoded = (name.contains(QChar(kSlashInParameter)) ? appendUtf8Lower(out, parameterName(name))
+                                                                   : appendUtf8Lower(out, name))
+                    && encoded;
                 out += '=';
                 encoded = appendUtf8(out, value) && encoded;
                 out += '\n';

@@ -52,7 +52,7 @@ QString real_key(const Dictionary& d, int index)
 {
     if (index < 0 || index >= d.count())
         throw std::out_of_range("No key at that index.");
-    return parameterOfKey(d.key(index)).toString();
+    return parameterName(parameterOfKey(d.key(index)));
 }
 
 } // namespace stores::INIDICT

@@ -20,8 +20,9 @@ QString real_value(const platform::Dictionary& d, const QString& key);
 // True when that value is "true", "1" or "yes", letter case ignored. A missing key: KeyNotFoundError.
 bool real_boolean(const platform::Dictionary& d, const QString& key);
 
-// The parameter name of the key at index (from 0): stores::parameterOfKey, after its last "/"; an
-// empty text for a key without "/". An index outside the keys: std::out_of_range.
+// The parameter name of the key at index (from 0), as Samba spells it: stores::parameterOfKey, after
+// its last "/" (stores::parameterName); an empty text for a key without "/". An index outside the
+// keys: std::out_of_range.
 QString real_key(const platform::Dictionary& d, int index);
 
 } // namespace stores::INIDICT

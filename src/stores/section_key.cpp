@@ -19,6 +19,20 @@ bool isSambaBlank(QChar c)
     }
 }
 
+QString parameterKeyPart(QStringView name)
+{
+    QString part = name.toString();
+    part.replace(u'/', QChar(kSlashInParameter));
+    return part;
+}
+
+QString parameterName(QStringView keyPart)
+{
+    QString name = keyPart.toString();
+    name.replace(QChar(kSlashInParameter), u'/');
+    return name;
+}
+
 QStringView trimmedSambaBlanks(QStringView s)
 {
     while (!s.isEmpty() && isSambaBlank(s.front()))

@@ -34,6 +34,17 @@ inline QStringView parameterOfKey(QStringView key)
 QStringView sectionOfKey(QString&&) = delete;
 QStringView parameterOfKey(QString&&) = delete;
 
+// A "/" of a parameter name as a key holds it. Samba's parametric options may hold one
+// ("my/module:option"), and a key's section ends at its last "/", so in a key such a name holds this
+// character instead, which no name Samba reads can hold: Samba's names are C strings.
+inline constexpr char16_t kSlashInParameter = u'\0';
+
+// A parameter name as the part of a key after its section: each "/" as kSlashInParameter.
+QString parameterKeyPart(QStringView name);
+
+// A parameter name as Samba spells it, from the part of a key after its section.
+QString parameterName(QStringView keyPart);
+
 // Samba's blanks (C's white space, not a no-break space): Samba folds a run of them into its first
 // one, and drops one at either end of a parameter name or value; only a line feed ends a line.
 bool isSambaBlank(QChar c);

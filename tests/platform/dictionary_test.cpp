@@ -26,22 +26,39 @@ TEST(Dictionary, KeysIgnoreCaseAndKeepTheirFirstSpellingAndPlace)
 
 TEST(Dictionary, KeysOutsideAsciiFoldAsUnicodeSays)
 {
-    // ASCII keys take a short road; a key with any other character is folded by Unicode's rules.
+    // ASCII keys take a short road; a key with any other character is folded by Unicode's rules. A
+    // dictionary of section keys ignores the case of ASCII letters only: Samba tells "[µ]" from
+    // "[Μ]" and "[ſ]" from "[s]".
     const struct {
         const char* stored;
         const char* asked;
-        bool found;
+        bool found;          // folded by Unicode's rules
+        bool foundAsciiOnly; // KeyCase::AsciiOnly
     } cases[] = {
-        {"MUSIC/Guest OK", "music/guest ok", true},
-        {"\xc3\x84RGER/path", "\xc3\xa4rger/PATH", true}, // Ä and ä
-        {"\xce\xa3OFIA/path", "\xcf\x83ofia/path", true}, // Σ and σ
-        {"A@[`{/x", "a@[`{/X", true},                      // the characters around the letters stay
-        {"A@/x", "a`/x", false},
+        {"MUSIC/Guest OK", "music/guest ok", true, true},
+        {"\xc3\x84RGER/path", "\xc3\xa4rger/PATH", true, false}, // Ä and ä
+        {"\xc3\x84RGER/path", "\xc3\x84rger/PATH", true, true},  // Ä as it stands
+        {"\xce\xa3OFIA/path", "\xcf\x83ofia/path", true, false}, // Σ and σ
+        {"\xc2\xb5/path", "\xce\x9c/path", true, false},         // µ and Μ
+        {"\xc5\xbf/path", "s/path", true, false},                 // ſ and s
+        {"A@[`{/x", "a@[`{/X", true, true},                       // the characters around the letters stay
+        {"A@/x", "a`/x", false, false},
     };
     for (const auto& c : cases) {
-        Dictionary d;
-        d.setValue(QString::fromUtf8(c.stored), 1);
-        EXPECT_EQ(d.hasKey(QString::fromUtf8(c.asked)), c.found) << c.stored;
+        for (const platform::KeyCase keyCase : {platform::KeyCase::Unicode, platform::KeyCase::AsciiOnly}) {
+            const bool found = keyCase == platform::KeyCase::Unicode ? c.found : c.foundAsciiOnly;
+            Dictionary d(keyCase);
+            d.setValue(QString::fromUtf8(c.stored), 1);
+            EXPECT_EQ(d.hasKey(QString::fromUtf8(c.asked)), found) << c.stored;
+            d.setValue(QString::fromUtf8(c.asked), 2);
+            EXPECT_EQ(d.count(), found ? 1 : 2) << c.stored;
+            // Copies compare as their original does.
+            Dictionary assigned;
+            assigned = d;
+            assigned.setValue(QString::fromUtf8(c.stored), 3);
+            EXPECT_EQ(assigned.count(), d.count()) << c.stored;
+            EXPECT_EQ(Dictionary(d).hasKey(QString::fromUtf8(c.asked)), true);
+        }
     }
 }
 

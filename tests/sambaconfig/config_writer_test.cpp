@@ -72,6 +72,15 @@ TEST(ConfigWriter, ARefusedSaveLeavesSmbConfByteForByteAndSambaAloneUnlessTestpa
     const auto musicComment = [](const QString& value) -> Prepare {
         return [=](const SambaHostRoot&, Window& window, SaveRequest&) { window.shares[1]->setValue("MUSIC/comment", value); };
     };
+    // A share that copies another.
+    const auto copiedShare = [](const char* source) -> Prepare {
+        return [=](const SambaHostRoot&, Window&, SaveRequest& request) {
+            const platform::DictionaryRef share = platform::newDictionary();
+            share->setValue("COPIED/path", "/tmp");
+            share->setValue("COPIED/copy", source);
+            request.sources.shares.append(share);
+        };
+    };
     const struct {
         const char* name;
         Prepare prepare;      // after the load
@@ -94,15 +103,10 @@ TEST(ConfigWriter, ARefusedSaveLeavesSmbConfByteForByteAndSambaAloneUnlessTestpa
              ASSERT_TRUE(QDir().mkdir(host.smbConf()));
          },
          "cannot be read to find where its include lines stand", false},
-        // Of its type, but a share to copy that does not exist: testparm refuses it.
-        {"refused by testparm",
-         [](const SambaHostRoot&, Window&, SaveRequest& request) {
-             const platform::DictionaryRef share = platform::newDictionary();
-             share->setValue("COPIED/path", "/tmp");
-             share->setValue("COPIED/copy", "nosuch");
-             request.sources.shares.append(share);
-         },
-         "testparm", true},
+        // A share to copy that the configuration does not hold: Samba could not read it.
+        {"a copy of a share not there", copiedShare("nosuch"), "\u201cCOPIED\u201d copies \u201cnosuch\u201d", false},
+        // Of its type, but a share cannot copy itself: testparm refuses it.
+        {"refused by testparm", copiedShare("COPIED"), "testparm", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "normal_form.h"
 
 #include "platform/shell.h"
+#include "sambaconfig/share_dictionary.h"
 #include "service/authorization_shell.h"
 
 #include <QDir>
@@ -88,7 +89,8 @@ TEST_F(WindowSaving, NothingReachesSmbConfThatTestparmRefusesOrWithoutTheRights)
 {
     const QByteArray original = host.readSmbConf();
     main->shareList->setListIndex(1);
-    setValue(*main->advShareConfigList, "copy", "no such share"); // of its type, refused by testparm
+    // Of its type, refused by testparm: a share cannot copy itself.
+    setValue(*main->advShareConfigList, "copy", sambaconfig::shareSection(*main->selectedShareDict));
     main->UpdateShareRow();
     main->saveSambaConfig();
     EXPECT_EQ(host.readSmbConf(), original);

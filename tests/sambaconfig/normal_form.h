@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // testparm's normal form of the file (its progress lines left out).
 inline QString normalForm(const QString& file)
@@ -12,17 +13,27 @@ inline QString normalForm(const QString& file)
     return platform::runShell("/usr/bin/testparm -s " + platform::shellQuote(file) + " 2>/dev/null").output;
 }
 
-// The normal form as section header (upper case: Samba reads section names without regard to letter
-// case) to the section's lines, so that comparisons do not depend on the order of the sections.
+// The normal form as section header (ASCII letters upper-cased: Samba reads section names without
+// regard to their case, and tells "[\u00b5]" from "[\u039c]") to the section's lines, sorted: the order of
+// the sections and of a section's lines means nothing to Samba (testparm prints parametric options
+// in the reverse of the order they were set).
 inline QMap<QString, QString> sections(const QString& normal)
 {
-    QMap<QString, QString> result;
+    QMap<QString, QStringList> lines;
     QString current;
     for (const QString& line : normal.split(u'\n')) {
-        if (line.startsWith(u'['))
-            current = line.toUpper();
-        else if (!current.isEmpty() && !line.isEmpty())
-            result[current] += line + u'\n';
+        if (line.startsWith(u'[')) {
+            current.clear();
+            for (const QChar c : line)
+                current += c.unicode() < 0x80 ? c.toUpper() : c;
+        } else if (!current.isEmpty() && !line.isEmpty()) {
+            lines[current] << line;
+        }
+    }
+    QMap<QString, QString> result;
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        it->sort();
+        result[it.key()] = it->join(u'\n') + u'\n';
     }
     return result;
 }

@@ -75,6 +75,56 @@ const std::vector<AcceptedCase>& acceptedCases()
          "\tinclude = %F/daten-%m.conf\n\tforce create mode = 0664\n",
          {{"daten-.conf", "read only = yes\nbrowseable = no\n"}}, "daten"},
         // names, copies and values Samba keeps
+        {"a copy of a share whose name sorts later",
+         "[global]\n\tworkgroup = WG\n[zbase]\n\tpath = /srv/z\n\tread only = no\n\tcomment = base\n"
+         "[child]\n\tcopy = zbase\n\tcomment = child\n",
+         {}, "child"},
+        {"a copy of a share whose name sorts earlier",
+         "[global]\n\tworkgroup = WG\n[abase]\n\tpath = /srv/a\n\tguest ok = yes\n[zcopy]\n\tcopy = abase\n\tpath = /srv/zc\n",
+         {}, "abase"},
+        {"a chain of copies against name order",
+         "[global]\n\tworkgroup = WG\n[z3]\n\tpath = /srv/z3\n\tbrowseable = no\n[m2]\n\tcopy = z3\n\tcomment = m2\n"
+         "[a1]\n\tcopy = m2\n\tpath = /srv/a1\n",
+         {}, "z3"},
+        {"a copy that sets Samba's default where its source does not",
+         "[global]\n\tworkgroup = WG\n[base]\n\tpath = /srv/base\n\tread only = no\n\tavailable = no\n"
+         "[copy]\n\tread only = yes\n\tcopy = base\n\tavailable = yes\n",
+         {}, "base"},
+        {"names Unicode folds together and Samba does not",
+         "[global]\n\tworkgroup = WG\n[\u00b5]\n\tpath = /srv/micro\n\tcomment = micro sign\n[\u039c]\n\tpath = /srv/mu\n"
+         "[\u017f]\n\tpath = /srv/long-s\n[s]\n\tpath = /srv/s\n\tread only = no\n[other]\n\tpath = /srv/other\n",
+         {}, "other"},
+        {"parametric names with \"/\" in [global] and a share",
+         "[global]\n\tworkgroup = WG\n\tmy/module:option = 1\n\tx:y/z = 3\n[pub]\n\tpath = /srv/pub\n\tx/y:z = 2\n"
+         "[global/x]\n\tpath = /srv/gx\n\ta/b:c = 5\n",
+         {}, "pub"},
+        {"unavailable shares Samba does not force off",
+         "[global]\n\tworkgroup = WG\n\thost msdfs = yes\n[off]\n\tmsdfs proxy = \\\\srv\\share\n\tavailable = no\n"
+         "[on]\n\tmsdfs proxy = \\\\srv\\other\n[homes]\n\tavailable = no\n[printers]\n\tprintable = yes\n"
+         "[pub]\n\tpath = /srv/pub\n",
+         {}, "pub"},
+        {"[global] unavailable", "[global]\n\tworkgroup = WG\n\tavailable = no\n[pub]\n\tpath = /srv/pub\n\tavailable = yes\n",
+         {}, "pub"},
+        {"an AD member whose shares copy a template",
+         "[global]\n\tworkgroup = EXAMPLE\n\trealm = EXAMPLE.COM\n\tsecurity = ads\n\tidmap config * : backend = tdb\n"
+         "\tidmap config * : range = 3000-7999\n\tidmap config EXAMPLE : backend = rid\n"
+         "\tidmap config EXAMPLE : range = 10000-999999\n\tvfs objects = acl_xattr\n\tmap acl inherit = yes\n"
+         "[template]\n\tpath = /srv/template\n\tread only = no\n\tvfs objects = acl_xattr recycle\n"
+         "\trecycle:repository = .recycle/%U\n\trecycle:keeptree = yes\n\tavailable = no\n"
+         "[Sales]\n\tcopy = template\n\tpath = /srv/sales\n\tavailable = yes\n"
+         "[Finance]\n\tcopy = template\n\tpath = /srv/finance\n\tavailable = yes\n\tvalid users = @finance\n",
+         {}, "Sales"},
+        {"an included file's parametric options beside copies in smb.conf",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/extra.conf\n[template]\n\tpath = /srv/t\n\tread only = no\n"
+         "\tavailable = no\n[pub]\n\tcopy = template\n\tpath = /srv/pub\n\tavailable = yes\n\tx/y:z = 2\n",
+         {{"extra.conf", "\tmy/module:option = 1\n\tserver string = extra\n"}}, "pub"},
+        {"a home server with printers, copies and names beyond ASCII",
+         "[global]\n\tworkgroup = HOME\n\tserver string = Home server\n\tprinting = cups\n\tload printers = yes\n"
+         "[homes]\n\tbrowseable = no\n\tread only = no\n[printers]\n\tpath = /var/spool/samba\n\tprintable = yes\n"
+         "[Fotos]\n\tpath = /srv/fotos\n\tread only = no\n\tvfs objects = recycle\n\trecycle:repository = .papierkorb\n"
+         "[M\u00fcsik]\n\tcopy = Fotos\n\tpath = /srv/m\u00fcsik\n\tcomment = Musik f\u00fcr alle\n"
+         "[\u00c9t\u00e9]\n\tcopy = M\u00fcsik\n\tpath = /srv/\u00e9t\u00e9\n",
+         {}, "Fotos"},
         // servers named after their host, and other real-world shapes
         {"a home server named after its host",
          "[global]\n\tworkgroup = HOME\n\tserver string = %h\n\tsecurity = user\n\tmap to guest = bad user\n"

@@ -64,9 +64,11 @@ TEST(ShareNames, FreeNamesCountUpAndNeverGiveGlobal)
     taken.remove("MUSIC_1");
     EXPECT_EQ(add("MUSIC"), "MUSIC_1");
 
-    for (const char* reserved : {"global", "GLOBAL", "Global"}) {
-        EXPECT_TRUE(isReservedShareName(reserved));
+    // Every name Samba reads as [global]: "globals" too, and blanks inside do not count.
+    for (const char* reserved : {"global", "GLOBAL", "Global", "globals", "GLOBALS", "glo bal", " Global\t"}) {
+        EXPECT_TRUE(isReservedShareName(reserved)) << reserved;
         EXPECT_EQ(freeShareName(reserved, [](const QString&) { return false; }), QString(reserved) + "_1");
     }
-    EXPECT_FALSE(isReservedShareName("globals"));
+    for (const char* share : {"global/x", "globalx", "my global"})
+        EXPECT_FALSE(isReservedShareName(share)) << share;
 }

@@ -79,9 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"HeadersTakeSambasFormAndMergeAcrossLetterCase",
                   "[my   homes]\npath=/a\n[MY HOMES]\nPath=/b\ncomment=c\n[ lead]\npath=/l\n[  ]\ny=3\n[global] ; main\n",
                   "\n[ ]\ny=3\n\n[ LEAD]\npath=/l\n\n[MY HOMES]\ncomment=c\npath=/b\n"},
+        // Letters beyond ASCII keep their case and tell sections apart, as Samba tells them.
+        RoundTrip{"NamesUnicodeFoldsTogetherStayApart", "[\u00b5]\npath=/micro\n[\u039c]\npath=/mu\n[\u017f]\na=1\n[s]\nb=2\n",
+                  "\n[S]\nb=2\n\n[\u017f]\na=1\n\n[\u00b5]\npath=/micro\n\n[\u039c]\npath=/mu\n"},
+        // Samba copies only a section it has read: a source goes before its copies, in a chain too;
+        // a loop (which Samba refuses) keeps the name order.
+        RoundTrip{"CopiedSectionsGoBeforeTheirCopies",
+                  "[global]\nw=1\n[child]\ncopy = zbase\n[zbase]\npath=/z\n[a1]\ncopy=m2\n[m2]\ncopy = Z3\n[z3]\np=3\n"
+                  "[loop1]\ncopy=loop2\n[loop2]\ncopy=loop1\n[self]\ncopy=self\n",
+                  "\n[GLOBAL]\nw=1\n\n[Z3]\np=3\n\n[M2]\ncopy=Z3\n\n[A1]\ncopy=m2\n\n[ZBASE]\npath=/z\n\n[CHILD]\ncopy=zbase\n"
+                  "\n[LOOP2]\ncopy=loop1\n\n[LOOP1]\ncopy=loop2\n\n[SELF]\ncopy=self\n"},
         // A section ends at the key's last "/": a share's name may hold one, a parameter's never does.
-        RoundTrip{"SlashesBelongToTheSectionName", "[a/b]\npath = /srv/ab\n[a]\npath = /srv/a\nx/y = 1\n",
-                  "\n[A]\npath=/srv/a\n\n[A/B]\npath=/srv/ab\n"},
+        // A "/" in a section name is the section's, one in a parameter name the parameter's.
+        RoundTrip{"SlashesBelongToTheSectionName", "[a/b]\npath = /srv/ab\n[a]\npath = /srv/a\nx/y:z = 1\n",
+                  "\n[A]\npath=/srv/a\nx/y:z=1\n\n[A/B]\npath=/srv/ab\n"},
         RoundTrip{"HalfHeadersAreNoHeaders", "[s]\n[\n]\na=1\n[global] ; main\n", "\n[S]\na=1\n"},
         RoundTrip{"CrLfAndNoFinalLineEnd", "[s]\r\na = 1\r\nb = 2", "\n[S]\na=1\nb=2\n"},
         RoundTrip{"InnerBlanksStayOuterOnesGo", "[s]\n\t Log  File \t=\t a  b \t\n", "\n[S]\nlog  file=a  b\n"},
@@ -235,32 +246,33 @@ TEST(IniTextFormat, LineBreaksThatTrimmingRemovesFromAParameterNameAreHarmless)
 namespace {
 
 // What Save must write, made the plain way: every key that has a section (before its last "/"),
-// sorted by its section's name with letter case folded and "/" appended, [GLOBAL] first, then by its
-// folded parameter; each section under one header, the name of its first key.
+// sorted by its section's name with letter case folded and "/" appended (names that fold alike by
+// their section names), [GLOBAL] first, then by its folded parameter; each section under one header,
+// its section name. Keys are of one section where their section names are one (ASCII letters' case
+// aside): Samba keeps "[µ]" and "[Μ]" apart.
 QByteArray plainlyWritten(const platform::Dictionary& model)
 {
     struct Key {
         bool global;
-        QString section; // folded, with "/"
+        QString folded; // the section name folded, with "/"
+        QString section; // stores::sectionName
         QString parameter; // folded
         int index;
     };
     std::vector<Key> keys;
-    QHash<QString, QString> headerOf;
     for (int i = 0; i < model.count(); ++i) {
         const QString& key = model.key(i);
         const qsizetype slash = key.lastIndexOf(u'/');
         if (slash < 0)
             continue;
         const QString name = stores::sectionName(key.left(slash));
-        const QString section = name.toCaseFolded() + u'/';
-        if (!headerOf.contains(section))
-            headerOf.insert(section, name);
-        keys.push_back({name == "GLOBAL", section, key.mid(slash + 1).toCaseFolded(), i});
+        keys.push_back({name == "GLOBAL", name.toCaseFolded() + u'/', name, key.mid(slash + 1).toCaseFolded(), i});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.global != b.global)
             return a.global;
+        if (a.folded != b.folded)
+            return a.folded < b.folded;
         return a.section != b.section ? a.section < b.section : a.parameter < b.parameter;
     });
     QString out;
@@ -269,7 +281,7 @@ QByteArray plainlyWritten(const platform::Dictionary& model)
         const QString& key = model.key(k.index);
         const QString value = model.valueAt(k.index).toString();
         if (k.section != previousSection)
-            out += "\n[" + headerOf.value(k.section) + "]\n";
+            out += "\n[" + k.section + "]\n";
         previousSection = k.section;
         if (value != "\\")
             out += key.mid(key.lastIndexOf(u'/') + 1).trimmed().toLower() + u'=' + value + u'\n';
@@ -290,7 +302,7 @@ QByteArray saved(const platform::DictionaryRef& model)
 
 TEST(IniTextFormat, SaveWritesEachSectionOnceInFoldedOrder)
 {
-    const QString kelvin(QChar(0x212A)); // folds to "k", upper-cases to itself
+    const QString kelvin(QChar(0x212A)); // folds to "k", upper-cases to itself: a section of its own
     const auto model = platform::newDictionary();
     const QStringList keys = {
         "data/B", "data/a", "Data/_x", "DATA/A b", "data/a_", "data/a ", " data/c", "data /d", "data-/e", "data.x/f",

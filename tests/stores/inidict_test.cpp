@@ -1,5 +1,6 @@
 // The section-key functions on share dictionaries.
 #include "stores/inidict.h"
+#include "stores/section_key.h"
 #include "stores/store_errors.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +57,15 @@ TEST(IniDict, MixedSectionsGiveNoSection)
 
 TEST(IniDict, KeysAndIndexes)
 {
-    const auto d = dictionary({{"A/b/c", "1"}, {"plain", "2"}});
+    // The share "A/b", and a parametric option whose name holds "/" as a key holds it.
+    const QString slashed = QStringLiteral("S/x") + QChar(stores::kSlashInParameter) + QStringLiteral("y:z");
+    const auto d = dictionary({{"A/b/c", "1"}, {"plain", "2"}, {slashed, "3"}});
     EXPECT_EQ(INIDICT::real_key(d, 0), "c");
     EXPECT_EQ(INIDICT::real_key(d, 1), "");
-    EXPECT_THROW(INIDICT::real_key(d, 2), std::out_of_range);
+    EXPECT_EQ(INIDICT::real_key(d, 2), "x/y:z");
+    EXPECT_EQ(INIDICT::section(dictionary({{slashed, "3"}, {"s/path", "/srv"}})), "S");
+    EXPECT_EQ(INIDICT::section(dictionary({{"noslash", "1"}})), "");
+    EXPECT_THROW(INIDICT::real_key(d, 3), std::out_of_range);
     EXPECT_THROW(INIDICT::real_key(d, -1), std::out_of_range);
     EXPECT_THROW(INIDICT::section(platform::Dictionary()), std::out_of_range);
 }
