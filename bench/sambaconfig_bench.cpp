@@ -226,9 +226,10 @@ BareSave runBareSave(const QString& root, const QString& raw, const QString& nor
 // (runBareSave) in the same iteration on the configuration it writes (the same model, built and written
 // beside it before each save, untimed): bare_ms is their wall time, with testparm beside the stop as in
 // the save; ratio = road over bare. Also timed apart (not in the ratio), to show where the road's time
-// goes: the model built, checked and made text, and the window's status check alone. beforeEachSave
-// runs untimed right before each save.
-void timeSave(benchmark::State& state, const std::function<void()>& beforeEachSave)
+// goes: the model built, checked and made text, and the window's status check alone. firstOfRun: each
+// save is the first of a run, Samba's defaults forgotten and the configuration read again before it
+// (untimed), as when the program starts.
+void timeSave(benchmark::State& state, bool firstOfRun)
 {
     MainConfig& window = *host().window;
     HostRoot realHost;
@@ -242,12 +243,16 @@ void timeSave(benchmark::State& state, const std::function<void()>& beforeEachSa
     writeTestparm(root, smbConf);
     writeFile(smbConf, thousandShares(true));
     qputenv("VELMO_ROOT", root.toUtf8());
-    window.shareList->deleteAllRows();
-    window.selectedShareDict.reset();
-    if (!window.loadConfigs(false))
-        state.SkipWithError("the configuration did not load");
-    window.populateShares();
-    window.populateServerDetails();
+    // As at the start of a run: the list emptied, the configuration read, the lists filled.
+    const auto readAsAtStart = [&] {
+        window.shareList->deleteAllRows();
+        window.selectedShareDict.reset();
+        if (!window.loadConfigs(false))
+            state.SkipWithError("the configuration did not load");
+        window.populateShares();
+        window.populateServerDetails();
+    };
+    readAsAtStart();
     window.sambaRunning = false;
 
     const QString raw = root + "/private/tmp/bench-raw.conf";
@@ -257,6 +262,10 @@ void timeSave(benchmark::State& state, const std::function<void()>& beforeEachSa
     BareSave bare;
     for (auto _ : state) {
         state.PauseTiming();
+        if (firstOfRun) {
+            sambaconfig::forgetSambaDefaults();
+            readAsAtStart();
+        }
         sambaconfig::SaveSources sources;
         sources.serverRows = sambaconfig::parameterRowsOf(*window.advServerConfigList);
         for (int row = 0; row < window.shareList->rowCount(); ++row)
@@ -279,7 +288,6 @@ void timeSave(benchmark::State& state, const std::function<void()>& beforeEachSa
         bare.wallMs += one.wallMs;
         statusMs += msOf([&] { window.CheckSambaStatus(); });
         window.setDocumentModified(true);
-        beforeEachSave();
         state.ResumeTiming();
         roadMs += msOf([&] { window.saveSambaConfig(); });
         if (window.isDocumentModified())
@@ -303,18 +311,18 @@ void timeSave(benchmark::State& state, const std::function<void()>& beforeEachSa
     window.selectedShareDict.reset();
 }
 
-// Every save after the reading has asked for Samba's defaults.
+// A save after the run's first: Samba's defaults are known.
 void SaveThousandShares(benchmark::State& state)
 {
-    timeSave(state, [] {});
+    timeSave(state, false);
 }
 BENCHMARK(SaveThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// A save as the first of a run whose reading has not asked for Samba's defaults: the save asks for
-// them itself.
+// The first save of a run: nothing had asked for Samba's defaults before the configuration's reading,
+// which asks for them beside its own testparm runs.
 void FirstSaveThousandShares(benchmark::State& state)
 {
-    timeSave(state, [] { sambaconfig::forgetSambaDefaults(); });
+    timeSave(state, true);
 }
 BENCHMARK(FirstSaveThousandShares)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
