@@ -22,8 +22,9 @@ QString baseUrl()
 
 bool isProtectedAddress(const QString& url)
 {
+    // An address another reader might split elsewhere (a user part, a backslash) is none.
     const QUrl address(url, QUrl::StrictMode);
-    if (!address.isValid())
+    if (!address.isValid() || !address.userInfo().isEmpty() || url.contains(u'\\'))
         return false;
     const QString scheme = address.scheme().toLower();
     if (scheme == QLatin1String("https"))

@@ -22,6 +22,12 @@ TEST(WebService, OnlyHttpsAndTheLoopbackAreProtectedRoads)
         {"http://127.0.0.1.example.org/default.conf", false},
         {"http://localhost:8080", false},
         {"ftp://127.0.0.1/default.conf", false},
+        // Another host behind the loopback's number, as some reader of addresses may take it.
+        {"http://127.0.0.1@192.0.2.7/default.conf", false},
+        {"http://192.0.2.7@127.0.0.1/default.conf", false},
+        {"http://127.0.0.1\\@192.0.2.7/default.conf", false},
+        {"http://192.0.2.7#@127.0.0.1/default.conf", false},
+        {"http://127.0.0.1%2f@192.0.2.7/", false},
         {"https://", false},
         {"not an address", false},
         {"", false},
