@@ -37,6 +37,11 @@ void DownloadAndInstall::StartDownload()
     if (isClosed())
         return;
 
+    // The digest alone vouches for the image, whose package root installs: it must come unchanged.
+    if (!webService::isProtectedAddress(webService::baseUrl())) {
+        failDownload(installer::texts::digestUnprotected());
+        return;
+    }
     const QString userAgent = webService::userAgent(true);
     const QString address = installer::askService(QStringLiteral("installURL"), userAgent);
     const QString digestAnswer = installer::askService(QStringLiteral("installerMD5"), userAgent);

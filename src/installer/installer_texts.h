@@ -17,6 +17,12 @@ inline QString digestUnavailable()
 {
     return QStringLiteral("The installer's MD5 digest could not be obtained.");
 }
+
+inline QString digestUnprotected()
+{
+    return QStringLiteral("The installer's MD5 digest is taken only over https: over plain http anyone on the "
+                          "network path could send another installer with its digest, run as root.");
+}
 inline QString downloadFailed()
 {
     return QStringLiteral("Download failed.");

@@ -11,6 +11,7 @@
 #include "sambaconfig/samba_defaults.h"
 #include "stores/section_key.h"
 #include "toolbox/private_temporary_file.h"
+#include "toolbox/web_service.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
 #include "stores/store_errors.h"
@@ -42,11 +43,13 @@ QString readHostName()
 QString defaultConfigurationText(const DefaultConfigurationSource& source)
 {
     QString text;
-    if (source.httpGet && !source.serviceBase.isEmpty()) {
+    // The next save writes the text to smb.conf as root, and smb.conf can name commands Samba runs as
+    // root: it is taken only from addresses whose answers cannot be changed on their way.
+    if (source.httpGet && webService::isProtectedAddress(source.serviceBase)) {
         const QString query = source.serviceBase + QStringLiteral("/Velmo/api.php?get=defaultConfig&lang=")
             + source.language;
         const QString address = text::trim(source.httpGet(query, source.userAgent));
-        if (text::startsWith(address, QStringLiteral("http"))) {
+        if (webService::isProtectedAddress(address)) {
             const QString answer = source.httpGet(address, source.userAgent);
             if (text::startsWith(answer, QStringLiteral("[global]")))
                 text = answer;

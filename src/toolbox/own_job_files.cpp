@@ -93,9 +93,14 @@ std::string plistElementOf(const pugi::xml_document& document, pugi::xml_node& p
             break;
         case pugi::node_declaration:
             for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-                const std::string_view name = attribute.name();
-                if (name == "encoding" ? strcasecmp(attribute.value(), "UTF-8") != 0
-                                       : name != "version" && name != "standalone")
+                // Fixed values only: a reader that guesses the encoding takes the first "encoding" it
+                // finds in the declaration, inside another attribute's value too.
+                const std::string_view name = attribute.name(), value = attribute.value();
+                const bool plain = name == "encoding"     ? strcasecmp(attribute.value(), "UTF-8") == 0
+                                   : name == "version"    ? value == "1.0"
+                                   : name == "standalone" ? value == "yes" || value == "no"
+                                                          : false;
+                if (!plain)
                     return "its XML declaration is not plain UTF-8";
             }
             break;
@@ -169,6 +174,10 @@ std::string jobFileMismatch(const std::string& contents, const JobDescription& j
 {
     if (contents.find('\0') != std::string::npos)
         return "it is no property list";
+    // A reference such as "&#0;" ends a text here and not for another reader, which would see words
+    // after it that were never checked; the job's words need no character reference.
+    if (contents.find("&#") != std::string::npos)
+        return "it holds a character reference";
     pugi::xml_document document;
     // Every kind of node is kept, so that none passes unseen; texts are kept as they are written.
     const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_comments | pugi::parse_pi

@@ -11,8 +11,9 @@
 //                     "--port=N" (N the demo host's NetBIOS port, 1 to 65535 in plain digits), and
 //                     "--configfile=" + the host root's smb.conf
 // Nothing else: no other key (Program, EnvironmentVariables, StandardErrorPath, UserName, ...), no
-// comment, processing instruction, CDATA, attribute, entity declaration or stray text, so that no
-// reader of property lists can see in it anything but what was checked.
+// comment, processing instruction, CDATA, attribute, entity declaration, character reference, XML
+// declaration but version 1.0 in UTF-8, or stray text, so that no reader of property lists can see in
+// it anything but what was checked.
 
 #include <string>
 #include <vector>

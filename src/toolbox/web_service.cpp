@@ -5,16 +5,33 @@
 #include "toolbox/identity.h"
 #include "toolbox/utils_module.h"
 
+#include <QRegularExpression>
+#include <QUrl>
+
 namespace webService {
 
 QString baseUrl()
 {
     QString base = qEnvironmentVariable("VELMO_SERVICE_URL");
     if (base.isEmpty())
-        base = QStringLiteral("http://") + identity::makerHost();
+        base = QStringLiteral("https://") + identity::makerHost();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base;
+}
+
+bool isProtectedAddress(const QString& url)
+{
+    // An address another reader might split elsewhere (a user part, a backslash) is none.
+    const QUrl address(url, QUrl::StrictMode);
+    if (!address.isValid() || !address.userInfo().isEmpty() || url.contains(u'\\'))
+        return false;
+    const QString scheme = address.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return !address.host().isEmpty();
+    static const QRegularExpression loopbackV4(QStringLiteral("^127(\\.(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])){3}$"));
+    const QString host = address.host();
+    return scheme == QLatin1String("http") && (loopbackV4.match(host).hasMatch() || host == QLatin1String("::1"));
 }
 
 QString url(const QString& pathAndQuery)

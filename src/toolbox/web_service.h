@@ -6,8 +6,14 @@
 namespace webService {
 
 // The base address, without a trailing slash: the environment variable VELMO_SERVICE_URL when it is
-// set (the demo host points it at the loopback stand-in), else the maker's host over plain HTTP.
+// set (the demo host points it at the loopback stand-in), else the maker's host over https.
 QString baseUrl();
+
+// Whether an answer from url cannot have been changed on its way: https (its certificate checked), or
+// http to a loopback address (127.0.0.0/8, ::1), which no other machine reaches. What the service sends
+// that reaches root unchecked (the installer's digest, the default configuration) is taken only from
+// such an address.
+bool isProtectedAddress(const QString& url);
 
 // baseUrl() followed by a path that begins with "/", as "/Velmo/api.php?get=defaultConfig&lang=eng".
 QString url(const QString& pathAndQuery);

@@ -4,6 +4,7 @@
 
 #include "toolbox/picture_canvas.h"
 #include "installer/download_checks.h"
+#include "installer/installer_texts.h"
 #include "platform/html_viewer.h"
 #include "platform/page_panel.h"
 #include "platform/rounded_rectangle.h"
@@ -177,6 +178,25 @@ TEST_F(InstallerSheetTest, AnUncheckedImageIsNeitherKeptNorAttachedNorInstalled)
         sheet->PushButton24->click();
         EXPECT_TRUE(sheet->isClosed());
     }
+}
+
+// The digest alone vouches for the package root installs: over plain http to a name (which anyone on
+// the network path may answer) it is not asked for, and nothing is fetched, kept or installed.
+TEST_F(InstallerSheetTest, TheDigestIsNotTakenOverAnUnprotectedRoad)
+{
+    start();
+    const QString byName = QString(host.serviceUrl()).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    ASSERT_NE(byName, host.serviceUrl());
+    QFile::remove(host.at("/private/var/log/velmo-webservice.log"));
+    qputenv("VELMO_SERVICE_URL", byName.toUtf8());
+    DownloadAndInstall* sheet = toProgressPage();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(settles(sheet));
+    EXPECT_EQ(sheet->threadState, QStringLiteral("failed"));
+    EXPECT_EQ(sheet->downInfoLabel->text(), installer::texts::digestUnprotected());
+    EXPECT_FALSE(serviceLog().contains(QStringLiteral("installerMD5"))) << serviceLog().toStdString();
+    EXPECT_TRUE(cacheEntries().isEmpty());
+    EXPECT_FALSE(QFile::exists(host.at("/opt/local")));
 }
 
 TEST_F(InstallerSheetTest, DownloadThatStallsOrOverflowsStopsWithItsMessage)

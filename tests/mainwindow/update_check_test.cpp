@@ -73,7 +73,7 @@ TEST(UpdateCheck, AsksTheServiceTheRestOfTheProgramAsks)
         QString base;
     };
     const Case cases[] = {
-        {"unset: the maker's host", nullptr, "http://" + identity::makerHost()},
+        {"unset: the maker's host", nullptr, "https://" + identity::makerHost()},
         {"set, trailing slashes dropped", "http://127.0.0.1:8080//", "http://127.0.0.1:8080"},
     };
     for (const Case& c : cases) {

@@ -264,18 +264,28 @@ TEST_P(AskpassChannelRoadAsRoot, AConnectionWhoseMakerHasExitedGetsNothingThough
         SCOPED_TRACE(pidGivenAgain ? "the PID given to a fresh child" : "the maker a child of sudo");
         std::unique_ptr<AskpassChannel> channel = openChannel();
         ASSERT_TRUE(channel);
-        const int held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int held = -1;
         std::unique_ptr<StandInSudo> sudo;
         if (pidGivenAgain) {
-            const pid_t maker = ::fork();
-            if (maker == 0)
-                ::_exit(connectTo(held, channel->socketPath()) ? 0 : 1);
-            int status = 0;
-            ASSERT_EQ(::waitpid(maker, &status, 0), maker);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            sudo = standInGiven(StandInSudo::Child::HoldsNothing, 0, maker);
+            // A process of another test may take the reaped PID first and keep it: then another maker
+            // (a few at most: each connection waits in the socket's short queue).
+            pid_t maker = -1;
+            for (int attempt = 0; attempt < 3 && !(sudo && sudo->child() == maker); ++attempt) {
+                sudo.reset();
+                if (held >= 0)
+                    ::close(held);
+                held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                maker = ::fork();
+                if (maker == 0)
+                    ::_exit(connectTo(held, channel->socketPath()) ? 0 : 1);
+                int status = 0;
+                ASSERT_EQ(::waitpid(maker, &status, 0), maker);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                sudo = standInGiven(StandInSudo::Child::HoldsNothing, 0, maker);
+            }
             ASSERT_EQ(sudo->child(), maker) << "the PID was never given again";
         } else {
+            held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sudo = std::make_unique<StandInSudo>(StandInSudo::Child::ConnectsAndExits, 0, 0, held, channel->socketPath());
             ASSERT_GT(sudo->child(), 0);
         }
@@ -293,18 +303,25 @@ TEST_P(AskpassChannelRoadAsRoot, AChildOfAProcessGivenAReapedSudosPidGetsNothing
         SCOPED_TRACE(heldByPidfd ? "sudo held by its pidfd" : "no pidfd of sudo");
         std::unique_ptr<AskpassChannel> channel = openChannel();
         ASSERT_TRUE(channel);
-        const pid_t reaped = ::fork();
-        if (reaped == 0)
-            ::_exit(0);
-        HeldChild sudo = held(reaped);
-        ASSERT_TRUE(sudo.held());
-        ASSERT_EQ(::waitpid(reaped, nullptr, 0), reaped);
+        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        HeldChild sudo;
+        std::unique_ptr<StandInSudo> attacker;
+        // A process of another test may take the reaped PID first and keep it: then another sudo is
+        // reaped. A stand-in that missed its PID connected nothing.
+        for (int attempt = 0; attempt < 20 && !(attacker && attacker->sudo() == sudo.pid); ++attempt) {
+            attacker.reset();
+            platform::closeFd(sudo.pidfd);
+            const pid_t reaped = ::fork();
+            if (reaped == 0)
+                ::_exit(0);
+            sudo = held(reaped);
+            ASSERT_TRUE(sudo.held());
+            ASSERT_EQ(::waitpid(reaped, nullptr, 0), reaped);
+            attacker = standInGiven(StandInSudo::Child::ConnectsAndLives, reaped, 0, connection, channel->socketPath());
+        }
+        ASSERT_EQ(attacker->sudo(), sudo.pid) << "the PID was never given again";
         if (!heldByPidfd)
             platform::closeFd(sudo.pidfd);
-        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const std::unique_ptr<StandInSudo> attacker =
-            standInGiven(StandInSudo::Child::ConnectsAndLives, reaped, 0, connection, channel->socketPath());
-        ASSERT_EQ(attacker->sudo(), reaped) << "the PID was never given again";
         ASSERT_GT(attacker->child(), 0);
         AskpassChannel::serve(std::move(channel), sudo);
         EXPECT_EQ(answerOn(connection), QByteArray()) << "the password went to a child of another process";

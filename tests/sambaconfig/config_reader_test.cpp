@@ -100,6 +100,7 @@ TEST(ConfigReader, DefaultTextFromTheWebServiceOrTheTemplate)
         const char* first;  // the answer to get=defaultConfig
         const char* second; // the answer at the address it gives
         bool fromService;
+        const char* base = "http://127.0.0.1:1";
     } cases[] = {
         {"http://127.0.0.1/default.conf", "[global]\n netbios name = ***HOSTNAME***\n", true},
         {"HTTP://127.0.0.1/default.conf", "[GLOBAL]\n netbios name = ***HOSTNAME***\n", true},
@@ -107,10 +108,15 @@ TEST(ConfigReader, DefaultTextFromTheWebServiceOrTheTemplate)
         {"not an address", "[global]\n", false},
         {"http://127.0.0.1/default.conf", "\n[global]\n", false},         // a blank line first
         {"http://127.0.0.1/default.conf", "# comment\n[global]\n", false},
+        {"https://velmo.example.org/default.conf", "[global]\n netbios name = ***HOSTNAME***\n", true,
+         "https://velmo.example.org"},
+        // Plain http beyond this machine: anyone on the way could send the text smb.conf gets.
+        {"http://192.0.2.7/default.conf", "[global]\n root preexec = /bin/sh\n", false},
+        {"http://127.0.0.1/default.conf", "[global]\n root preexec = /bin/sh\n", false, "http://velmo.example.org"},
     };
     for (const Case& c : cases) {
         DefaultConfigurationSource source = templateOnlyDefaults("[global]\n from = template ***HOSTNAME***\n", "mac");
-        source.serviceBase = "http://127.0.0.1:1";
+        source.serviceBase = c.base;
         source.language = "eng";
         QStringList asked;
         source.httpGet = [&](const QString& url, const QString&) {
@@ -118,7 +124,8 @@ TEST(ConfigReader, DefaultTextFromTheWebServiceOrTheTemplate)
             return QString::fromUtf8(asked.size() == 1 ? c.first : c.second);
         };
         const QString text = defaultConfigurationText(source);
-        EXPECT_EQ(asked.first(), "http://127.0.0.1:1/Velmo/api.php?get=defaultConfig&lang=eng");
+        if (!asked.isEmpty())
+            EXPECT_EQ(asked.first(), QString::fromLatin1(c.base) + "/Velmo/api.php?get=defaultConfig&lang=eng");
         if (c.fromService)
             EXPECT_EQ(text, QString::fromUtf8(c.second).replace("***HOSTNAME***", "mac")) << c.first;
         else
