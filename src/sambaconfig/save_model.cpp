@@ -165,6 +165,13 @@ private:
     const platform::Dictionary* m_reading;
 };
 
+// Whether Samba reads a parameter name as a parametric option ("fruit:metadata"), which a share holds
+// apart from [global]'s.
+bool isParametricOption(QStringView parameter)
+{
+    return parameter.contains(u':');
+}
+
 struct WrittenEntry {
     QString key;
     QString value;
@@ -199,11 +206,16 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
         if (parameterPart.isEmpty() || parameterPart.compare(kMyRow, Qt::CaseInsensitive) == 0)
             return;
         QString value = textOf(entryValue);
-        bool inherits = context.newGlobal.reads(parameterPart, value);
-        if (inherits && source) {
+        // A share's parametric option is its own even where [global] sets the same value: it stays
+        // when [global]'s changes.
+        const bool parametric = isParametricOption(parameterPart);
+        bool inherits = !parametric && context.newGlobal.reads(parameterPart, value);
+        if ((inherits || parametric) && source) {
             const QString sourceKey = sourceSection + u'/' + parameterPart.toString();
-            inherits = !source->hasKey(sourceKey)
-                || GlobalValues::sameValue(context.newGlobal.isBoolean(parameterPart), source->text(sourceKey), value);
+            inherits = parametric
+                ? source->hasKey(sourceKey) && source->text(sourceKey) == value
+                : !source->hasKey(sourceKey)
+                    || GlobalValues::sameValue(context.newGlobal.isBoolean(parameterPart), source->text(sourceKey), value);
         }
         if (inherits && !context.own.known())
             return;
@@ -221,7 +233,7 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
                     written.push_back({sectionPrefix + parameter, context.own.value(section, parameter, value)});
                     return;
                 }
-                if (!context.loadedGlobal.reads(parameter, value))
+                if (parametric || !context.loadedGlobal.reads(parameter, value))
                     return; // an included file gives the share this value, and goes on giving it
             }
         }

@@ -145,6 +145,12 @@ const std::vector<AcceptedCase>& acceptedCases()
          "\tvfs objects = recycle\n\trecycle:versions = yes\n\trecycle:repository = .recycle/%U\n"
          "\trecycle:keeptree = yes\n\trecycle:exclude = *.tmp|*.temp|~$*\n\tread only = no\n",
          {}, "Projekte"},
+        // real-world shapes
+        {"a Time Machine share that sets what [global] sets",
+         "[global]\n\tworkgroup = WG\n\tfruit:time machine = yes\n\tfruit:advertise_fullsync = true\n"
+         "[share]\n\tpath = /srv/share\n\tvfs objects = catia fruit streams_xattr\n"
+         "[tm]\n\tpath = /srv/tm\n\tvfs objects = catia fruit streams_xattr\n\tfruit:time machine = yes\n\tvalid users = tm\n",
+         {}, "share"},
     };
     return cases;
 }
