@@ -294,6 +294,7 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
+    own = withoutImpliedUnavailability(own, *first.ownValues);
     if (!bytesOf(withIncludesPlaced(withValuesKept(own, *first.ownValues), first.includes), normalised, why))
         return false;
     QString read;

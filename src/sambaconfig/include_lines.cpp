@@ -309,6 +309,34 @@ QString withValuesKept(QStringView normalForm, const platform::Dictionary& value
     return kept;
 }
 
+QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dictionary& values)
+{
+    static const QString kAvailable = QStringLiteral("available");
+    QSet<QString> setAvailable; // section keys
+    for (const platform::Dictionary::Entry& entry : values.entries()) {
+        const qsizetype slash = stores::sectionEnd(entry.key);
+        if (slash >= 0 && parameterIdentity(QStringView(entry.key).mid(slash + 1)) == kAvailable)
+            setAvailable.insert(sectionKey(QStringView(entry.key).left(slash)));
+    }
+    QString kept;
+    kept.reserve(normalForm.size());
+    QString current;
+    for (const QStringView raw : linesOf(normalForm)) {
+        const Line line = lineOf(raw);
+        if (line.kind == Line::Header)
+            current = sectionKey(line.name);
+        const bool implied = line.kind == Line::Parameter && !current.isEmpty() && current != kGlobal
+            && parameterIdentity(line.name) == kAvailable && line.value.compare(u"No", Qt::CaseInsensitive) == 0
+            && !setAvailable.contains(current);
+        if (implied)
+            continue;
+        kept += raw;
+        kept += u'\n';
+    }
+    kept.chop(1); // linesOf gives one line more than the text has line ends
+    return kept;
+}
+
 QString withIncludesPlaced(QStringView text, const IncludeLines& includes)
 {
     QString out;

@@ -79,6 +79,11 @@ IncludeLines includeLinesToSave(const IncludeLines& own, const ShownIncludes& sh
 // lines are back such a value is what overrides an included file's setting.
 QString withValuesKept(QStringView normalForm, const platform::Dictionary& values);
 
+// testparm's normal form of smb.conf's own text without the "available = No" testparm implies for a
+// share that text gives no path: an included file may define the share and give it one, and Samba
+// then serves it. A share for which `values` (as withValuesKept's) holds "available" keeps the line.
+QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dictionary& values);
+
 // The configuration text with the include parameters of each section named in includes replaced by
 // that section's include lines, each where it was: a parameter comes after as many include lines as
 // preceded its last setting in smb.conf (none for one smb.conf did not set). Other sections, and the

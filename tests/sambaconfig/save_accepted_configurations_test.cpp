@@ -151,6 +151,11 @@ const std::vector<AcceptedCase>& acceptedCases()
          "[share]\n\tpath = /srv/share\n\tvfs objects = catia fruit streams_xattr\n"
          "[tm]\n\tpath = /srv/tm\n\tvfs objects = catia fruit streams_xattr\n\tfruit:time machine = yes\n\tvalid users = tm\n",
          {}, "share"},
+        {"shares defined in an included file",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/shares.conf\n[local]\n\tpath = /srv/local\n",
+         {{"shares.conf", "[media]\n\tpath = /srv/media\n\tread only = yes\n[backup]\n\tpath = /srv/backup\n"
+                          "\tvalid users = bob\n"}},
+         "media"},
     };
     return cases;
 }
