@@ -141,6 +141,9 @@ public:
     // Whether the question can be asked: smb.conf includes other files and its text was read.
     bool known() const { return m_sets; }
 
+    // Whether smb.conf's own text sets anything in the section.
+    bool hasSection(const QString& sectionKey) const { return m_sets->contains(sectionKey); }
+
     bool sets(const QString& sectionKey, QStringView parameter) const
     {
         const auto section = m_sets->constFind(sectionKey);
@@ -192,6 +195,7 @@ struct ShareContext {
 std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, const ShareContext& context)
 {
     std::vector<WrittenEntry> written;
+    std::vector<WrittenEntry> included; // parametric options only an included file gives
     const QString section = stores::sectionName(shareSection(share));
     const QString sectionPrefix = section + u'/';
     // A share that copies another takes the source's values where it sets none: a value equal to
@@ -233,13 +237,26 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
                     written.push_back({sectionPrefix + parameter, context.own.value(section, parameter, value)});
                     return;
                 }
+                if (parametric && !context.own.hasSection(section)) {
+                    included.push_back({sectionPrefix + parameter, std::move(value)});
+                    return;
+                }
                 if (parametric || !context.loadedGlobal.reads(parameter, value))
                     return; // an included file gives the share this value, and goes on giving it
+            } else if (inherits) {
+                // Edited to what [global] gives: said by the share itself, since an included file may
+                // give the share another value.
+                written.push_back({sectionPrefix + parameter, std::move(value)});
+                return;
             }
         }
         if (!inherits)
             written.push_back({sectionPrefix + parameter, std::move(value)});
     });
+    // A share that only an included file defines, once smb.conf's text sets something in it too, is
+    // opened again there, and Samba forgets the parametric options the file gave it: they are said again.
+    if (!written.empty())
+        written.insert(written.end(), std::make_move_iterator(included.begin()), std::make_move_iterator(included.end()));
     return written;
 }
 

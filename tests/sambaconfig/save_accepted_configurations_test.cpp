@@ -156,6 +156,11 @@ const std::vector<AcceptedCase>& acceptedCases()
          {{"shares.conf", "[media]\n\tpath = /srv/media\n\tread only = yes\n[backup]\n\tpath = /srv/backup\n"
                           "\tvalid users = bob\n"}},
          "media"},
+        {"a Time Machine share defined in an included file",
+         "[global]\n\tworkgroup = WG\n\tfruit:time machine = yes\n\tinclude = %F/tm.conf\n[local]\n\tpath = /srv/local\n",
+         {{"tm.conf", "[tm]\n\tpath = /srv/tm\n\tvfs objects = catia fruit streams_xattr\n\tfruit:time machine = yes\n"
+                      "\tfruit:aapl = yes\n"}},
+         "tm"},
     };
     return cases;
 }
