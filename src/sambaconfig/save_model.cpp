@@ -168,13 +168,6 @@ private:
     const platform::Dictionary* m_reading;
 };
 
-// Whether Samba reads a parameter name as a parametric option ("fruit:metadata"), which a share holds
-// apart from [global]'s.
-bool isParametricOption(QStringView parameter)
-{
-    return parameter.contains(u':');
-}
-
 struct WrittenEntry {
     QString key;
     QString value;
@@ -355,7 +348,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
                 continue;
             const QString parameter = entry.key.mid(kGlobalPrefix.size());
             const QString value = entry.value.toString();
-            if (offered.contains(parameter.toCaseFolded()) || value.isEmpty())
+            if (offered.contains(parameter.toCaseFolded()) || (value.isEmpty() && !isParametricOption(parameter)))
                 continue;
             if (own.known() && !own.sets(ownGlobal, parameter))
                 continue;

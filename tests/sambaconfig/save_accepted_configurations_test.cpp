@@ -161,6 +161,10 @@ const std::vector<AcceptedCase>& acceptedCases()
          {{"tm.conf", "[tm]\n\tpath = /srv/tm\n\tvfs objects = catia fruit streams_xattr\n\tfruit:time machine = yes\n"
                       "\tfruit:aapl = yes\n"}},
          "tm"},
+        {"a recycle bin that one share turns off with an empty repository",
+         "[global]\n\tworkgroup = WG\n\tvfs objects = recycle\n\trecycle:repository = .recycle/%U\n\tfoo:bar =\n"
+         "[pub]\n\tpath = /srv/pub\n\trecycle:repository =\n[scratch]\n\tpath = /srv/scratch\n\tx:y =\n",
+         {}, "scratch"},
     };
     return cases;
 }
