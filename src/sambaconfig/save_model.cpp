@@ -25,6 +25,7 @@ namespace {
 
 const QString kGlobal = QStringLiteral("global");
 const QString kGlobalPrefix = QStringLiteral("GLOBAL/");
+const QString kPath = QStringLiteral("path");
 
 // Whether a model's key is one of [global]'s: a share may be named "global/x", so the prefix alone
 // does not tell.
@@ -188,7 +189,7 @@ struct ShareContext {
 std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, const ShareContext& context)
 {
     std::vector<WrittenEntry> written;
-    std::vector<WrittenEntry> included; // parametric options only an included file gives
+    std::vector<WrittenEntry> included; // the path and parametric options only an included file gives
     const QString section = stores::sectionName(shareSection(share));
     const QString sectionPrefix = section + u'/';
     // A share that copies another takes the source's values where it sets none: a value equal to
@@ -230,7 +231,7 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
                     written.push_back({sectionPrefix + parameter, context.own.value(section, parameter, value)});
                     return;
                 }
-                if (parametric && !context.own.hasSection(section)) {
+                if ((parametric || parameter == kPath) && !context.own.hasSection(section)) {
                     included.push_back({sectionPrefix + parameter, std::move(value)});
                     return;
                 }
@@ -246,8 +247,10 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
         if (!inherits)
             written.push_back({sectionPrefix + parameter, std::move(value)});
     });
-    // A share that only an included file defines, once smb.conf's text sets something in it too, is
-    // opened again there, and Samba forgets the parametric options the file gave it: they are said again.
+    // A share that only an included file defines, once smb.conf's text sets something in it too, has a
+    // section there of its own: Samba forgets the parametric options the file gave the share where that
+    // section comes after the file, and makes the share unavailable for good where it comes before,
+    // without a path. Both are said again.
     if (!written.empty())
         written.insert(written.end(), std::make_move_iterator(included.begin()), std::make_move_iterator(included.end()));
     return written;

@@ -165,6 +165,11 @@ const std::vector<AcceptedCase>& acceptedCases()
          "[global]\n\tworkgroup = WG\n\tvfs objects = recycle\n\trecycle:repository = .recycle/%U\n\tfoo:bar =\n"
          "[pub]\n\tpath = /srv/pub\n\trecycle:repository =\n[scratch]\n\tpath = /srv/scratch\n\tx:y =\n",
          {}, "scratch"},
+        {"a share's include line defines more shares",
+         "[global]\n\tworkgroup = WG\n[local]\n\tpath = /srv/local\n\tinclude = %F/more.conf\n",
+         {{"more.conf", "[media]\n\tpath = /srv/media\n[backup]\n\tpath = /srv/backup\n\tvalid users = bob\n"
+                        "\tfruit:aapl = yes\n"}},
+         "backup"},
     };
     return cases;
 }
