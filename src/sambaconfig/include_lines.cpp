@@ -165,13 +165,18 @@ OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString,
     return own;
 }
 
-QString withoutIncludeLines(QStringView configText)
+QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut)
 {
+    static const QString kCopy = QStringLiteral("copy");
     const QList<QStringView> lines = linesOf(configText);
     QString kept;
     kept.reserve(configText.size());
+    QString section = kGlobal;
     forEachLogicalLine(lines, [&](qsizetype first, qsizetype last, const Line& line) {
-        if (line.kind == Line::Parameter && isInclude(line.name))
+        if (line.kind == Line::Header)
+            section = sectionKey(line.name);
+        if (line.kind == Line::Parameter
+            && (isInclude(line.name) || (copiesLeftOut.contains(section) && parameterIdentity(line.name) == kCopy)))
             return;
         for (qsizetype i = first; i <= last; ++i) {
             kept += lines[i];

@@ -53,8 +53,10 @@ OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString,
 IncludeLines includeLinesOf(QStringView configText);
 
 // The configuration text without its include lines (each with the lines a "\\" joins to it), every
-// other line as it stands: what Samba reads of smb.conf itself.
-QString withoutIncludeLines(QStringView configText);
+// other line as it stands: what Samba reads of smb.conf itself. The "copy" lines of the sections
+// named in copiesLeftOut (section keys) go too: their sources are only in the included files, and
+// Samba would not read the text with them.
+QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut = {});
 
 // The "SECTION/include" entries of the model the save built: each is testparm's echo of its section's
 // last include line, which the save writes as smb.conf's own lines instead (includeLinesToSave).
