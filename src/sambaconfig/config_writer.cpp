@@ -215,6 +215,7 @@ struct FirstForm {
     QByteArray raw;
     QByteArray own;
     platform::DictionaryRef ownValues; // own's entries
+    QList<platform::Dictionary::Entry> ownCopies; // copies of included shares, left out of own
     platform::DictionaryRef copyingValues; // the model's entries of sections that copy another
 };
 
@@ -257,9 +258,7 @@ QSet<QString> sectionsOf(const QList<platform::Dictionary::Entry>& entries)
 }
 
 // The text of what smb.conf itself is to set, for testparm to read alone: without include entries
-// and without the copies of included shares, which are then put (back) into the model, for
-// withValuesKept to write at the end of their sections (Samba copies only what the share did not
-// set before the line).
+// and without the copies of included shares (withCopyLinesFirst puts them back).
 QByteArray ownTextToRead(stores::classINI_FILE& ownModel, const QList<platform::Dictionary::Entry>& copies)
 {
     const QSet<QString> copying = sectionsOf(copies);
@@ -271,10 +270,7 @@ QByteArray ownTextToRead(stores::classINI_FILE& ownModel, const QList<platform::
     }
     for (const QString& key : leftOut)
         ownModel.INI_Data->remove(key);
-    const QByteArray text = textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
-    for (const platform::Dictionary::Entry& copy : copies)
-        ownModel.INI_Data->setValue(copy.key, copy.value);
-    return text;
+    return textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
 }
 
 // Writes the model into T as text, without include lines; with include lines to keep, also the text
@@ -298,6 +294,7 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
             sources.ownReading = reading->INI_Data.get();
             fillSaveModel(ownModel, sources);
             first.own = ownTextToRead(ownModel, copies);
+            first.ownCopies = copies;
             first.ownValues = ownModel.INI_Data;
         }
     } catch (const stores::StoreError& e) {
@@ -338,7 +335,7 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
-    own = withoutImpliedUnavailability(own, *first.ownValues);
+    own = withCopyLinesFirst(withoutImpliedUnavailability(own, *first.ownValues), first.ownCopies);
     if (!bytesOf(withIncludesPlaced(withValuesKept(own, *first.ownValues), first.includes), normalised, why))
         return false;
     QString read;

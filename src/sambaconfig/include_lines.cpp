@@ -342,6 +342,28 @@ QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dic
     return kept;
 }
 
+QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Dictionary::Entry>& copies)
+{
+    if (copies.isEmpty())
+        return normalForm.toString();
+    QHash<QString, QString> sourceOf; // section key -> the copy's value
+    for (const platform::Dictionary::Entry& copy : copies)
+        sourceOf.insert(sectionKey(stores::sectionOfKey(copy.key)), copy.value.toString());
+    QString out;
+    out.reserve(normalForm.size() + 32 * copies.size());
+    for (const QStringView raw : linesOf(normalForm)) {
+        out += raw;
+        out += u'\n';
+        const Line line = lineOf(raw);
+        if (line.kind == Line::Header) {
+            if (const auto source = sourceOf.constFind(sectionKey(line.name)); source != sourceOf.cend())
+                out += QStringLiteral("\tcopy = ") + *source + u'\n';
+        }
+    }
+    out.chop(1); // linesOf gives one line more than the text has line ends
+    return out;
+}
+
 QString withIncludesPlaced(QStringView text, const IncludeLines& includes)
 {
     QString out;

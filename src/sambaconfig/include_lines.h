@@ -86,6 +86,10 @@ QString withValuesKept(QStringView normalForm, const platform::Dictionary& value
 // then serves it. A share for which `values` (as withValuesKept's) holds "available" keeps the line.
 QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dictionary& values);
 
+// The normal form with each "copy" entry of copies ("SECTION/copy" keys) as the first line of its
+// section: Samba copies the source's values first, and every line after it overrides them.
+QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Dictionary::Entry>& copies);
+
 // The configuration text with the include parameters of each section named in includes replaced by
 // that section's include lines, each where it was: a parameter comes after as many include lines as
 // preceded its last setting in smb.conf (none for one smb.conf did not set). Other sections, and the

@@ -172,7 +172,7 @@ const std::vector<AcceptedCase>& acceptedCases()
          "backup"},
         {"shares copy a template that an included file defines",
          "[global]\n\tworkgroup = WG\n\tinclude = %F/templates.conf\n[Sales]\n\tcopy = template\n\tpath = /srv/sales\n"
-         "\tavailable = yes\n[Finance]\n\tcopy = template\n\tpath = /srv/finance\n\tavailable = yes\n\tread only = yes\n",
+         "\tavailable = yes\n\trecycle:repository = .sales\n[Finance]\n\tcopy = template\n\tpath = /srv/finance\n\tavailable = yes\n\tread only = yes\n",
          {{"templates.conf", "[template]\n\tpath = /srv/template\n\tread only = no\n\tvalid users = @staff\n"
                              "\trecycle:repository = .recycle/%U\n\tavailable = no\n"}},
          "Sales"},
