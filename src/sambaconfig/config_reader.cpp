@@ -7,6 +7,7 @@
 #include "platform/system_log.h"
 #include "platform/text.h"
 #include "sambaconfig/early_reading.h"
+#include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/samba_defaults.h"
 #include "stores/section_key.h"
@@ -137,12 +138,28 @@ void forgetImpliedUnavailability(const ConfigurationModels& models)
     }
 }
 
+// testparm's normal form prints a parametric option set to nothing ("recycle:repository =", which
+// overrides [global]'s), and the effective model, read without placeholders, drops such a line: it is
+// taken from the full model, so that the share, or [global], keeps it.
+void keepEmptyParametricOptions(const ConfigurationModels& models)
+{
+    if (!models.thisConf || !models.thisFullConf)
+        return;
+    platform::Dictionary& effective = *models.thisConf->INI_Data;
+    for (const platform::Dictionary::Entry& entry : models.thisFullConf->INI_Data->entries()) {
+        if (isParametricOption(stores::parameterOfKey(entry.key)) && entry.value.toString() == kPlaceholderCompletion
+            && !effective.hasKey(entry.key))
+            effective.setValue(entry.key, QString());
+    }
+}
+
 // What every reading does with its models once made. The full configuration repeats the effective
 // one's share sections word for word: its entries take the effective model's texts where they are the
 // same, and their own copies are freed (at 20,000 shares some 40 MB).
 void finishModels(const ConfigurationModels& models)
 {
     forgetImpliedUnavailability(models);
+    keepEmptyParametricOptions(models);
     if (models.thisConf && models.thisFullConf)
         models.thisFullConf->INI_Data->shareTextsWith(*models.thisConf->INI_Data);
 }

@@ -120,11 +120,12 @@ bool bytesOf(const QString& configuration, QByteArray& bytes, QString& why)
 
 // What Samba reads of smb.conf itself, its include lines left out (testparm -sv, bounded as a
 // reading is); null with why when testparm does not read it.
-std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, const QString& ownText, QString& why)
+std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, const QString& ownText,
+                                                    const QSet<QString>& copiesLeftOut, QString& why)
 {
     PrivateTemporaryFile file(kConfigFilePurpose, QStringLiteral("smb.conf"));
     QByteArray bytes;
-    if (!bytesOf(withoutIncludeLines(ownText), bytes, why))
+    if (!bytesOf(withoutIncludeLines(ownText, copiesLeftOut), bytes, why))
         return nullptr;
     if (!file.isValid() || !file.write(bytes)) {
         why = QStringLiteral("No temporary file could be made.");
@@ -214,6 +215,7 @@ struct FirstForm {
     QByteArray raw;
     QByteArray own;
     platform::DictionaryRef ownValues; // own's entries
+    QList<platform::Dictionary::Entry> ownCopies; // copies of included shares, left out of own
     platform::DictionaryRef copyingValues; // the model's entries of sections that copy another
 };
 
@@ -234,6 +236,43 @@ QByteArray textWithoutIncludeEntries(stores::classINI_FILE& model, const ShownIn
     return model.savedText();
 }
 
+// The "copy" entries of the model that name a share smb.conf's own text does not define: only an
+// included file does, and Samba reads smb.conf's text alone only without those lines.
+QList<platform::Dictionary::Entry> copiesOfIncludedShares(const platform::Dictionary& model, const OwnConfiguration& own)
+{
+    QList<platform::Dictionary::Entry> copies;
+    for (const platform::Dictionary::Entry& entry : model.entries()) {
+        if (parameterIdentity(stores::parameterOfKey(entry.key)) == QLatin1String("copy")
+            && !own.parameters.contains(stores::sectionName(entry.value.toString())))
+            copies.append(entry);
+    }
+    return copies;
+}
+
+QSet<QString> sectionsOf(const QList<platform::Dictionary::Entry>& entries)
+{
+    QSet<QString> sections;
+    for (const platform::Dictionary::Entry& entry : entries)
+        sections.insert(stores::sectionName(stores::sectionOfKey(entry.key)));
+    return sections;
+}
+
+// The text of what smb.conf itself is to set, for testparm to read alone: without include entries
+// and without the copies of included shares (withCopyLinesFirst puts them back).
+QByteArray ownTextToRead(stores::classINI_FILE& ownModel, const QList<platform::Dictionary::Entry>& copies)
+{
+    const QSet<QString> copying = sectionsOf(copies);
+    QStringList leftOut;
+    for (const platform::Dictionary::Entry& entry : ownModel.INI_Data->entries()) {
+        if (copying.contains(stores::sectionName(stores::sectionOfKey(entry.key)))
+            && parameterIdentity(stores::parameterOfKey(entry.key)) == QLatin1String("copy"))
+            leftOut.append(entry.key);
+    }
+    for (const QString& key : leftOut)
+        ownModel.INI_Data->remove(key);
+    return textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
+}
+
 // Writes the model into T as text, without include lines; with include lines to keep, also the text
 // of what smb.conf itself is to set.
 bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, const QString& ownText,
@@ -245,7 +284,8 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
         first.raw = textWithoutIncludeEntries(model, shown);
         first.copyingValues = copyingSectionsOf(*model.INI_Data);
         if (!first.includes.isEmpty()) {
-            const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, why);
+            const QList<platform::Dictionary::Entry> copies = copiesOfIncludedShares(*model.INI_Data, own);
+            const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, sectionsOf(copies), why);
             if (!reading)
                 return false;
             stores::classINI_FILE ownModel(temporary.path(), false);
@@ -253,7 +293,8 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
             sources.own = &own.parameters;
             sources.ownReading = reading->INI_Data.get();
             fillSaveModel(ownModel, sources);
-            first.own = textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
+            first.own = ownTextToRead(ownModel, copies);
+            first.ownCopies = copies;
             first.ownValues = ownModel.INI_Data;
         }
     } catch (const stores::StoreError& e) {
@@ -294,6 +335,7 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
+    own = withCopyLinesFirst(withoutImpliedUnavailability(own, *first.ownValues), first.ownCopies);
     if (!bytesOf(withIncludesPlaced(withValuesKept(own, *first.ownValues), first.includes), normalised, why))
         return false;
     QString read;

@@ -165,13 +165,18 @@ OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString,
     return own;
 }
 
-QString withoutIncludeLines(QStringView configText)
+QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut)
 {
+    static const QString kCopy = QStringLiteral("copy");
     const QList<QStringView> lines = linesOf(configText);
     QString kept;
     kept.reserve(configText.size());
+    QString section = kGlobal;
     forEachLogicalLine(lines, [&](qsizetype first, qsizetype last, const Line& line) {
-        if (line.kind == Line::Parameter && isInclude(line.name))
+        if (line.kind == Line::Header)
+            section = sectionKey(line.name);
+        if (line.kind == Line::Parameter
+            && (isInclude(line.name) || (copiesLeftOut.contains(section) && parameterIdentity(line.name) == kCopy)))
             return;
         for (qsizetype i = first; i <= last; ++i) {
             kept += lines[i];
@@ -307,6 +312,56 @@ QString withValuesKept(QStringView normalForm, const platform::Dictionary& value
     }
     kept += normalForm.mid(from);
     return kept;
+}
+
+QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dictionary& values)
+{
+    static const QString kAvailable = QStringLiteral("available");
+    QSet<QString> setAvailable; // section keys
+    for (const platform::Dictionary::Entry& entry : values.entries()) {
+        const qsizetype slash = stores::sectionEnd(entry.key);
+        if (slash >= 0 && parameterIdentity(QStringView(entry.key).mid(slash + 1)) == kAvailable)
+            setAvailable.insert(sectionKey(QStringView(entry.key).left(slash)));
+    }
+    QString kept;
+    kept.reserve(normalForm.size());
+    QString current;
+    for (const QStringView raw : linesOf(normalForm)) {
+        const Line line = lineOf(raw);
+        if (line.kind == Line::Header)
+            current = sectionKey(line.name);
+        const bool implied = line.kind == Line::Parameter && !current.isEmpty() && current != kGlobal
+            && parameterIdentity(line.name) == kAvailable && line.value.compare(u"No", Qt::CaseInsensitive) == 0
+            && !setAvailable.contains(current);
+        if (implied)
+            continue;
+        kept += raw;
+        kept += u'\n';
+    }
+    kept.chop(1); // linesOf gives one line more than the text has line ends
+    return kept;
+}
+
+QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Dictionary::Entry>& copies)
+{
+    if (copies.isEmpty())
+        return normalForm.toString();
+    QHash<QString, QString> sourceOf; // section key -> the copy's value
+    for (const platform::Dictionary::Entry& copy : copies)
+        sourceOf.insert(sectionKey(stores::sectionOfKey(copy.key)), copy.value.toString());
+    QString out;
+    out.reserve(normalForm.size() + 32 * copies.size());
+    for (const QStringView raw : linesOf(normalForm)) {
+        out += raw;
+        out += u'\n';
+        const Line line = lineOf(raw);
+        if (line.kind == Line::Header) {
+            if (const auto source = sourceOf.constFind(sectionKey(line.name)); source != sourceOf.cend())
+                out += QStringLiteral("\tcopy = ") + *source + u'\n';
+        }
+    }
+    out.chop(1); // linesOf gives one line more than the text has line ends
+    return out;
 }
 
 QString withIncludesPlaced(QStringView text, const IncludeLines& includes)

@@ -53,8 +53,10 @@ OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString,
 IncludeLines includeLinesOf(QStringView configText);
 
 // The configuration text without its include lines (each with the lines a "\\" joins to it), every
-// other line as it stands: what Samba reads of smb.conf itself.
-QString withoutIncludeLines(QStringView configText);
+// other line as it stands: what Samba reads of smb.conf itself. The "copy" lines of the sections
+// named in copiesLeftOut (section keys) go too: their sources are only in the included files, and
+// Samba would not read the text with them.
+QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut = {});
 
 // The "SECTION/include" entries of the model the save built: each is testparm's echo of its section's
 // last include line, which the save writes as smb.conf's own lines instead (includeLinesToSave).
@@ -78,6 +80,15 @@ IncludeLines includeLinesToSave(const IncludeLines& own, const ShownIncludes& sh
 // equal to what [global] gives and a [global] value equal to Samba's default, but once the include
 // lines are back such a value is what overrides an included file's setting.
 QString withValuesKept(QStringView normalForm, const platform::Dictionary& values);
+
+// testparm's normal form of smb.conf's own text without the "available = No" testparm implies for a
+// share that text gives no path: an included file may define the share and give it one, and Samba
+// then serves it. A share for which `values` (as withValuesKept's) holds "available" keeps the line.
+QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dictionary& values);
+
+// The normal form with each "copy" entry of copies ("SECTION/copy" keys) as the first line of its
+// section: Samba copies the source's values first, and every line after it overrides them.
+QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Dictionary::Entry>& copies);
 
 // The configuration text with the include parameters of each section named in includes replaced by
 // that section's include lines, each where it was: a parameter comes after as many include lines as

@@ -59,6 +59,13 @@ QList<CatalogueEntry> chooseEntries(const platform::Dictionary& catalogue, Param
 // The case-folded names of the catalogue's share parameters (FLAG_SHARE, or Samba 4's "[local]" block).
 QSet<QString> shareParameterNames(const platform::Dictionary& catalogue);
 
+// Whether Samba reads a parameter name as a parametric option ("fruit:metadata"), which no catalogue
+// lists and which a share holds apart from [global]'s.
+inline bool isParametricOption(QStringView parameter)
+{
+    return parameter.contains(u':');
+}
+
 // The cell that takes a row's value, by its type word. Enumerations are popups of their values in both
 // lists; "force user" and "guest account" become popups of the local users elsewhere.
 CellKind cellKindFor(const QString& descriptor);

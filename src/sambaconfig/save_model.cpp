@@ -25,6 +25,7 @@ namespace {
 
 const QString kGlobal = QStringLiteral("global");
 const QString kGlobalPrefix = QStringLiteral("GLOBAL/");
+const QString kPath = QStringLiteral("path");
 
 // Whether a model's key is one of [global]'s: a share may be named "global/x", so the prefix alone
 // does not tell.
@@ -141,6 +142,9 @@ public:
     // Whether the question can be asked: smb.conf includes other files and its text was read.
     bool known() const { return m_sets; }
 
+    // Whether smb.conf's own text sets anything in the section.
+    bool hasSection(const QString& sectionKey) const { return m_sets->contains(sectionKey); }
+
     bool sets(const QString& sectionKey, QStringView parameter) const
     {
         const auto section = m_sets->constFind(sectionKey);
@@ -185,6 +189,7 @@ struct ShareContext {
 std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, const ShareContext& context)
 {
     std::vector<WrittenEntry> written;
+    std::vector<WrittenEntry> included; // the path and parametric options only an included file gives
     const QString section = stores::sectionName(shareSection(share));
     const QString sectionPrefix = section + u'/';
     // A share that copies another takes the source's values where it sets none: a value equal to
@@ -199,11 +204,16 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
         if (parameterPart.isEmpty() || parameterPart.compare(kMyRow, Qt::CaseInsensitive) == 0)
             return;
         QString value = textOf(entryValue);
-        bool inherits = context.newGlobal.reads(parameterPart, value);
-        if (inherits && source) {
+        // A share's parametric option is its own even where [global] sets the same value: it stays
+        // when [global]'s changes.
+        const bool parametric = isParametricOption(parameterPart);
+        bool inherits = !parametric && context.newGlobal.reads(parameterPart, value);
+        if ((inherits || parametric) && source) {
             const QString sourceKey = sourceSection + u'/' + parameterPart.toString();
-            inherits = !source->hasKey(sourceKey)
-                || GlobalValues::sameValue(context.newGlobal.isBoolean(parameterPart), source->text(sourceKey), value);
+            inherits = parametric
+                ? source->hasKey(sourceKey) && source->text(sourceKey) == value
+                : !source->hasKey(sourceKey)
+                    || GlobalValues::sameValue(context.newGlobal.isBoolean(parameterPart), source->text(sourceKey), value);
         }
         if (inherits && !context.own.known())
             return;
@@ -221,13 +231,28 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
                     written.push_back({sectionPrefix + parameter, context.own.value(section, parameter, value)});
                     return;
                 }
-                if (!context.loadedGlobal.reads(parameter, value))
+                if ((parametric || parameter == kPath) && !context.own.hasSection(section)) {
+                    included.push_back({sectionPrefix + parameter, std::move(value)});
+                    return;
+                }
+                if (parametric || !context.loadedGlobal.reads(parameter, value))
                     return; // an included file gives the share this value, and goes on giving it
+            } else if (inherits) {
+                // Edited to what [global] gives: said by the share itself, since an included file may
+                // give the share another value.
+                written.push_back({sectionPrefix + parameter, std::move(value)});
+                return;
             }
         }
         if (!inherits)
             written.push_back({sectionPrefix + parameter, std::move(value)});
     });
+    // A share that only an included file defines, once smb.conf's text sets something in it too, has a
+    // section there of its own: Samba forgets the parametric options the file gave the share where that
+    // section comes after the file, and makes the share unavailable for good where it comes before,
+    // without a path. Both are said again.
+    if (!written.empty())
+        written.insert(written.end(), std::make_move_iterator(included.begin()), std::make_move_iterator(included.end()));
     return written;
 }
 
@@ -326,7 +351,7 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
                 continue;
             const QString parameter = entry.key.mid(kGlobalPrefix.size());
             const QString value = entry.value.toString();
-            if (offered.contains(parameter.toCaseFolded()) || value.isEmpty())
+            if (offered.contains(parameter.toCaseFolded()) || (value.isEmpty() && !isParametricOption(parameter)))
                 continue;
             if (own.known() && !own.sets(ownGlobal, parameter))
                 continue;

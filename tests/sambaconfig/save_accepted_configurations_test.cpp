@@ -145,6 +145,37 @@ const std::vector<AcceptedCase>& acceptedCases()
          "\tvfs objects = recycle\n\trecycle:versions = yes\n\trecycle:repository = .recycle/%U\n"
          "\trecycle:keeptree = yes\n\trecycle:exclude = *.tmp|*.temp|~$*\n\tread only = no\n",
          {}, "Projekte"},
+        // real-world shapes
+        {"a Time Machine share that sets what [global] sets",
+         "[global]\n\tworkgroup = WG\n\tfruit:time machine = yes\n\tfruit:advertise_fullsync = true\n"
+         "[share]\n\tpath = /srv/share\n\tvfs objects = catia fruit streams_xattr\n"
+         "[tm]\n\tpath = /srv/tm\n\tvfs objects = catia fruit streams_xattr\n\tfruit:time machine = yes\n\tvalid users = tm\n",
+         {}, "share"},
+        {"shares defined in an included file",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/shares.conf\n[local]\n\tpath = /srv/local\n",
+         {{"shares.conf", "[media]\n\tpath = /srv/media\n\tread only = yes\n[backup]\n\tpath = /srv/backup\n"
+                          "\tvalid users = bob\n"}},
+         "media"},
+        {"a Time Machine share defined in an included file",
+         "[global]\n\tworkgroup = WG\n\tfruit:time machine = yes\n\tinclude = %F/tm.conf\n[local]\n\tpath = /srv/local\n",
+         {{"tm.conf", "[tm]\n\tpath = /srv/tm\n\tvfs objects = catia fruit streams_xattr\n\tfruit:time machine = yes\n"
+                      "\tfruit:aapl = yes\n"}},
+         "tm"},
+        {"a recycle bin that one share turns off with an empty repository",
+         "[global]\n\tworkgroup = WG\n\tvfs objects = recycle\n\trecycle:repository = .recycle/%U\n\tfoo:bar =\n"
+         "[pub]\n\tpath = /srv/pub\n\trecycle:repository =\n[scratch]\n\tpath = /srv/scratch\n\tx:y =\n",
+         {}, "scratch"},
+        {"a share's include line defines more shares",
+         "[global]\n\tworkgroup = WG\n[local]\n\tpath = /srv/local\n\tinclude = %F/more.conf\n",
+         {{"more.conf", "[media]\n\tpath = /srv/media\n[backup]\n\tpath = /srv/backup\n\tvalid users = bob\n"
+                        "\tfruit:aapl = yes\n"}},
+         "backup"},
+        {"shares copy a template that an included file defines",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/templates.conf\n[Sales]\n\tcopy = template\n\tpath = /srv/sales\n"
+         "\tavailable = yes\n\trecycle:repository = .sales\n[Finance]\n\tcopy = template\n\tpath = /srv/finance\n\tavailable = yes\n\tread only = yes\n",
+         {{"templates.conf", "[template]\n\tpath = /srv/template\n\tread only = no\n\tvalid users = @staff\n"
+                             "\trecycle:repository = .recycle/%U\n\tavailable = no\n"}},
+         "Sales"},
     };
     return cases;
 }
