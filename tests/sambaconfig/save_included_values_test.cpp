@@ -30,6 +30,13 @@ void applyEdit(Window& window, const Edit& edit)
 
 TEST(SaveIncludedValues, AnEditOfAValueAnIncludedFileSetsIsReadAfterTheFileOrRefused)
 {
+    const char* kGlobalsAndData =
+        "[global]\n\tworkgroup = WG\n\tinclude = %1/globals.conf\n[data]\n\tpath = /srv/data\n\tinclude = %1/data.conf\n";
+    const QMap<QString, QString> kGlobalsAndDataFiles {{"globals.conf", "server string = From Include\n"},
+                                                       {"data.conf", "valid users = alice\n"}};
+    // A share's included file that opens a share of its own: what follows the include line is [extra]'s.
+    const char* kDataOpeningExtra = "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tinclude = %1/data.conf\n";
+    const QMap<QString, QString> kDataOpeningExtraFiles {{"data.conf", "valid users = alice\n[extra]\n\tpath = /srv/extra\n"}};
     const struct {
         const char* name;
         const char* smbConf; // %1: the folder of the included files
@@ -38,12 +45,10 @@ TEST(SaveIncludedValues, AnEditOfAValueAnIncludedFileSetsIsReadAfterTheFileOrRef
         const char* refusal; // empty: saved
     } cases[] = {
         {"[global]'s server string from an included globals file",
-         "[global]\n\tworkgroup = WG\n\tinclude = %1/globals.conf\n[data]\n\tpath = /srv/data\n\tinclude = %1/data.conf\n",
-         {{"globals.conf", "server string = From Include\n"}, {"data.conf", "valid users = alice\n"}},
+         kGlobalsAndData, kGlobalsAndDataFiles,
          {"global", "server string", "From Include", "Edited"}, ""},
         {"a share's valid users from its included file",
-         "[global]\n\tworkgroup = WG\n\tinclude = %1/globals.conf\n[data]\n\tpath = /srv/data\n\tinclude = %1/data.conf\n",
-         {{"globals.conf", "server string = From Include\n"}, {"data.conf", "valid users = alice\n"}},
+         kGlobalsAndData, kGlobalsAndDataFiles,
          {"data", "valid users", "alice", "bob"}, ""},
         {"a value of a file named for each client",
          "[global]\n\tworkgroup = WG\n\tinclude = %1/site-%m.conf\n\tlog level = 1\n[data]\n\tpath = /srv/data\n",
@@ -54,13 +59,11 @@ TEST(SaveIncludedValues, AnEditOfAValueAnIncludedFileSetsIsReadAfterTheFileOrRef
          {"data", "comment", "From First", "Edited"}, ""},
         // Not set by the file, so it stays before the include line and within its share.
         {"a value no file sets, beside a file that opens a share",
-         "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tinclude = %1/data.conf\n",
-         {{"data.conf", "valid users = alice\n[extra]\n\tpath = /srv/extra\n"}},
+         kDataOpeningExtra, kDataOpeningExtraFiles,
          {"data", "comment", "", "Edited"}, ""},
         // After the include line it would fall into [extra].
         {"a value set by a file that opens a share",
-         "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tinclude = %1/data.conf\n",
-         {{"data.conf", "valid users = alice\n[extra]\n\tpath = /srv/extra\n"}},
+         kDataOpeningExtra, kDataOpeningExtraFiles,
          {"data", "valid users", "alice", "bob"}, "would change \u201cvalid users\u201d of [DATA]"},
     };
     for (const auto& c : cases) {
