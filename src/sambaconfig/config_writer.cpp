@@ -9,6 +9,7 @@
 #include "sambaconfig/config_reader.h"
 #include "sambaconfig/copied_shares.h"
 #include "sambaconfig/include_lines.h"
+#include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/parameter_values.h"
 #include "sambaconfig/samba_defaults.h"
 #include "toolbox/command_word.h"
@@ -273,6 +274,48 @@ QByteArray ownTextToRead(stores::classINI_FILE& ownModel, const QList<platform::
     return textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
 }
 
+// Whether Samba reads a parameter of a section otherwise in the two readings (a share's value, or
+// [global]'s that it inherits).
+bool readsOtherwise(const platform::Dictionary& one, const platform::Dictionary& other, const QString& section,
+                    const QString& parameter)
+{
+    const auto valueIn = [&](const platform::Dictionary& reading) {
+        for (const QString& key : {section + u'/' + parameter, QStringLiteral("GLOBAL/") + parameter}) {
+            if (reading.hasKey(key))
+                return withoutPlaceholder(reading.text(key));
+        }
+        return QString();
+    };
+    return valueIn(one) != valueIn(other);
+}
+
+// An edit of a value that smb.conf's own text does not set in its section and an included file does
+// (Samba read it otherwise with the include lines than without) goes after the section's last include
+// line: before the first, the file would override it. Where a file opens a section of its own, the
+// edit then falls into that section, and the check of what Samba reads refuses the save.
+void placeEditsOfIncludedValuesLast(IncludeLines& includes, const OwnConfiguration& own,
+                                    const platform::Dictionary& written, const platform::Dictionary* loadedFull,
+                                    const platform::Dictionary& ownReading)
+{
+    if (!loadedFull)
+        return;
+    for (const platform::Dictionary::Entry& entry : written.entries()) {
+        const QString section = stores::sectionName(stores::sectionOfKey(entry.key));
+        const auto lines = includes.find(section);
+        const auto sets = own.parameters.constFind(section);
+        // A section smb.conf's text does not hold under this name (a renamed share) keeps its places.
+        if (lines == includes.end() || sets == own.parameters.cend())
+            continue;
+        const QStringView parameterPart = stores::parameterOfKey(entry.key);
+        const QString identity = parameterIdentity(parameterPart);
+        if (identity == QLatin1String("include") || sets->contains(identity))
+            continue;
+        const QString parameter = text::lower(stores::trimmedSambaBlanks(parameterPart).toString());
+        if (readsOtherwise(*loadedFull, ownReading, section, parameter))
+            lines->placeOf.insert(identity, int(lines->values.size()));
+    }
+}
+
 // Writes the model into T as text, without include lines; with include lines to keep, also the text
 // of what smb.conf itself is to set.
 bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, const QString& ownText,
@@ -296,6 +339,8 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
             first.own = ownTextToRead(ownModel, copies);
             first.ownCopies = copies;
             first.ownValues = ownModel.INI_Data;
+            placeEditsOfIncludedValuesLast(first.includes, own, *first.ownValues, request.sources.loadedFull,
+                                           *reading->INI_Data);
         }
     } catch (const stores::StoreError& e) {
         why = e.message();

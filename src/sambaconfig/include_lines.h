@@ -29,6 +29,7 @@ QString parameterIdentity(QStringView name);
 struct SectionIncludes {
     QStringList values;           // each include line's value as written, in the file's order
     QHash<QString, int> placeOf;  // parameter identity -> how many include lines precede its last setting
+                                  // (for an edit of a value only an included file set: all of them)
 };
 
 // Section name, trimmed and upper-cased as the INI model holds it, to its include lines. Parameters
@@ -92,7 +93,7 @@ QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Diction
 
 // The configuration text with the include parameters of each section named in includes replaced by
 // that section's include lines, each where it was: a parameter comes after as many include lines as
-// preceded its last setting in smb.conf (none for one smb.conf did not set). Other sections, and the
+// its place says (none for one without a place). Other sections, and the
 // order of the parameters between two include lines, are left as they are.
 QString withIncludesPlaced(QStringView text, const IncludeLines& includes);
 

@@ -557,11 +557,9 @@ TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldAndNothingIsWritten)
     host.writeSmbConf(configuration.text);
     Window window;
     window.load();
-    // The included file sets "read only = no" after anything the share itself could set.
-    for (const platform::DictionaryRef& share : window.shares) {
-        if (shareSection(*share).compare("music", Qt::CaseInsensitive) == 0)
-            share->setValue(shareSection(*share) + "/read only", "yes");
-    }
+    // smb.conf sets the server string before the line that includes a file setting it again: the
+    // edit stays where smb.conf sets it, and the file overrides it.
+    window.setServer("server string", "Edited Server");
 
     RecordingHost recorder;
     recorder.running = true;
@@ -571,7 +569,7 @@ TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldAndNothingIsWritten)
     EXPECT_TRUE(recorder.commands.isEmpty());
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages[0].contains("includes other files")) << recorder.messages[0].toStdString();
-    EXPECT_TRUE(recorder.messages[0].contains("read only")) << recorder.messages[0].toStdString();
+    EXPECT_TRUE(recorder.messages[0].contains("server string")) << recorder.messages[0].toStdString();
     EXPECT_EQ(recorder.starts, 1);
 }
 

@@ -176,6 +176,16 @@ const std::vector<AcceptedCase>& acceptedCases()
          {{"templates.conf", "[template]\n\tpath = /srv/template\n\tread only = no\n\tvalid users = @staff\n"
                              "\trecycle:repository = .recycle/%U\n\tavailable = no\n"}},
          "Sales"},
+        // includeedit
+        {"a share's comment from its own included file",
+         "[global]\n\tworkgroup = OFFICE\n[projects]\n\tpath = /srv/projects\n\tinclude = %F/projects.conf\n"
+         "\tforce group = staff\n",
+         {{"projects.conf", "comment = Project files\nvalid users = @staff\nwrite list = @leads\n"}}, "projects"},
+        {"home folders whose comment a per-machine file gives",
+         "[global]\n\tworkgroup = HOME\n\tinclude = %F/smb.conf.%m\n[homes]\n\tinclude = %F/homes-%m.conf\n"
+         "\tbrowseable = no\n\tread only = no\n",
+         {{"smb.conf.", "server string = Fallback\n"}, {"homes-.conf", "comment = Home of %U\n\tvalid users = %S\n"}},
+         "homes"},
     };
     return cases;
 }
