@@ -145,7 +145,7 @@ const std::vector<AcceptedCase>& acceptedCases()
          "\tvfs objects = recycle\n\trecycle:versions = yes\n\trecycle:repository = .recycle/%U\n"
          "\trecycle:keeptree = yes\n\trecycle:exclude = *.tmp|*.temp|~$*\n\tread only = no\n",
          {}, "Projekte"},
-        // real-world shapes
+        // shapes of real files: parametric options, shares an included file defines, copies of them
         {"a Time Machine share that sets what [global] sets",
          "[global]\n\tworkgroup = WG\n\tfruit:time machine = yes\n\tfruit:advertise_fullsync = true\n"
          "[share]\n\tpath = /srv/share\n\tvfs objects = catia fruit streams_xattr\n"
@@ -176,7 +176,7 @@ const std::vector<AcceptedCase>& acceptedCases()
          {{"templates.conf", "[template]\n\tpath = /srv/template\n\tread only = no\n\tvalid users = @staff\n"
                              "\trecycle:repository = .recycle/%U\n\tavailable = no\n"}},
          "Sales"},
-        // includeedit
+        // edits of values an included file gives
         {"a share's comment from its own included file",
          "[global]\n\tworkgroup = OFFICE\n[projects]\n\tpath = /srv/projects\n\tinclude = %F/projects.conf\n"
          "\tforce group = staff\n",
