@@ -274,28 +274,45 @@ QByteArray ownTextToRead(stores::classINI_FILE& ownModel, const QList<platform::
     return textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
 }
 
-// Whether Samba reads a parameter of a section otherwise in the two readings (a share's value, or
-// [global]'s that it inherits).
+// The value Samba reads of a parameter of a section in a reading: the share's own, else [global]'s,
+// which it inherits.
+QString valueIn(const platform::Dictionary& reading, const QString& section, const QString& parameter)
+{
+    for (const QString& key : {section + u'/' + parameter, QStringLiteral("GLOBAL/") + parameter}) {
+        if (reading.hasKey(key))
+            return withoutPlaceholder(reading.text(key));
+    }
+    return QString();
+}
+
+// Whether Samba reads a parameter of a section otherwise in the two readings.
 bool readsOtherwise(const platform::Dictionary& one, const platform::Dictionary& other, const QString& section,
                     const QString& parameter)
 {
-    const auto valueIn = [&](const platform::Dictionary& reading) {
-        for (const QString& key : {section + u'/' + parameter, QStringLiteral("GLOBAL/") + parameter}) {
-            if (reading.hasKey(key))
-                return withoutPlaceholder(reading.text(key));
-        }
-        return QString();
-    };
-    return valueIn(one) != valueIn(other);
+    return valueIn(one, section, parameter) != valueIn(other, section, parameter);
 }
 
-// An edit of a value that smb.conf's own text does not set in its section and an included file does
-// (Samba read it otherwise with the include lines than without) goes after the section's last include
-// line: before the first, the file would override it. Where a file opens a section of its own, the
-// edit then falls into that section, and the check of what Samba reads refuses the save.
+// Whether the window shows a value otherwise than it was loaded; yes/no values compare as such. The
+// model leaves out a [global] value that is Samba's default and nobody edited: it reads as loaded.
+bool editedInWindow(const platform::Dictionary& shown, const platform::Dictionary& loadedFull, const QString& section,
+                    const QString& parameter, bool boolean)
+{
+    const bool inModel = shown.hasKey(section + u'/' + parameter) || shown.hasKey(QStringLiteral("GLOBAL/") + parameter);
+    const QString now = valueIn(inModel ? shown : loadedFull, inModel ? section : QStringLiteral("GLOBAL"), parameter);
+    const QString loaded = valueIn(loadedFull, section, parameter);
+    return boolean ? readsAsTrue(now) != readsAsTrue(loaded) : now != loaded;
+}
+
+// An edit of a value that an included file sets in its section (Samba read it otherwise with the
+// include lines than without) goes after the section's last include line: before the first, the file
+// would override it. That holds where smb.conf's own text does not set the value, and where it sets
+// it before an include line that sets it again; an unedited value keeps its place. Where a file opens
+// a section of its own, the edit then falls into that section, and the check of what Samba reads
+// refuses the save.
 void placeEditsOfIncludedValuesLast(IncludeLines& includes, const OwnConfiguration& own,
-                                    const platform::Dictionary& written, const platform::Dictionary* loadedFull,
-                                    const platform::Dictionary& ownReading)
+                                    const platform::Dictionary& written, const platform::Dictionary& shown,
+                                    const platform::Dictionary* loadedFull, const platform::Dictionary& ownReading,
+                                    const QSet<QString>& booleans)
 {
     if (!loadedFull)
         return;
@@ -308,11 +325,16 @@ void placeEditsOfIncludedValuesLast(IncludeLines& includes, const OwnConfigurati
             continue;
         const QStringView parameterPart = stores::parameterOfKey(entry.key);
         const QString identity = parameterIdentity(parameterPart);
-        if (identity == QLatin1String("include") || sets->contains(identity))
+        if (identity == QLatin1String("include"))
             continue;
         const QString parameter = text::lower(stores::trimmedSambaBlanks(parameterPart).toString());
-        if (readsOtherwise(*loadedFull, ownReading, section, parameter))
-            lines->placeOf.insert(identity, int(lines->values.size()));
+        if (!readsOtherwise(*loadedFull, ownReading, section, parameter))
+            continue;
+        // What smb.conf's text does not set reaches it only as an edit.
+        if (sets->contains(identity)
+            && !editedInWindow(shown, *loadedFull, section, parameter, booleans.contains(parameter.toCaseFolded())))
+            continue;
+        lines->placeOf.insert(identity, int(lines->values.size()));
     }
 }
 
@@ -339,8 +361,9 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
             first.own = ownTextToRead(ownModel, copies);
             first.ownCopies = copies;
             first.ownValues = ownModel.INI_Data;
-            placeEditsOfIncludedValuesLast(first.includes, own, *first.ownValues, request.sources.loadedFull,
-                                           *reading->INI_Data);
+            placeEditsOfIncludedValuesLast(first.includes, own, *first.ownValues, *model.INI_Data,
+                                           request.sources.loadedFull, *reading->INI_Data,
+                                           booleanParameters(request.sources.catalogue));
         }
     } catch (const stores::StoreError& e) {
         why = e.message();

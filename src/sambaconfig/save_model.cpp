@@ -34,18 +34,6 @@ bool isGlobalKey(const QString& key)
     return text::startsWith(key, kGlobalPrefix) && stores::sectionEnd(key) == kGlobalPrefix.size() - 1;
 }
 
-// The yes/no parameters of the catalogue, by folded name: their values compare as yes or no.
-QSet<QString> booleanParameters(const platform::Dictionary* catalogue)
-{
-    QSet<QString> booleans;
-    if (catalogue) {
-        for (const auto& entry : catalogue->entries())
-            if (isBooleanType(entry.value.toString()))
-                booleans.insert(stores::parameterOfKey(entry.key).toString().toCaseFolded());
-    }
-    return booleans;
-}
-
 // A value as text; a text value is taken as it is, without a conversion.
 QString textOf(const platform::Variant& value)
 {
@@ -257,6 +245,17 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
 }
 
 } // namespace
+
+QSet<QString> booleanParameters(const platform::Dictionary* catalogue)
+{
+    QSet<QString> booleans;
+    if (catalogue) {
+        for (const auto& entry : catalogue->entries())
+            if (isBooleanType(entry.value.toString()))
+                booleans.insert(stores::parameterOfKey(entry.key).toString().toCaseFolded());
+    }
+    return booleans;
+}
 
 QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue)
 {

@@ -56,6 +56,9 @@ struct SaveSources {
 //   an included file and is left out.
 void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources);
 
+// The yes/no parameters of the catalogue, by folded name: their values compare as yes or no.
+QSet<QString> booleanParameters(const platform::Dictionary* catalogue);
+
 // The identity of each synonym the catalogue names, inverse ones too, to its parameter's:
 // "browsable" -> "browseable", "writeable" -> "readonly".
 QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue);

@@ -554,12 +554,16 @@ TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldAndNothingIsWritten)
 {
     SambaHostRoot host;
     const IncludingConfiguration configuration(host);
+    // [docs]' file sets its comment, then opens [extra]: after that include line the edit would be
+    // [extra]'s, before it the file overrides it.
+    writeFile(configuration.folder + "/extra-share.conf", "comment = Included docs\n[extra]\n\tpath = /srv/extra\n");
     host.writeSmbConf(configuration.text);
     Window window;
     window.load();
-    // smb.conf sets the server string before the line that includes a file setting it again: the
-    // edit stays where smb.conf sets it, and the file overrides it.
-    window.setServer("server string", "Edited Server");
+    for (const platform::DictionaryRef& share : window.shares) {
+        if (shareSection(*share).compare("docs", Qt::CaseInsensitive) == 0)
+            share->setValue(shareSection(*share) + "/comment", "Edited docs");
+    }
 
     RecordingHost recorder;
     recorder.running = true;
@@ -569,7 +573,7 @@ TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldAndNothingIsWritten)
     EXPECT_TRUE(recorder.commands.isEmpty());
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages[0].contains("includes other files")) << recorder.messages[0].toStdString();
-    EXPECT_TRUE(recorder.messages[0].contains("server string")) << recorder.messages[0].toStdString();
+    EXPECT_TRUE(recorder.messages[0].contains("\u201ccomment\u201d of [DOCS]")) << recorder.messages[0].toStdString();
     EXPECT_EQ(recorder.starts, 1);
 }
 

@@ -186,6 +186,16 @@ const std::vector<AcceptedCase>& acceptedCases()
          "\tbrowseable = no\n\tread only = no\n",
          {{"smb.conf.", "server string = Fallback\n"}, {"homes-.conf", "comment = Home of %U\n\tvalid users = %S\n"}},
          "homes"},
+        // overridden
+        {"a share's own comment that its included file sets again",
+         "[global]\n\tworkgroup = OFFICE\n[projects]\n\tpath = /srv/projects\n\tcomment = Projects\n\tbrowseable = no\n"
+         "\tinclude = %F/projects.conf\n",
+         {{"projects.conf", "comment = Project files\nbrowseable = yes\n"}}, "projects"},
+        {"a home server whose per-machine files override its own values",
+         "[global]\n\tworkgroup = HOME\n\tserver string = Home Server\n\tinclude = %F/smb.conf.%m\n"
+         "[homes]\n\tcomment = Home Directories\n\tread only = no\n\tinclude = %F/homes-%m.conf\n",
+         {{"smb.conf.", "server string = Fallback\n"}, {"homes-.conf", "comment = Home of %U\nread only = yes\n"}},
+         "homes"},
     };
     return cases;
 }

@@ -1,5 +1,6 @@
-// An edit of a value that an included file sets and smb.conf's own text does not: the save puts it
-// where Samba reads it after the file, or refuses where that would take it out of its section.
+// An edit of a value that an included file sets, whether or not smb.conf's own text sets it before the
+// file: the save puts it where Samba reads it after the file, or refuses where that would take it out
+// of its section.
 #include "save_fixture.h"
 
 using namespace sambaconfig;
@@ -65,6 +66,20 @@ TEST(SaveIncludedValues, AnEditOfAValueAnIncludedFileSetsIsReadAfterTheFileOrRef
         {"a value set by a file that opens a share",
          kDataOpeningExtra, kDataOpeningExtraFiles,
          {"data", "valid users", "alice", "bob"}, "would change \u201cvalid users\u201d of [DATA]"},
+        // smb.conf sets the value before the include line and the file sets it again: the edit
+        // replaces smb.conf's line after the include; unedited values stay as they are.
+        {"[global]'s server string set by smb.conf and again by its included file",
+         "[global]\n\tworkgroup = WG\n\tlog level = 1\n\tserver string = Own\n\tinclude = %1/globals.conf\n"
+         "[data]\n\tpath = /srv/data\n",
+         {{"globals.conf", "server string = From Include\nlog level = 2\n"}},
+         {"global", "server string", "From Include", "Edited"}, ""},
+        {"a share's value set by smb.conf and again by its included file",
+         "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tvalid users = carol\n\tbrowseable = no\n"
+         "\tinclude = %1/data.conf\n",
+         {{"data.conf", "valid users = alice\nbrowseable = yes\n"}}, {"data", "valid users", "alice", "bob"}, ""},
+        {"a value set by smb.conf and again by a file that opens a share",
+         "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tvalid users = carol\n\tinclude = %1/data.conf\n",
+         kDataOpeningExtraFiles, {"data", "valid users", "alice", "bob"}, "would change \u201cvalid users\u201d of [DATA]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +108,9 @@ TEST(SaveIncludedValues, AnEditOfAValueAnIncludedFileSetsIsReadAfterTheFileOrRef
         EXPECT_TRUE(saved) << recorder.messages.join('\n').toStdString();
         if (!saved)
             continue;
+        // One setting of the edited parameter in smb.conf's text.
+        EXPECT_EQ(QString::fromUtf8(host.readSmbConf()).count(QString("%1 = ").arg(c.edit.parameter)), 1)
+            << host.readSmbConf().toStdString();
         // Samba reads the edit, and everything else as before.
         const QString header = '[' + QString(c.edit.section).toUpper() + ']';
         const QString line = QString("\t%1 = %2\n").arg(c.edit.parameter);
