@@ -186,7 +186,7 @@ const std::vector<AcceptedCase>& acceptedCases()
          "\tbrowseable = no\n\tread only = no\n",
          {{"smb.conf.", "server string = Fallback\n"}, {"homes-.conf", "comment = Home of %U\n\tvalid users = %S\n"}},
          "homes"},
-        // overridden
+        // edits of values smb.conf sets and an included file sets again
         {"a share's own comment that its included file sets again",
          "[global]\n\tworkgroup = OFFICE\n[projects]\n\tpath = /srv/projects\n\tcomment = Projects\n\tbrowseable = no\n"
          "\tinclude = %F/projects.conf\n",
