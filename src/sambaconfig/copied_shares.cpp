@@ -15,11 +15,18 @@ namespace {
 
 const QString kCopy = QStringLiteral("copy");
 
+
+// The share's "copy" value as written, without the blanks Samba trims.
+QString copyValueOf(const platform::Dictionary& share, const QString& section)
+{
+    return stores::trimmedSambaBlanks(share.text(stores::sectionName(section) + u'/' + kCopy)).toString();
+}
+
 } // namespace
 
 QString copySourceOf(const platform::Dictionary& share, const QString& section)
 {
-    const QString source = share.text(stores::sectionName(section) + u'/' + kCopy).trimmed();
+    const QString source = copyValueOf(share, section);
     return source.isEmpty() ? QString() : stores::sectionName(source);
 }
 
@@ -30,9 +37,10 @@ QString firstMissingCopySource(const QList<platform::DictionaryRef>& shares)
         if (!share || share->isEmpty())
             continue;
         const QString name = shareSection(*share);
-        const QString source = copySourceOf(*share, name);
-        if (source.isEmpty())
+        const QString written = copyValueOf(*share, name);
+        if (written.isEmpty())
             continue;
+        const QString source = stores::sectionName(written);
         if (held.isEmpty()) {
             for (const platform::DictionaryRef& other : shares) {
                 if (other && !other->isEmpty())
@@ -46,7 +54,7 @@ QString firstMissingCopySource(const QList<platform::DictionaryRef>& shares)
                                                       "parameter), which the configuration no longer holds, so Samba "
                                                       "would not read it. Change or empty its \u201ccopy\u201d value; "
                                                       "smb.conf was left as it was."))
-            .arg(name, share->text(stores::sectionName(name) + u'/' + kCopy).trimmed());
+            .arg(name, written);
     }
     return {};
 }
@@ -58,9 +66,9 @@ platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model)
         if (stores::parameterOfKey(entry.key) == kCopy)
             copying.insert(stores::sectionOfKey(entry.key).toString());
     }
-    const platform::DictionaryRef values = platform::newDictionary(platform::KeyCase::AsciiOnly);
     if (copying.isEmpty())
-        return values;
+        return nullptr; // nothing to put back: the normal form is taken as it is
+    const platform::DictionaryRef values = platform::newDictionary(platform::KeyCase::AsciiOnly);
     for (const platform::Dictionary::Entry& entry : model.entries()) {
         if (copying.contains(stores::sectionOfKey(entry.key).toString()))
             values->setValue(entry.key, entry.value);

@@ -22,7 +22,7 @@ QString firstMissingCopySource(const QList<platform::DictionaryRef>& shares);
 
 // The model's entries of the sections that copy another: each of their values that testparm's normal
 // form leaves out is put back at the end of its section (withValuesKept), where it overrides the
-// copied one.
+// copied one. Null when no section copies another.
 platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model);
 
 } // namespace sambaconfig
