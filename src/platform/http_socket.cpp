@@ -234,6 +234,9 @@ HttpResponse HttpSocket::get(const QString& url, int timeoutSeconds)
     long status = 0;
     curlLibrary().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
+    const char* finalUrl = nullptr;
+    if (curlLibrary().easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
+        response.finalUrl = QString::fromUtf8(finalUrl);
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.errorCode = CURLE_FILESIZE_EXCEEDED;
         response.errorText = tooLargeMessage(transfer.bodyLimit);

@@ -31,6 +31,7 @@ struct HttpResponse {
     QByteArray body;     // the body as received, also for an error status; empty after a failure
     int errorCode = 0;   // 0, or the transfer failure (a libcurl code; 28 for the time-out, 63 for a body over the limit)
     QString errorText;   // why the transfer failed
+    QString finalUrl;    // the address the final response came from, redirects followed
 
     QString text() const { return QString::fromUtf8(body); }
     // A complete response with a 2xx status.

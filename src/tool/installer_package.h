@@ -5,7 +5,9 @@
 // and writable by nobody else (folder_walk.h); NAME is a real entry of it, not a link. The volume's
 // descriptor is then held and handed to the installer, which is given the package as
 // "/proc/self/fd/N/NAME": a volume or a folder above it swapped for a link after the check cannot
-// lead the installer (or the package's scripts, run as root) to another package.
+// lead the installer (or the package's scripts, run as root) to another package. A volume of the
+// calling user's stays writable by the user's programs: what lies in it under NAME, link or not, is
+// as trusted as the package's contents, which they can change too (privileges.md).
 
 #include "folder_walk.h"
 

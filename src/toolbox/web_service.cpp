@@ -57,6 +57,9 @@ QString fetchDocument(const QString& url, const QString& userAgent, int timeoutS
     platform::HttpSocket socket;
     socket.setRequestHeader(QStringLiteral("User-Agent"), userAgent);
     const platform::HttpResponse response = socket.get(url, timeoutSeconds);
+    // A redirect must not carry an answer asked on a protected road over an open one.
+    if (isProtectedAddress(url) && !isProtectedAddress(response.finalUrl))
+        return QString();
     return response.succeeded() ? response.text() : QString();
 }
 

@@ -12,7 +12,7 @@ QString baseUrl();
 // Whether an answer from url cannot have been changed on its way: https (its certificate checked), or
 // http to a loopback address (127.0.0.0/8, ::1), which no other machine reaches. What the service sends
 // that reaches root unchecked (the installer's digest, the default configuration) is taken only from
-// such an address.
+// such an address; fetchDocument gives nothing for a protected address redirected to an open one.
 bool isProtectedAddress(const QString& url);
 
 // baseUrl() followed by a path that begins with "/", as "/Velmo/api.php?get=defaultConfig&lang=eng".

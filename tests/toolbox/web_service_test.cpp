@@ -2,6 +2,8 @@
 // answers nobody on the network path can change.
 #include "toolbox/web_service.h"
 
+#include "platform/loopback_http_server.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +36,23 @@ TEST(WebService, OnlyHttpsAndTheLoopbackAreProtectedRoads)
     };
     for (const auto& c : cases)
         EXPECT_EQ(webService::isProtectedAddress(QString::fromLatin1(c.address)), c.isProtected) << c.address;
+}
+
+// A protected address that redirects to an open one gives nothing: the answer would come over the open
+// road. "localhost" is open to the rule (a name, not a number), yet reaches the same test server.
+TEST(WebService, ARedirectFromAProtectedAddressToAnOpenOneGivesNothing)
+{
+    platform_test::LoopbackHttpServer http;
+    const std::string open = "http://localhost:" + std::to_string(http.port()) + "/document";
+    http.server.Get("/document", [](const httplib::Request&, httplib::Response& res) { res.set_content("[global]", "text/plain"); });
+    http.server.Get("/to-open", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(open); });
+    http.server.Get("/to-protected", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/document"); });
+    http.start();
+
+    EXPECT_EQ(webService::fetchDocument(QString::fromStdString(http.url("/to-protected")), "test"), "[global]");
+    EXPECT_EQ(webService::fetchDocument(QString::fromStdString(http.url("/to-open")), "test"), "");
+    // An open address asked as such is no protected road, and is answered as before.
+    EXPECT_EQ(webService::fetchDocument(QString::fromStdString(open), "test"), "[global]");
 }
 
 } // namespace
