@@ -20,8 +20,8 @@ inline QString digestUnavailable()
 
 inline QString digestUnprotected()
 {
-    return QStringLiteral("The installer's MD5 digest is taken only over https: over plain http anyone on the "
-                          "network path could send another installer with its digest, run as root.");
+    return QStringLiteral("The installer's MD5 digest is taken only over https or from this machine: over plain "
+                          "http anyone on the network path could send another installer with its digest, run as root.");
 }
 inline QString downloadFailed()
 {

@@ -4,9 +4,14 @@
 // attaches the answering process's PID to the answer (SO_PASSCRED). Then the channel sends the
 // password and a newline, or closes without a byte.
 
+#include <cstddef>
+
 namespace platform::askpass_protocol {
 
 constexpr char kQuestion = '?';
 constexpr char kAnswer = '!';
+// The longest password line: Velmo takes no longer one from its password program, and the askpass
+// program carries no longer one.
+constexpr std::size_t kLongestPasswordLine = 4096;
 
 } // namespace platform::askpass_protocol

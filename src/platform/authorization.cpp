@@ -1,6 +1,7 @@
 #include "platform/authorization.h"
 
 #include "platform/askpass_channel.h"
+#include "platform/askpass_protocol.h"
 #include "platform/child_process.h"
 
 #include <QCoreApplication>
@@ -37,8 +38,7 @@ QString& askpassProgramOverride()
     return path;
 }
 
-// The longest line taken from the password program: the askpass program carries no longer one.
-constexpr size_t kLongestPasswordLine = 4096;
+using askpass_protocol::kLongestPasswordLine;
 
 } // namespace
 

@@ -18,7 +18,7 @@
 namespace {
 
 // A password line longer than this is not one Velmo sends.
-constexpr size_t kLongestLine = 4096;
+constexpr size_t kLongestLine = platform::askpass_protocol::kLongestPasswordLine;
 
 int fail(char* buffer, size_t size)
 {

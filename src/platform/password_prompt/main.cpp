@@ -49,8 +49,8 @@ int main(int argc, char** argv)
 
     if (dialog.exec() != QDialog::Accepted)
         return 1;
-    // Setting the text drops the field's buffer and its undo history: the copy taken is then the only
-    // one, and is wiped in place.
+    // Setting the text drops the field's buffer and its undo history; the copies this code takes are
+    // wiped in place (buffers the field freed while the password was typed are beyond its reach).
     QString text = password->text();
     password->setText(QString());
     QByteArray utf8 = text.toUtf8();
