@@ -278,11 +278,7 @@ QByteArray ownTextToRead(stores::classINI_FILE& ownModel, const QList<platform::
 // which it inherits.
 QString valueIn(const platform::Dictionary& reading, const QString& section, const QString& parameter)
 {
-    for (const QString& key : {section + u'/' + parameter, QStringLiteral("GLOBAL/") + parameter}) {
-        if (reading.hasKey(key))
-            return withoutPlaceholder(reading.text(key));
-    }
-    return QString();
+    return readingValue(reading, section, parameter).value_or(QString());
 }
 
 // Whether Samba reads a parameter of a section otherwise in the two readings.
@@ -300,7 +296,7 @@ bool editedInWindow(const platform::Dictionary& shown, const platform::Dictionar
     const bool inModel = shown.hasKey(section + u'/' + parameter) || shown.hasKey(QStringLiteral("GLOBAL/") + parameter);
     const QString now = valueIn(inModel ? shown : loadedFull, inModel ? section : QStringLiteral("GLOBAL"), parameter);
     const QString loaded = valueIn(loadedFull, section, parameter);
-    return boolean ? readsAsTrue(now) != readsAsTrue(loaded) : now != loaded;
+    return !readAlike(boolean, now, loaded);
 }
 
 // An edit of a value that an included file sets in its section (Samba read it otherwise with the

@@ -91,10 +91,7 @@ public:
         return known && known->boolean;
     }
 
-    static bool sameValue(bool boolean, const QString& a, const QString& b)
-    {
-        return boolean ? readsAsTrue(a) == readsAsTrue(b) : a == b;
-    }
+    static bool sameValue(bool boolean, const QString& a, const QString& b) { return readAlike(boolean, a, b); }
 
 private:
     struct Value {
@@ -143,13 +140,7 @@ public:
     // section (upper case, as the INI model holds it); otherwise when that reading is not at hand.
     QString value(const QString& section, const QString& parameter, const QString& otherwise) const
     {
-        if (!m_reading)
-            return otherwise;
-        for (const QString& key : {section + u'/' + parameter, kGlobalPrefix + parameter}) {
-            if (m_reading->hasKey(key))
-                return withoutPlaceholder(m_reading->text(key));
-        }
-        return otherwise;
+        return m_reading ? readingValue(*m_reading, section, parameter).value_or(otherwise) : otherwise;
     }
 
 private:
@@ -245,6 +236,20 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
 }
 
 } // namespace
+
+std::optional<QString> readingValue(const platform::Dictionary& reading, const QString& section, const QString& parameter)
+{
+    for (const QString& key : {section + u'/' + parameter, kGlobalPrefix + parameter}) {
+        if (reading.hasKey(key))
+            return withoutPlaceholder(reading.text(key));
+    }
+    return std::nullopt;
+}
+
+bool readAlike(bool boolean, const QString& a, const QString& b)
+{
+    return boolean ? readsAsTrue(a) == readsAsTrue(b) : a == b;
+}
 
 QSet<QString> booleanParameters(const platform::Dictionary* catalogue)
 {

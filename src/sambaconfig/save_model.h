@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace stores {
 class classINI_FILE;
@@ -58,6 +59,13 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources);
 
 // The yes/no parameters of the catalogue, by folded name: their values compare as yes or no.
 QSet<QString> booleanParameters(const platform::Dictionary* catalogue);
+
+// What a reading gives a parameter of a section (upper case, as the INI model holds it): the
+// section's own value, else [global]'s, placeholders emptied; nothing when it holds neither.
+std::optional<QString> readingValue(const platform::Dictionary& reading, const QString& section, const QString& parameter);
+
+// Whether two values read alike: yes/no values as yes or no, others as written.
+bool readAlike(bool boolean, const QString& a, const QString& b);
 
 // The identity of each synonym the catalogue names, inverse ones too, to its parameter's:
 // "browsable" -> "browseable", "writeable" -> "readonly".
