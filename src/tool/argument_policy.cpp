@@ -2,7 +2,7 @@
 
 #include "host_root.h"
 #include "name_check.h"
-#include "shown_text.h"
+#include "toolbox/shown_text.h"
 #include "toolbox/own_job_files.h"
 
 #include <cstdlib>
@@ -136,11 +136,11 @@ std::string placeProblem(const std::string& verb, const std::string& path, const
     case Fit::Yes:
         return {};
     case Fit::LinkedAway:
-        return verb + " refuses " + shownText(path) + ": its folder is missing or a link leads elsewhere";
+        return verb + " refuses " + toolbox::shownText(path) + ": its folder is missing or a link leads elsewhere";
     case Fit::No:
         break;
     }
-    return verb + " refuses " + shownText(path) + ": " + notThere;
+    return verb + " refuses " + toolbox::shownText(path) + ": " + notThere;
 }
 
 // R/private/tmp/com.example.velmo.NAME/FILE as written: the private folder Velmo made with mkdtemp and
@@ -169,18 +169,18 @@ std::string removalProblem(const std::vector<std::string>& arguments)
 {
     const char* const form = "rm takes -f and one or more of the files Velmo removes";
     if (arguments.empty() || arguments[0] != "-f")
-        return !arguments.empty() && isOption(arguments[0]) ? "rm refuses the option " + shownText(arguments[0]) : form;
+        return !arguments.empty() && isOption(arguments[0]) ? "rm refuses the option " + toolbox::shownText(arguments[0]) : form;
     if (arguments.size() == 1)
         return form;
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& file = arguments[i];
         if (isOption(file))
-            return "rm refuses the option " + shownText(file);
+            return "rm refuses the option " + toolbox::shownText(file);
         if (!isRemovableFile(file))
-            return "rm refuses " + shownText(file) + ": not a file Velmo removes";
+            return "rm refuses " + toolbox::shownText(file) + ": not a file Velmo removes";
         for (size_t before = 1; before < i; ++before) {
             if (arguments[before] == file)
-                return "rm refuses " + shownText(file) + ": it is named twice";
+                return "rm refuses " + toolbox::shownText(file) + ": it is named twice";
         }
     }
     return {};
@@ -189,13 +189,13 @@ std::string removalProblem(const std::vector<std::string>& arguments)
 std::string copyProblem(const std::vector<std::string>& arguments)
 {
     if (arguments.empty() || (arguments[0] != "-f" && arguments[0] != "-fv"))
-        return !arguments.empty() && isOption(arguments[0]) ? "cp refuses the option " + shownText(arguments[0])
+        return !arguments.empty() && isOption(arguments[0]) ? "cp refuses the option " + toolbox::shownText(arguments[0])
                                                             : "cp takes -f or -fv first";
     if (arguments.size() != 3 || isOption(arguments[1]) || isOption(arguments[2]))
         return "cp takes one temporary file of Velmo's and one target after its option";
     const std::string& from = arguments[1];
     if (!isTemporaryFilePath(from))
-        return "cp refuses " + shownText(from) + ": not a temporary file of Velmo's";
+        return "cp refuses " + toolbox::shownText(from) + ": not a temporary file of Velmo's";
     return placeProblem("cp", arguments[2], {smbConf(), ownJobFiles()}, "neither smb.conf nor a job file of Velmo's");
 }
 
@@ -215,9 +215,9 @@ std::string launchctlProblem(const std::string& word, const std::vector<std::str
                 return {};
         }
         const std::string jobs = known.ownJobsOnly ? "one of Velmo's Samba jobs" : "a Samba or system SMB job";
-        return word + " refuses " + shownText(named) + ": not " + (known.takesJobFile ? "the job file of " + jobs : jobs);
+        return word + " refuses " + toolbox::shownText(named) + ": not " + (known.takesJobFile ? "the job file of " + jobs : jobs);
     }
-    return shownText(word) + " is not a command of the tool";
+    return toolbox::shownText(word) + " is not a command of the tool";
 }
 
 } // namespace tool

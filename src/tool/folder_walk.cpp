@@ -2,7 +2,7 @@
 
 #include "calling_user.h"
 #include "host_root.h"
-#include "shown_text.h"
+#include "toolbox/shown_text.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -107,7 +107,7 @@ CheckedFolder openCheckedFolderBelowRoot(const std::string& steps)
     for (size_t step = 0; folder.valid(); ++step) {
         if (const char* problem = ownerProblem(folder.get())) {
             checked.problem = step == names.size() ? std::string("its folder ") + problem
-                                                   : "the folder " + shownText(path.empty() ? "/" : path)
+                                                   : "the folder " + toolbox::shownText(path.empty() ? "/" : path)
                                                          + " on its way " + problem;
             return checked;
         }

@@ -1,4 +1,5 @@
 #include "own_job_files.h"
+#include "shown_text.h"
 
 #include <pugixml.hpp>
 
@@ -29,15 +30,6 @@ bool isPortWord(const std::string& word)
         || digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
     return std::stoul(digits) <= 65535;
-}
-
-// A text of the file as a refusal shows it: printable ASCII on one line, not overly long.
-std::string shown(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text.substr(0, 80))
-        out += c >= 0x20 && c < 0x7f && c != '"' ? c : '?';
-    return out + (text.size() > 80 ? "...\"" : "\"");
 }
 
 bool isBlank(const char* text)
@@ -134,12 +126,12 @@ std::string argumentsMismatch(pugi::xml_node array, const JobDescription& job, c
         std::string word;
         if (!named(items[i], "string") || !textOf(items[i], word))
             return "its ProgramArguments word " + std::to_string(i + 1) + " is no plain string";
-        const std::string at = "its ProgramArguments word " + std::to_string(i + 1) + ", " + shown(word);
+        const std::string at = "its ProgramArguments word " + std::to_string(i + 1) + ", " + toolbox::shownText(word);
         if (job.takesPort && expected[i].compare(0, std::strlen(kPortOption), kPortOption) == 0) {
             if (!isPortWord(word))
                 return at + ", is not " + kPortOption + "N with N a port number";
         } else if (word != expected[i]) {
-            return at + ", is not the job's " + shown(expected[i]);
+            return at + ", is not the job's " + toolbox::shownText(expected[i]);
         }
     }
     return {};
@@ -207,16 +199,16 @@ std::string jobFileMismatch(const std::string& contents, const JobDescription& j
             return "its dictionary is not made of keys and values";
         pugi::xml_node* slot = key == "Label" ? &label : key == "ProgramArguments" ? &arguments : nullptr;
         if (!slot)
-            return "its key " + shown(key) + " is not one of the job's";
+            return "its key " + toolbox::shownText(key) + " is not one of the job's";
         if (*slot)
-            return "its key " + shown(key) + " is given twice";
+            return "its key " + toolbox::shownText(key) + " is given twice";
         *slot = entries[i + 1];
     }
     if (!label)
         return "it has no Label";
     std::string labelText;
     if (!named(label, "string") || !textOf(label, labelText) || labelText != job.label)
-        return "its Label is not " + shown(job.label);
+        return "its Label is not " + toolbox::shownText(job.label);
     if (!arguments)
         return "it has no ProgramArguments";
     return argumentsMismatch(arguments, job, hostRoot);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace tool {
+namespace toolbox {
 
 namespace {
 
@@ -31,4 +31,4 @@ std::string shownText(const std::string& text)
     return out + (text.size() > kShownBytes ? "...\"" : "\"");
 }
 
-} // namespace tool
+} // namespace toolbox
