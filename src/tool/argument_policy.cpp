@@ -5,7 +5,6 @@
 #include "toolbox/shown_text.h"
 #include "toolbox/own_job_files.h"
 
-#include <cstdlib>
 
 namespace tool {
 
@@ -85,18 +84,6 @@ Place ownJobFiles()
     return {hostRoot(), kOwnJobFolder, isOwnJobFileName};
 }
 
-std::string resolved(const std::string& path)
-{
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string result = real;
-    std::free(real);
-    return result;
-}
-
-enum class Fit { No, Yes, LinkedAway };
-
 // The path as written: the place's folder and a name that fits it.
 bool isWrittenIn(const std::string& path, const Place& place)
 {
@@ -104,43 +91,6 @@ bool isWrittenIn(const std::string& path, const Place& place)
     const size_t slash = path.rfind('/');
     return slash != std::string::npos && slash == folder.size() && path.compare(0, slash, folder) == 0
         && place.fits(path.substr(slash + 1));
-}
-
-Fit fitOf(const std::string& path, const Place& place)
-{
-    if (!isWrittenIn(path, place))
-        return Fit::No;
-    const std::string folder = place.base + place.steps;
-    // The folder named must be the folder reached: no step below the trusted folder is a link away.
-    std::string base = resolved(place.base.empty() ? "/" : place.base);
-    if (base == "/")
-        base.clear();
-    const std::string reached = resolved(folder);
-    return !reached.empty() && reached == base + place.steps ? Fit::Yes : Fit::LinkedAway;
-}
-
-Fit fitAmong(const std::string& path, const std::vector<Place>& places)
-{
-    for (const Place& place : places) {
-        if (const Fit fit = fitOf(path, place); fit != Fit::No)
-            return fit;
-    }
-    return Fit::No;
-}
-
-// Why a file is refused, or an empty text when it fits one of the places.
-std::string placeProblem(const std::string& verb, const std::string& path, const std::vector<Place>& places,
-                         const char* notThere)
-{
-    switch (fitAmong(path, places)) {
-    case Fit::Yes:
-        return {};
-    case Fit::LinkedAway:
-        return verb + " refuses " + toolbox::shownText(path) + ": its folder is missing or a link leads elsewhere";
-    case Fit::No:
-        break;
-    }
-    return verb + " refuses " + toolbox::shownText(path) + ": " + notThere;
 }
 
 // R/private/tmp/com.example.velmo.NAME/FILE as written: the private folder Velmo made with mkdtemp and
@@ -196,7 +146,12 @@ std::string copyProblem(const std::vector<std::string>& arguments)
     const std::string& from = arguments[1];
     if (!isTemporaryFilePath(from))
         return "cp refuses " + toolbox::shownText(from) + ": not a temporary file of Velmo's";
-    return placeProblem("cp", arguments[2], {smbConf(), ownJobFiles()}, "neither smb.conf nor a job file of Velmo's");
+    // Whether a link or another account's folder lies on the target's way, the copy finds on the
+    // folders it opens one step at a time (file_copy.h).
+    const std::string& to = arguments[2];
+    if (!isWrittenIn(to, smbConf()) && !isWrittenIn(to, ownJobFiles()))
+        return "cp refuses " + toolbox::shownText(to) + ": neither smb.conf nor a job file of Velmo's";
+    return {};
 }
 
 std::string launchctlProblem(const std::string& word, const std::vector<std::string>& arguments)

@@ -147,16 +147,10 @@ bool writeAllTo(int fd, const std::string& bytes)
 
 ToolOutcome copyIntoPlace(const std::vector<std::string>& arguments)
 {
-    bool verbose = false;
-    std::vector<std::string> files;
-    for (const std::string& argument : arguments) {
-        if (!argument.empty() && argument[0] == '-')
-            verbose = verbose || argument.find('v') != std::string::npos;
-        else
-            files.push_back(argument);
-    }
-    const std::string& from = files.at(0);
-    const std::string& to = files.at(1);
+    // The policy took exactly "-f|-fv TEMP TARGET".
+    const bool verbose = arguments.at(0) == "-fv";
+    const std::string& from = arguments.at(1);
+    const std::string& to = arguments.at(2);
 
     // The paths were checked as written; from here on only descriptors count.
     testSeam("cp-paths-checked");
