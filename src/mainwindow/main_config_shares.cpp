@@ -12,6 +12,7 @@
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/share_folder.h"
 #include "sambaconfig/share_names.h"
+#include "stores/section_key.h"
 #include "service/program_state.h"
 #include "stores/ini_file.h"
 #include "stores/yield_point.h"
@@ -177,9 +178,12 @@ void MainConfig::addShareRow(const platform::DictionaryRef& share, bool update)
             return; // no row to rewrite
     }
 
+    // Compared as Samba may take two names for one section ("my  music" is [my music], "É" is [é]):
+    // a name it merges with another row's would make one section of two shares.
     const QString free = sambaconfig::freeShareName(name, [&](const QString& candidate) {
+        const QString merged = stores::mergedName(candidate);
         for (int r = 0; r < shareList->rowCount(); ++r) {
-            if (r != row && text::equals(shareList->cell(r, kNameColumn), candidate))
+            if (r != row && stores::mergedName(shareList->cell(r, kNameColumn)) == merged)
                 return true;
             stores::yieldPoint();
         }

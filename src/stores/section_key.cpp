@@ -44,15 +44,23 @@ QStringView trimmedSambaBlanks(QStringView s)
 
 namespace {
 
-bool isGlobal(QStringView name)
+// The name's ASCII letters in lower case and without Samba's blanks, as Samba compares a name with
+// its fixed ones; empty when that holds more than `longest` characters.
+QString fixedNameForm(QStringView name, qsizetype longest)
 {
     QString letters;
     for (const QChar c : name) {
         if (!isSambaBlank(c))
             letters += QChar(platform::text::asciiLower(c.unicode()));
-        if (letters.size() > 7)
-            return false;
+        if (letters.size() > longest)
+            return {};
     }
+    return letters;
+}
+
+bool isGlobal(QStringView name)
+{
+    const QString letters = fixedNameForm(name, 7);
     return letters == QLatin1String("global") || letters == QLatin1String("globals");
 }
 
@@ -70,6 +78,25 @@ QString sectionName(QStringView name)
         form += QChar(platform::text::asciiUpper(name[i].unicode()));
     }
     return form;
+}
+
+QString mergedName(QStringView name)
+{
+    return platform::text::caseFolded(sectionName(name));
+}
+
+QString sectionSambaFinds(QStringView name, const QMultiHash<QString, QString>& sectionsByMergedName)
+{
+    const QString form = sectionName(name);
+    const QList<QString> candidates = sectionsByMergedName.values(platform::text::caseFolded(form));
+    if (candidates.contains(form))
+        return form;
+    return candidates.size() == 1 ? candidates.first() : QString();
+}
+
+bool isHomesName(QStringView name)
+{
+    return fixedNameForm(name, 5) == QLatin1String("homes");
 }
 
 } // namespace stores

@@ -3,6 +3,7 @@
 // a key's section ends, and the one form of a section name that the model's reader, its writer and
 // the reading of smb.conf's own text share.
 
+#include <QMultiHash>
 #include <QString>
 #include <QStringView>
 
@@ -58,5 +59,24 @@ QStringView trimmedSambaBlanks(QStringView s);
 // other letters keep their case: Samba finds a share by its name whatever the case of its letters,
 // but upper-cased by Unicode's rules "ქართ" or "µ" would become a name Samba tells from the first.
 QString sectionName(QStringView name);
+
+// The form under which Samba may take two section names for one section: the section a header
+// names again, the share a "copy" names. Samba finds a section by its name lowered with its own
+// case table (checked with testparm 4.17: "[é]" and "[É]" are one share, and so are "[K]" with the
+// Kelvin sign and "[k]"), which this copies not: the section name's form case-folded by Unicode,
+// which takes together every two names Samba does and a few it keeps apart ("µ" and "Μ"). So where
+// two names must never become one (a name typed in the window), it errs on the safe side; where a
+// name must find a section testparm printed, the section's own form is looked up first
+// (sectionSambaFinds).
+QString mergedName(QStringView name);
+
+// The section of `sections` (section names in their sectionName form, by their mergedName) that
+// Samba finds for a name: the one of the same form, else the only one it may merge with; empty when
+// there is none.
+QString sectionSambaFinds(QStringView name, const QMultiHash<QString, QString>& sectionsByMergedName);
+
+// Whether Samba takes the name for [homes]: as it compares names with its fixed ones, every blank
+// and the case of ASCII letters left out ("[homes ]", "[Ho mes]").
+bool isHomesName(QStringView name);
 
 } // namespace stores

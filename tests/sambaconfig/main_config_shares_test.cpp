@@ -122,6 +122,28 @@ TEST_F(WindowShares, UpdateTakesTheTypedNameMadeSafeAndFree)
     }
 }
 
+TEST_F(WindowShares, ATypedNameSambaWouldTakeForAnotherRowsIsMadeFree)
+{
+    host.writeSmbConf("[global]\n\tworkgroup = WG\n[docs]\n\tpath = /srv/docs\n[my music]\n\tpath = /srv/music\n"
+                      "[\xc3\xa9]\n\tpath = /srv/e\n");
+    loadAndFill();
+    ASSERT_EQ(names(), (QStringList {"docs", "my music", "\u00e9"}));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"my  music", "my  music_1"}, // Samba reads a run of blanks as one
+        {"MY MUSIC ", "MY MUSIC_1"},
+        {"\u00c9", "\u00c9_1"},       // Samba lowers "É" to "é"
+        {"my music2", "my music2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        update(0, QString::fromUtf8(c.typed));
+        EXPECT_EQ(names(), (QStringList {QString::fromUtf8(c.shown), "my music", "\u00e9"}));
+    }
+}
+
 TEST_F(WindowShares, UpdateReadsTheParameterListAndKeepsWhatItCannotShow)
 {
     main->shareList->setListIndex(1); // MUSIC

@@ -71,3 +71,42 @@ TEST(SectionKey, SectionNamesTakeTheFormSambaTellsThemApartBy)
         EXPECT_EQ(sectionName(c.form), c.form);
     }
 }
+
+TEST(SectionKey, NamesSambaMayTakeForOneAreFoundAsTheSectionTestparmPrinted)
+{
+    QMultiHash<QString, QString> printed; // sections as testparm printed them, by their merged name
+    for (const QString section : {QStringLiteral("é"), QStringLiteral("µ"), QStringLiteral("Μ"), QStringLiteral("MY MUSIC"),
+                                  QStringLiteral("K")})
+        printed.insert(mergedName(section), sectionName(section));
+    const struct {
+        QString name;
+        QString found;
+    } cases[] = {
+        {"É", "é"},              // one share to Samba
+        {"é", "é"},
+        {"my   music", "MY MUSIC"},
+        {"\u212a", "K"},         // the Kelvin sign
+        {"µ", "µ"},              // two sections printed: each finds its own
+        {"Μ", "Μ"},
+        {"μ", ""},               // may be either: none is taken
+        {"other", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(sectionSambaFinds(c.name, printed), c.found);
+    }
+    // Typed names are kept from every name Samba may merge them with.
+    EXPECT_EQ(mergedName(QStringLiteral("my  Music")), mergedName(QStringLiteral("MY MUSIC")));
+    EXPECT_EQ(mergedName(QStringLiteral("É")), mergedName(QStringLiteral("é")));
+    EXPECT_NE(mergedName(QStringLiteral(" music")), mergedName(QStringLiteral("music")));
+}
+
+TEST(SectionKey, HomesIsMatchedAsSambaMatchesItsFixedNames)
+{
+    for (const QString name : {QStringLiteral("homes"), QStringLiteral("HOMES"), QStringLiteral("homes "),
+                               QStringLiteral(" Ho mes"), QStringLiteral("h\to\tmes")})
+        EXPECT_TRUE(isHomesName(name)) << name.toStdString();
+    for (const QString name : {QStringLiteral("home"), QStringLiteral("homess"), QStringLiteral("hömes"),
+                               QStringLiteral("homes\u00a0"), QString()})
+        EXPECT_FALSE(isHomesName(name)) << name.toStdString();
+}
