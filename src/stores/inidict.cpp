@@ -15,7 +15,8 @@ namespace {
 
 QString sectionKey(const Dictionary& d, const QString& key)
 {
-    return sectionName(section(d)) + u'/' + text::lower(trimmedSambaBlanks(key).toString());
+    // A parameter name's own "/" is held in the key as kSlashInParameter, as real_key gave it back.
+    return sectionName(section(d)) + u'/' + parameterKeyPart(text::lower(trimmedSambaBlanks(key).toString()));
 }
 
 } // namespace

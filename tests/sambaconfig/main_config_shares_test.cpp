@@ -127,7 +127,7 @@ TEST_F(WindowShares, ATypedNameSambaWouldTakeForAnotherRowsIsMadeFree)
     host.writeSmbConf("[global]\n\tworkgroup = WG\n[docs]\n\tpath = /srv/docs\n[my music]\n\tpath = /srv/music\n"
                       "[\xc3\xa9]\n\tpath = /srv/e\n");
     loadAndFill();
-    ASSERT_EQ(names(), (QStringList {"docs", "my music", "\u00e9"}));
+    ASSERT_EQ(names(), (QStringList {"DOCS", "MY MUSIC", "\u00e9"}));
     const struct {
         const char* typed;
         const char* shown;
@@ -140,7 +140,7 @@ TEST_F(WindowShares, ATypedNameSambaWouldTakeForAnotherRowsIsMadeFree)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         update(0, QString::fromUtf8(c.typed));
-        EXPECT_EQ(names(), (QStringList {QString::fromUtf8(c.shown), "my music", "\u00e9"}));
+        EXPECT_EQ(names(), (QStringList {QString::fromUtf8(c.shown), "MY MUSIC", "\u00e9"}));
     }
 }
 

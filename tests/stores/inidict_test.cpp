@@ -64,6 +64,10 @@ TEST(IniDict, KeysAndIndexes)
     EXPECT_EQ(INIDICT::real_key(d, 1), "");
     EXPECT_EQ(INIDICT::real_key(d, 2), "x/y:z");
     EXPECT_EQ(INIDICT::section(dictionary({{slashed, "3"}, {"s/path", "/srv"}})), "S");
+    // Every name real_key gives finds its value again.
+    const auto share = dictionary({{slashed, "3"}, {"S/path", "/srv"}});
+    for (int i = 0; i < share.count(); ++i)
+        EXPECT_EQ(INIDICT::real_value(share, INIDICT::real_key(share, i)), share.text(share.key(i))) << i;
     EXPECT_EQ(INIDICT::section(dictionary({{"noslash", "1"}})), "");
     EXPECT_THROW(INIDICT::real_key(d, 3), std::out_of_range);
     EXPECT_THROW(INIDICT::real_key(d, -1), std::out_of_range);
