@@ -7,9 +7,12 @@
 #include "platform/system_log.h"
 #include "platform/text.h"
 #include "sambaconfig/early_reading.h"
+#include "sambaconfig/implied_unavailability.h"
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/samba_defaults.h"
+#include "sambaconfig/save_model.h"
+#include "sambaconfig/share_dictionary.h"
 #include "stores/section_key.h"
 #include "toolbox/private_temporary_file.h"
 #include "toolbox/web_service.h"
@@ -108,33 +111,60 @@ std::shared_ptr<stores::classINI_FILE> modelFrom(const QString& path, QStringVie
     return stores::classINI_FILE::ofText(path, contents, completion);
 }
 
-// testparm makes a share without a path unavailable and prints "available = No" as the share's own
-// line, which smb.conf need not hold. Read as the share's own, it would stay when the share is given
-// a folder, and the share would never be served: so it is forgotten, and the share shows the
-// "available" that [global] gives, which Samba applies once the share has a path. Samba implies it
-// only for a share: not for [homes] (each user's home is its path) nor for an msdfs proxy (it sends
-// clients elsewhere and needs no path); there an "available = No" is smb.conf's own and stays.
+// testparm prints the "available = No" that Samba implies for a share it forces off
+// (sambaMakesUnavailable) as the share's own line, which smb.conf need not hold. Read as the share's
+// own, it would stay when the share is given a folder, and the share would never be served: so it is
+// forgotten, and the share shows the "available" that [global] gives, which Samba applies once the
+// share has a path. Where Samba would serve the share without it, the line is smb.conf's own and stays.
 void forgetImpliedUnavailability(const ConfigurationModels& models)
 {
     if (!models.thisConf)
         return;
     platform::Dictionary& effective = *models.thisConf->INI_Data;
-    QSet<QString> notImplied; // sections with a path or an msdfs proxy
-    QStringList unavailable;
+    const platform::Dictionary& reading = models.thisFullConf ? *models.thisFullConf->INI_Data : effective;
+    QStringList implied;
     // The model's keys are "SECTION/parameter", the parameter in lower case.
     for (const platform::Dictionary::Entry& entry : effective.entries()) {
-        if ((entry.key.endsWith(u"/path") || entry.key.endsWith(u"/msdfs proxy")) && !entry.value.toString().isEmpty())
-            notImplied.insert(stores::sectionOfKey(entry.key).toString());
-        else if (entry.key.endsWith(u"/available") && !readsAsTrue(entry.value.toString()))
-            unavailable.append(entry.key);
+        if (entry.key.endsWith(u"/available") && !readsAsTrue(entry.value.toString())
+            && sambaMakesUnavailable(stores::sectionOfKey(entry.key).toString(), reading))
+            implied.append(entry.key);
     }
-    for (const QString& key : unavailable) {
-        const QString section = stores::sectionOfKey(key).toString();
-        if (notImplied.contains(section) || section == QLatin1String("HOMES") || section == QLatin1String("GLOBAL"))
-            continue;
+    for (const QString& key : implied) {
         effective.remove(key);
         if (models.thisFullConf)
             models.thisFullConf->INI_Data->remove(key);
+    }
+}
+
+// The INI model holds a section only through its keys, and testparm prints a share that says nothing
+// of its own as a bare header ("[empty]", one whose only line was the "available = No" forgotten
+// above). Samba reads every section as a share: such a section gets the "available" that [global]
+// gives, what its page shows, so that it is listed and saved.
+void keepSectionsWithoutEntries(const ConfigurationModels& models, QStringView effectiveText)
+{
+    if (!models.thisConf)
+        return;
+    platform::Dictionary& effective = *models.thisConf->INI_Data;
+    QSet<QString> held;
+    QStringView previous;
+    for (const platform::Dictionary::Entry& entry : effective.entries()) {
+        // The keys of a section follow one another.
+        if (const QStringView section = stores::sectionOfKey(entry.key); section != previous) {
+            previous = section;
+            held.insert(section.toString());
+        }
+    }
+    QString available;
+    for (const QStringView header : sectionHeadersOf(effectiveText)) {
+        const QString section = stores::sectionName(header);
+        if (!isShareSection(section) || held.contains(section))
+            continue;
+        if (available.isNull()) {
+            const platform::Dictionary& reading = models.thisFullConf ? *models.thisFullConf->INI_Data : effective;
+            available = readingValue(reading, QStringLiteral("GLOBAL"), QStringLiteral("available")).value_or(kAvailableByDefault);
+        }
+        effective.setValue(section + QStringLiteral("/available"), available);
+        held.insert(section);
     }
 }
 
@@ -156,10 +186,11 @@ void keepEmptyParametricOptions(const ConfigurationModels& models)
 // What every reading does with its models once made. The full configuration repeats the effective
 // one's share sections word for word: its entries take the effective model's texts where they are the
 // same, and their own copies are freed (at 20,000 shares some 40 MB).
-void finishModels(const ConfigurationModels& models)
+void finishModels(const ConfigurationModels& models, QStringView effectiveText)
 {
     forgetImpliedUnavailability(models);
     keepEmptyParametricOptions(models);
+    keepSectionsWithoutEntries(models, effectiveText);
     if (models.thisConf && models.thisFullConf)
         models.thisFullConf->INI_Data->shareTextsWith(*models.thisConf->INI_Data);
 }
@@ -341,7 +372,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             models.confParameters = early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
             models.thisConf = early->effective;
             models.thisFullConf = early->full;
-            finishModels(models);
+            finishModels(models, fromFirstGlobalView(effective.output));
             return LoadResult::Loaded;
         } else {
             effectiveText = fromFirstGlobal(effective.output);
@@ -351,7 +382,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         models.thisConf = modelFrom(modelFile, effectiveText);
         // The placeholders are read in as the text is (withPlaceholders, without its copy).
         models.thisFullConf = modelFrom(modelFile, fullText, kPlaceholderCompletion);
-        finishModels(models);
+        finishModels(models, effectiveText);
     } catch (const stores::StoreError& e) {
         if (problem)
             *problem = e.message();

@@ -100,8 +100,10 @@ bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString
     }
     if (mentionsInclude(text)) {
         ownText = text::fromBytes(text);
-        own = ownConfigurationOf(ownText, request.sources.catalogue ? synonymsOf(*request.sources.catalogue)
-                                                                    : QHash<QString, QString>());
+        own = ownConfigurationOf(ownText,
+                                 request.sources.catalogue ? synonymsOf(*request.sources.catalogue) : QHash<QString, QString>(),
+                                 request.sources.loadedEffective ? PrintedSections(*request.sources.loadedEffective)
+                                                                 : PrintedSections());
     }
     return true;
 }
@@ -122,11 +124,12 @@ bool bytesOf(const QString& configuration, QByteArray& bytes, QString& why)
 // What Samba reads of smb.conf itself, its include lines left out (testparm -sv, bounded as a
 // reading is); null with why when testparm does not read it.
 std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, const QString& ownText,
-                                                    const QSet<QString>& copiesLeftOut, QString& why)
+                                                    const PrintedSections& printed, const QSet<QString>& copiesLeftOut,
+                                                    QString& why)
 {
     PrivateTemporaryFile file(kConfigFilePurpose, QStringLiteral("smb.conf"));
     QByteArray bytes;
-    if (!bytesOf(withoutIncludeLines(ownText, copiesLeftOut), bytes, why))
+    if (!bytesOf(withoutIncludeLines(ownText, copiesLeftOut, printed), bytes, why))
         return nullptr;
     if (!file.isValid() || !file.write(bytes)) {
         why = QStringLiteral("No temporary file could be made.");
@@ -346,7 +349,7 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
         first.copyingValues = copyingSectionsOf(*model.INI_Data);
         if (!first.includes.isEmpty()) {
             const QList<platform::Dictionary::Entry> copies = copiesOfIncludedShares(*model.INI_Data, own);
-            const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, sectionsOf(copies), why);
+            const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, own.sections, sectionsOf(copies), why);
             if (!reading)
                 return false;
             stores::classINI_FILE ownModel(temporary.path(), false);
@@ -399,7 +402,8 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
-    own = withCopyLinesFirst(withoutImpliedUnavailability(own, *first.ownValues), first.ownCopies);
+    const auto ownReading = stores::classINI_FILE::ofText(temporary.path(), own, kPlaceholderCompletion);
+    own = withCopyLinesFirst(withoutImpliedUnavailability(own, *ownReading->INI_Data, *first.ownValues), first.ownCopies);
     if (!bytesOf(withIncludesPlaced(withValuesKept(own, *first.ownValues), first.includes), normalised, why))
         return false;
     QString read;

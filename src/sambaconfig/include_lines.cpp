@@ -1,5 +1,6 @@
 #include "sambaconfig/include_lines.h"
 
+#include "sambaconfig/implied_unavailability.h"
 #include "stores/section_key.h"
 
 #include <QList>
@@ -141,14 +142,38 @@ void forEachLogicalLine(const QList<QStringView>& lines, Visit visit)
     }
 }
 
-OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString, QString>& synonyms)
+PrintedSections::PrintedSections(const platform::Dictionary& printed)
+{
+    QStringView previous;
+    for (const platform::Dictionary::Entry& entry : printed.entries()) {
+        // The keys of a section follow one another.
+        if (const QStringView section = stores::sectionOfKey(entry.key); section != previous) {
+            previous = section;
+            const QString name = sectionKey(section);
+            const QString merged = stores::mergedName(name);
+            if (!m_byMergedName.contains(merged, name))
+                m_byMergedName.insert(merged, name);
+        }
+    }
+}
+
+QString PrintedSections::sectionOf(QStringView header) const
+{
+    const QString found = stores::sectionSambaFinds(header, m_byMergedName);
+    return found.isEmpty() ? sectionKey(header) : found;
+}
+
+OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString, QString>& synonyms,
+                                    const PrintedSections& printed)
 {
     OwnConfiguration own;
+    own.sections = printed;
     QString section = kGlobal;
     QHash<QString, QHash<QString, int>> placeOf; // every section's parameters, by the include lines before them
     forEachLogicalLine(linesOf(configText), [&](qsizetype, qsizetype, const Line& line) {
         if (line.kind == Line::Header) {
-            section = sectionKey(line.name);
+            section = printed.sectionOf(line.name);
+            own.parameters[section];
         } else if (line.kind == Line::Parameter) {
             const QString written = parameterIdentity(line.name);
             const QString identity = synonyms.value(written, written);
@@ -165,7 +190,7 @@ OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString,
     return own;
 }
 
-QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut)
+QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut, const PrintedSections& printed)
 {
     static const QString kCopy = QStringLiteral("copy");
     const QList<QStringView> lines = linesOf(configText);
@@ -174,7 +199,7 @@ QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesL
     QString section = kGlobal;
     forEachLogicalLine(lines, [&](qsizetype first, qsizetype last, const Line& line) {
         if (line.kind == Line::Header)
-            section = sectionKey(line.name);
+            section = printed.sectionOf(line.name);
         if (line.kind == Line::Parameter
             && (isInclude(line.name) || (copiesLeftOut.contains(section) && parameterIdentity(line.name) == kCopy)))
             return;
@@ -314,7 +339,8 @@ QString withValuesKept(QStringView normalForm, const platform::Dictionary& value
     return kept;
 }
 
-QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dictionary& values)
+QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dictionary& reading,
+                                     const platform::Dictionary& values)
 {
     static const QString kAvailable = QStringLiteral("available");
     QSet<QString> setAvailable; // section keys
@@ -330,9 +356,9 @@ QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dic
         const Line line = lineOf(raw);
         if (line.kind == Line::Header)
             current = sectionKey(line.name);
-        const bool implied = line.kind == Line::Parameter && !current.isEmpty() && current != kGlobal
+        const bool implied = line.kind == Line::Parameter && !current.isEmpty()
             && parameterIdentity(line.name) == kAvailable && line.value.compare(u"No", Qt::CaseInsensitive) == 0
-            && !setAvailable.contains(current);
+            && !setAvailable.contains(current) && sambaMakesUnavailable(current, reading);
         if (implied)
             continue;
         kept += raw;

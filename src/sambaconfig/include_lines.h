@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QMultiHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -40,24 +41,46 @@ using IncludeLines = QHash<QString, SectionIncludes>;
 // lines, and need not be read line by line.
 bool mentionsInclude(QByteArrayView text);
 
+// The section testparm printed that each section header of smb.conf's own text stands for. Samba
+// takes two spellings of a name for one section ("[é]", then "[É]" reopening it), and testparm prints
+// them as one: what the own text sets under either is keyed by the section printed, as the save's
+// model holds it (stores::sectionSambaFinds).
+class PrintedSections {
+public:
+    // None known: each header stands for its own form (stores::sectionName).
+    PrintedSections() = default;
+    // The sections of a model of testparm's output.
+    explicit PrintedSections(const platform::Dictionary& printed);
+    // The section key of a header's name.
+    QString sectionOf(QStringView header) const;
+
+private:
+    QMultiHash<QString, QString> m_byMergedName;
+};
+
 // What smb.conf's own text says, as the save needs it (comments, blank lines, "\" line joins and
 // blanks as Samba reads them): its include lines (sections without any left out), and the parameters
 // each section sets, include among them. Parameters are keyed by identity, a synonym (inverse ones
 // too) by its parameter's: synonyms maps the one identity to the other (synonymsOf).
+// Sections are keyed by the section printed that each header stands for (`printed`, kept in `sections`),
+// every section the text opens among them, one that sets nothing too.
 struct OwnConfiguration {
     IncludeLines includes;
     QHash<QString, QSet<QString>> parameters; // section key -> parameter identities
+    PrintedSections sections;
 };
-OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString, QString>& synonyms = {});
+OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString, QString>& synonyms = {},
+                                    const PrintedSections& printed = {});
 
 // The include lines of a configuration text.
 IncludeLines includeLinesOf(QStringView configText);
 
 // The configuration text without its include lines (each with the lines a "\\" joins to it), every
 // other line as it stands: what Samba reads of smb.conf itself. The "copy" lines of the sections
-// named in copiesLeftOut (section keys) go too: their sources are only in the included files, and
-// Samba would not read the text with them.
-QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut = {});
+// named in copiesLeftOut (section keys, each header standing for the section `printed` gives) go too:
+// their sources are only in the included files, and Samba would not read the text with them.
+QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut = {},
+                            const PrintedSections& printed = {});
 
 // The "SECTION/include" entries of the model the save built: each is testparm's echo of its section's
 // last include line, which the save writes as smb.conf's own lines instead (includeLinesToSave).
@@ -82,10 +105,12 @@ IncludeLines includeLinesToSave(const IncludeLines& own, const ShownIncludes& sh
 // lines are back such a value is what overrides an included file's setting.
 QString withValuesKept(QStringView normalForm, const platform::Dictionary& values);
 
-// testparm's normal form of smb.conf's own text without the "available = No" testparm implies for a
-// share that text gives no path: an included file may define the share and give it one, and Samba
-// then serves it. A share for which `values` (as withValuesKept's) holds "available" keeps the line.
-QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dictionary& values);
+// testparm's normal form of smb.conf's own text without the "available = No" that Samba implies for a
+// share it forces off reading that text alone (sambaMakesUnavailable, asked of `reading`, a model of
+// the normal form): an included file may define the share and give it a path, and Samba then serves
+// it. A share for which `values` (as withValuesKept's) holds "available" keeps the line.
+QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dictionary& reading,
+                                     const platform::Dictionary& values);
 
 // The normal form with each "copy" entry of copies ("SECTION/copy" keys) as the first line of its
 // section: Samba copies the source's values first, and every line after it overrides them.

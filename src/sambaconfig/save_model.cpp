@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "sambaconfig/copied_shares.h"
+#include "sambaconfig/implied_unavailability.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/share_dictionary.h"
@@ -26,6 +27,7 @@ namespace {
 const QString kGlobal = QStringLiteral("global");
 const QString kGlobalPrefix = QStringLiteral("GLOBAL/");
 const QString kPath = QStringLiteral("path");
+const QString kAvailable = QStringLiteral("available");
 
 // Whether a model's key is one of [global]'s: a share may be named "global/x", so the prefix alone
 // does not tell.
@@ -232,6 +234,13 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
     // without a path. Both are said again.
     if (!written.empty())
         written.insert(written.end(), std::make_move_iterator(included.begin()), std::make_move_iterator(included.end()));
+    // The model holds a section only through its keys: a share of smb.conf that says nothing of its own
+    // says the "available" it inherits, which Samba reads alike (testparm's normal form then prints the
+    // bare header), so that the share is still written.
+    else if (!context.own.known() || context.own.hasSection(section)) {
+        const QString* inherited = context.newGlobal.find(kAvailable);
+        written.push_back({sectionPrefix + kAvailable, inherited ? *inherited : kAvailableByDefault});
+    }
     return written;
 }
 

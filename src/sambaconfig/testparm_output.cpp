@@ -43,6 +43,21 @@ bool hasGlobalSection(const QString& output)
     return text::contains(output, QStringLiteral("[global]"));
 }
 
+QList<QStringView> sectionHeadersOf(QStringView configurationText)
+{
+    QList<QStringView> headers;
+    for (qsizetype start = 0; start < configurationText.size();) {
+        qsizetype end = configurationText.indexOf(u'\n', start);
+        if (end < 0)
+            end = configurationText.size();
+        const QStringView line = configurationText.mid(start, end - start);
+        if (line.size() >= 2 && line.front() == u'[' && line.back() == u']')
+            headers.append(line.mid(1, line.size() - 2));
+        start = end + 1;
+    }
+    return headers;
+}
+
 QString withPlaceholders(const QString& fullText)
 {
     // Replaced as whole " = \n" units so a " = " inside a value stays as it is.

@@ -4,7 +4,9 @@
 // configuration file", Samba 4 says "Error loading services." and exits with status 1, both for a
 // missing file and for one holding a value it refuses.
 
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace sambaconfig {
 
@@ -18,6 +20,9 @@ QString fromFirstGlobal(const QString& output);
 // The same, viewed in the output.
 QStringView fromFirstGlobalView(const QString& output);
 bool hasGlobalSection(const QString& output);
+
+// The names of the section headers testparm printed ("[name]" lines), in their order, viewed in the text.
+QList<QStringView> sectionHeadersOf(QStringView configurationText);
 
 // Every " = " directly followed by a line feed becomes " = ***PLACEHOLDER***", so that a parameter with
 // an empty value keeps its line in the full configuration.

@@ -117,6 +117,32 @@ TEST_F(WindowReading, FillsTheModelsTheShareRowsAndBothParameterLists)
     EXPECT_EQ(shareList.cellTag(rowNamed(shareList, "guest ok"), 1).toString(), "P_BOOL, (synonyms: public)");
 }
 
+namespace {
+
+// Sections that say nothing of their own, each a share to Samba: a misspelt [global], an empty one,
+// one only marked off, and one whose only value is [global]'s path.
+class SectionsWithoutValues : public SambaWindowTest {
+protected:
+    QByteArray initialSmbConf() const override
+    {
+        return "[global]\n\tworkgroup = WG\n\tpath = /srv\n[globe]\n\tworkgroup = WG\n[empty]\n[off]\n\tavailable = no\n"
+               "\tpath =\n[same]\n\tpath = /srv\n";
+    }
+};
+
+} // namespace
+
+TEST_F(SectionsWithoutValues, AreListed)
+{
+    loadAndFill();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    QStringList names;
+    for (int r = 0; r < main->shareList->rowCount(); ++r)
+        names << main->shareList->cell(r, 0);
+    names.sort();
+    EXPECT_EQ(names, (QStringList {"EMPTY", "GLOBE", "OFF", "SAME"}));
+}
+
 TEST_F(WindowReading, SelectingAShareFillsItsDetailsAndNothingSelectedShowsTheHelpPage)
 {
     loadAndFill();

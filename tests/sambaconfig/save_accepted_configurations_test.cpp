@@ -196,6 +196,29 @@ const std::vector<AcceptedCase>& acceptedCases()
          "[homes]\n\tcomment = Home Directories\n\tread only = no\n\tinclude = %F/homes-%m.conf\n",
          {{"smb.conf.", "server string = Fallback\n"}, {"homes-.conf", "comment = Home of %U\nread only = yes\n"}},
          "homes"},
+        // shares marked unavailable that Samba would serve without it, sections that say nothing of their own
+        {"an unavailable share whose path [global] gives",
+         "[global]\n\tworkgroup = WG\n\tpath = /srv\n[closed]\n\tavailable = no\n[pub]\n\tpath = /srv/pub\n", {},
+         "closed"},
+        {"an unavailable share beside an msdfs proxy of [global]",
+         "[global]\n\tworkgroup = WG\n\thost msdfs = yes\n\tmsdfs proxy = \\\\srv\\share\n[closed]\n\tavailable = no\n",
+         {}, "closed"},
+        {"an unavailable share whose own path is [global]'s",
+         "[global]\n\tworkgroup = WG\n\tpath = /srv\n[same]\n\tpath = /srv\n\tavailable = no\n", {}, "same"},
+        {"an unavailable [homes] written with a trailing blank",
+         "[global]\n\tworkgroup = WG\n[homes ]\n\tavailable = no\n[pub]\n\tpath = /srv/pub\n", {}, "homes "},
+        {"a misspelt [global] beside an empty section and one only marked off",
+         "[global]\n\tworkgroup = WG\n[globe]\n\tworkgroup = WG\n\tserver string = misspelt\n[empty]\n"
+         "[off]\n\tavailable = no\n[pub]\n\tpath = /srv/pub\n",
+         {}, "globe"},
+        {"an empty section whose path [global] gives", "[global]\n\tworkgroup = WG\n\tpath = /srv\n[empty]\n[pub]\n",
+         {}, "empty"},
+        {"a section only marked off beside an include",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/extra.conf\n[off]\n\tavailable = no\n[empty]\n",
+         {{"extra.conf", "server string = extra\n"}}, "off"},
+        {"a section spelt two ways, its include line under the second",
+         "[global]\n\tworkgroup = WG\n[\u00e9]\n\tpath = /srv/e\n[\u00c9]\n\tinclude = %F/e.conf\n",
+         {{"e.conf", "read only = no\n"}}, "\u00e9"},
     };
     return cases;
 }
@@ -236,7 +259,7 @@ TEST(SaveAcceptedConfigurations, UnchangedAndWithOneEditSambaReadsWhatItReadBefo
         RecordingHost recorder;
         ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
         const QMap<QString, QString> after = fullReading(host.smbConf());
-        const QString header = '[' + section.toUpper() + ']';
+        const QString header = sectionHeader(u'[' + section + u']');
         EXPECT_TRUE(after[header].contains("\tcomment = edited\n")) << after[header].toStdString();
         EXPECT_EQ(withoutComment(after, header), withoutComment(before, header)) << host.readSmbConf().toStdString();
     }
