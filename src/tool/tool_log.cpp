@@ -1,6 +1,7 @@
 #include "tool_log.h"
 
 #include "calling_user.h"
+#include "toolbox/shown_text.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,29 +10,6 @@
 #include <unistd.h>
 
 namespace tool {
-
-namespace {
-
-std::string escapedForFile(const std::string& message)
-{
-    std::string line;
-    line.reserve(message.size() + 16);
-    for (size_t i = 0; i < message.size(); ++i) {
-        const char c = message[i];
-        if (c == '\r') {
-            line += "\\n";
-            if (i + 1 < message.size() && message[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            line += "\\n";
-        } else {
-            line += c;
-        }
-    }
-    return line;
-}
-
-} // namespace
 
 void logLine(const std::string& message)
 {
@@ -54,7 +32,7 @@ void logLine(const std::string& message)
         return;
     }
     // One write, so that lines of processes logging at the same time do not interleave.
-    const std::string line = std::to_string(kToolLogLevel) + ' ' + escapedForFile(message) + '\n';
+    const std::string line = std::to_string(kToolLogLevel) + ' ' + toolbox::escapedText(message) + '\n';
     ssize_t ignored = ::write(fd, line.data(), line.size());
     (void)ignored;
     ::close(fd);
