@@ -54,4 +54,9 @@ struct CheckedFolder {
 // through the descriptor stays in the folder checked whatever is swapped later.
 CheckedFolder openCheckedFolderBelowRoot(const std::string& steps);
 
+// The same for a folder of this machine named by an absolute path (not below the host root), walked
+// from "/". A folder that others can write is taken on the way only when it is root's and sticky (as
+// /tmp): there no other account can rename or remove an entry that is not its own.
+CheckedFolder openCheckedFolderOfMachine(const std::string& path);
+
 } // namespace tool

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <string_view>
-#include <strings.h>
 
 namespace ownjobs {
 
@@ -73,9 +72,17 @@ bool textOf(pugi::xml_node node, std::string& text)
     return true;
 }
 
+// The one XML declaration a job file may have, at its very start and written so: readers differ on
+// another letter case, other attributes, or a declaration further on.
+constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+// The one DOCTYPE it may have, the property list's public one: a reader that validates would read
+// another DTD (an external SYSTEM one from anywhere) and take defaults from it.
+constexpr char kDoctype[] = "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"";
+
 // Why the document around the <plist> is not a plain one, or empty; `plist` is set when it is.
-std::string plistElementOf(const pugi::xml_document& document, pugi::xml_node& plist)
+std::string plistElementOf(const pugi::xml_document& document, std::string_view contents, pugi::xml_node& plist)
 {
+    pugi::xml_node doctype;
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         switch (node.type()) {
         case pugi::node_element:
@@ -84,21 +91,17 @@ std::string plistElementOf(const pugi::xml_document& document, pugi::xml_node& p
             plist = node;
             break;
         case pugi::node_declaration:
-            for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-                // Fixed values only: a reader that guesses the encoding takes the first "encoding" it
-                // finds in the declaration, inside another attribute's value too.
-                const std::string_view name = attribute.name(), value = attribute.value();
-                const bool plain = name == "encoding"     ? strcasecmp(attribute.value(), "UTF-8") == 0
-                                   : name == "version"    ? value == "1.0"
-                                   : name == "standalone" ? value == "yes" || value == "no"
-                                                          : false;
-                if (!plain)
-                    return "its XML declaration is not plain UTF-8";
-            }
+            if (node != document.first_child())
+                return "it has an XML declaration after its start";
+            if (contents.substr(0, std::strlen(kDeclaration)) != kDeclaration)
+                return std::string("its XML declaration is not ") + kDeclaration;
             break;
         case pugi::node_doctype:
             if (std::strchr(node.value(), '['))
                 return "its DOCTYPE declares entities";
+            if (doctype || plist || std::strcmp(node.value(), kDoctype) != 0)
+                return "its DOCTYPE is not the property list's public one, given once before <plist>";
+            doctype = node;
             break;
         case pugi::node_pcdata:
             if (!isBlank(node.value()))
@@ -177,11 +180,14 @@ std::string jobFileMismatch(const std::string& contents, const JobDescription& j
     if (!document.load_buffer(contents.data(), contents.size(), options, pugi::encoding_utf8))
         return "it is no property list";
     pugi::xml_node plist;
-    if (const std::string problem = plistElementOf(document, plist); !problem.empty())
+    if (const std::string problem = plistElementOf(document, contents, plist); !problem.empty())
         return problem;
     for (pugi::xml_attribute attribute = plist.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         if (std::string_view(attribute.name()) != "version" || std::string_view(attribute.value()) != "1.0")
             return "<plist> has an attribute other than version=\"1.0\"";
+        // pugixml keeps an attribute given twice; another reader may refuse the file or take either.
+        if (attribute != plist.first_attribute())
+            return "<plist> has its attribute version twice";
     }
     std::vector<pugi::xml_node> top;
     if (const std::string problem = childElements(plist, top); !problem.empty())

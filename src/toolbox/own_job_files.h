@@ -10,10 +10,12 @@
 //   ProgramArguments  the daemon under the host root's Mac path, "-F", "--no-process-group", for nmbd
 //                     "--port=N" (N the demo host's NetBIOS port, 1 to 65535 in plain digits), and
 //                     "--configfile=" + the host root's smb.conf
-// Nothing else: no other key (Program, EnvironmentVariables, StandardErrorPath, UserName, ...), no
-// comment, processing instruction, CDATA, attribute, entity declaration, character reference, XML
-// declaration but version 1.0 in UTF-8, or stray text, so that no reader of property lists can see in
-// it anything but what was checked.
+// Nothing else: no other key (Program, EnvironmentVariables, StandardErrorPath, UserName, ...); no
+// comment, processing instruction, CDATA, character reference or stray text; no attribute but
+// <plist>'s version="1.0", given once; no XML declaration but one leading
+// <?xml version="1.0" encoding="UTF-8"?>, written just so; no DOCTYPE but the property list's public
+// one, once, before <plist> (so no entity declaration and no other DTD). So no reader of property
+// lists can see in it anything but what was checked.
 
 #include <string>
 #include <vector>

@@ -306,6 +306,7 @@ std::function<QByteArray(const QByteArray&)> adding(const QByteArray& keyAndValu
     return [=](const QByteArray& served) { return withKey(served, keyAndValue); };
 }
 
+const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const QByteArray kNoProcessGroup = "<string>--no-process-group</string>";
 const QByteArray kRootCommand = "<string>--option=root preexec=/bin/sh -c \"id &gt; /tmp/velmo-owned\"</string>";
 
@@ -348,6 +349,20 @@ const JobCase kJobCases[] = {
     {"OtherEncoding", replacing("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\""), "UTF-8"},
     {"EncodingInTheVersion", replacing("version=\"1.0\" encoding=\"UTF-8\"", "version=\"encoding='ISO-8859-1'\""),
      "UTF-8"},
+    // One XML declaration, at the start and written just so, one DTD, no attribute twice: readers of
+    // property lists differ on anything else.
+    {"DeclarationInCapitals", replacing(kDeclaration, "<?XML version=\"1.0\"?>"), "its XML declaration is not"},
+    {"SecondDeclaration", replacing("<plist version", kDeclaration + "\n<plist version"),
+     "an XML declaration after its start"},
+    {"LateDeclaration",
+     [](const QByteArray& served) { return replaced(served, kDeclaration + '\n', "") + kDeclaration + '\n'; },
+     "an XML declaration after its start"},
+    {"AttributeTwice", replacing("<plist version=\"1.0\">", "<plist version=\"1.0\" version=\"1.0\">"),
+     "<plist> has its attribute version twice"},
+    {"ExternalDtd",
+     replacing("PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"",
+               "SYSTEM \"file:///private/etc/velmo.dtd\""),
+     "its DOCTYPE is not the property list's public one"},
     {"NulReferenceHidingTheRestOfAWord",
      replacing("/opt/local/sbin/smbd", "/opt/local/sbin/smbd&#0;/../../../private/tmp/planted"), "character reference"},
     {"CharacterReferenceForAPlainCharacter", replacing("<string>-F</string>", "<string>&#45;F</string>"),
