@@ -196,6 +196,13 @@ const std::vector<AcceptedCase>& acceptedCases()
          "[homes]\n\tcomment = Home Directories\n\tread only = no\n\tinclude = %F/homes-%m.conf\n",
          {{"smb.conf.", "server string = Fallback\n"}, {"homes-.conf", "comment = Home of %U\nread only = yes\n"}},
          "homes"},
+        // two include lines of a section: the first sets a value, the second opens a section
+        {"two [global] include lines, the first sets a value, the second opens a share",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/a.conf\n\tinclude = %F/b.conf\n[local]\n\tpath = /srv/local\n",
+         {{"a.conf", "server string = From A\n"}, {"b.conf", "[media]\n\tpath = /srv/media\n"}}, "local"},
+        {"two include lines of a share, the first sets its comment, the second opens a share",
+         "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tinclude = %F/first.conf\n\tinclude = %F/second.conf\n",
+         {{"first.conf", "comment = From First\n"}, {"second.conf", "[extra]\n\tpath = /srv/extra\n"}}, "data"},
     };
     return cases;
 }
