@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -103,6 +104,7 @@ public:
     int selectedSection = 0;
     QString currentPath;
     std::shared_ptr<stores::classINI_FILE> thisFullConf;      // testparm -sv
+    std::optional<QString> defaultConfigurationText;          // what a reset read instead of smb.conf
     QString myHostname;
     std::shared_ptr<stores::classINI_FILE> confParameters;    // testparm --show-all-parameters
     platform::DictionaryRef selectedShareDict;

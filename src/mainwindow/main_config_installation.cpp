@@ -6,6 +6,7 @@
 #include "installer/download_and_install.h"
 #include "platform/message_dialog.h"
 #include "platform/show_url.h"
+#include "sambaconfig/samba_defaults.h"
 #include "service/forced_quit.h"
 #include "service/installation_state.h"
 #include "service/installer_address.h"
@@ -64,7 +65,10 @@ void MainConfig::installSamba()
     if (isClosed())
         return;
     if (resetConfig || !thisConf)
-        loadConfigs(true);
+        loadConfigs(true); // asks Samba's defaults anew
+    else if (!testParmPath.isEmpty())
+        // The Samba installed may have defaults of its own.
+        sambaconfig::askSambaDefaultsAgain(testParmPath);
 }
 
 void MainConfig::showInstallerSheet()

@@ -53,7 +53,8 @@ void MainConfig::getHostname()
 
 bool MainConfig::loadConfigs(bool useDefaults)
 {
-    sambaconfig::ConfigurationModels models {testParmPath, configFile.path(), confParameters, thisConf, thisFullConf};
+    sambaconfig::ConfigurationModels models {testParmPath, configFile.path(), confParameters, thisConf, thisFullConf,
+                                             defaultConfigurationText};
     QString problem;
     const sambaconfig::LoadResult result =
         sambaconfig::loadConfiguration(useDefaults, defaultConfigurationSource(myHostname), models, &problem);
@@ -62,6 +63,7 @@ bool MainConfig::loadConfigs(bool useDefaults)
     confParameters = models.confParameters;
     thisConf = models.thisConf;
     thisFullConf = models.thisFullConf;
+    defaultConfigurationText = models.defaultText;
 
     switch (result) {
     case sambaconfig::LoadResult::Loaded:

@@ -77,6 +77,7 @@ void MainConfig::saveSambaConfig()
         request.sources.catalogue = confParameters->INI_Data.get();
     request.testParmPath = testParmPath;
     request.configFile = configFile.path();
+    request.defaultText = defaultConfigurationText;
     request.toolPath = service::programState().wrapf.path();
 
     WindowSaveHost host(*this);

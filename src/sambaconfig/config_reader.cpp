@@ -218,9 +218,26 @@ platform::ShellResult runTestparm(const QString& testParmPath, const QString& ar
     return platform::runShell(testparmCommand(testParmPath, arguments), testparmLimits());
 }
 
-// Runs the commands at the same time and waits for all of them; their results in the same order.
-// testparm's runs take most of a load's time and none needs another's output. A run that passes a
-// bound of testparmLimits() is killed with everything it started.
+// The temporary files of one load, each in a private folder, removed when the load ends: the models
+// keep what they read.
+class LoadFiles {
+public:
+    // A new temporary file; nullptr when none could be made.
+    PrivateTemporaryFile* make(const QString& name)
+    {
+        auto file = std::make_unique<PrivateTemporaryFile>(kConfigFilePurpose, name);
+        if (!file->isValid())
+            return nullptr;
+        m_files.push_back(std::move(file));
+        return m_files.back().get();
+    }
+
+private:
+    std::vector<std::unique_ptr<PrivateTemporaryFile>> m_files;
+};
+
+} // namespace
+
 QList<platform::ShellResult> runTogether(const QStringList& commands)
 {
     const platform::ShellLimits limits = testparmLimits();
@@ -264,26 +281,6 @@ QList<platform::ShellResult> runTogether(const QStringList& commands)
     return results;
 }
 
-// The temporary files of one load, each in a private folder, removed when the load ends: the models
-// keep what they read.
-class LoadFiles {
-public:
-    // A new temporary file; nullptr when none could be made.
-    PrivateTemporaryFile* make(const QString& name)
-    {
-        auto file = std::make_unique<PrivateTemporaryFile>(kConfigFilePurpose, name);
-        if (!file->isValid())
-            return nullptr;
-        m_files.push_back(std::move(file));
-        return m_files.back().get();
-    }
-
-private:
-    std::vector<std::unique_ptr<PrivateTemporaryFile>> m_files;
-};
-
-} // namespace
-
 std::shared_ptr<stores::classINI_FILE> modelOfText(QStringView text, QStringView completion)
 {
     LoadFiles files;
@@ -306,8 +303,9 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     models.testParmPath = found;
     if (found.isEmpty() || !found.startsWith(u'/'))
         return LoadResult::TestparmMissing;
-    // Samba's own defaults, which a save weighs [global] against, are asked beside the reading's runs.
-    askSambaDefaults(found);
+    // Samba's own defaults, which a save weighs [global] against, are asked anew beside the reading's
+    // runs: Samba may have been installed again since they were last asked.
+    askSambaDefaultsAgain(found);
 
     LoadFiles files;
     const PrivateTemporaryFile* catalogue = files.make(QStringLiteral("catalogue"));
@@ -333,6 +331,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
 
     QString effectiveText;
     QString fullText;
+    std::optional<QString> defaultText; // none while smb.conf is read
     const ConfigFileState state = resetToDefault
         ? ConfigFileState::Unreadable
         : judgeConfigFile(effective.output, effective.exitCode, !configPath.isEmpty() && QFileInfo::exists(configPath));
@@ -348,11 +347,12 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         if (catalogueFile.isEmpty() || modelFile.isEmpty())
             throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
         if (state == ConfigFileState::Unreadable) {
-            PrivateTemporaryFile* defaultText = files.make(QStringLiteral("default.conf"));
-            if (!defaultText)
+            PrivateTemporaryFile* defaultTextFile = files.make(QStringLiteral("default.conf"));
+            if (!defaultTextFile)
                 throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
-            const QString defaultFile = defaultText->path();
-            if (!defaultText->write(defaultConfigurationText(defaults).toUtf8()))
+            const QString defaultFile = defaultTextFile->path();
+            defaultText = defaultConfigurationText(defaults);
+            if (!defaultTextFile->write(defaultText->toUtf8()))
                 throw stores::FileError(QStringLiteral("Cannot write"), defaultFile);
             // The default text may come from the web service, and may include files of its own.
             const platform::ShellResult effectiveRun = runTestparm(found, QStringLiteral("-s ") + shellQuote(defaultFile));
@@ -372,6 +372,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             models.confParameters = early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
             models.thisConf = early->effective;
             models.thisFullConf = early->full;
+            models.defaultText.reset();
             finishModels(models, fromFirstGlobalView(effective.output));
             return LoadResult::Loaded;
         } else {
@@ -382,6 +383,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
         models.thisConf = modelFrom(modelFile, effectiveText);
         // The placeholders are read in as the text is (withPlaceholders, without its copy).
         models.thisFullConf = modelFrom(modelFile, fullText, kPlaceholderCompletion);
+        models.defaultText = defaultText;
         finishModels(models, effectiveText);
     } catch (const stores::StoreError& e) {
         if (problem)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace stores {
 class classINI_FILE;
@@ -58,6 +59,11 @@ QString stoppedReadingText(platform::ShellStop stop);
 // with full, the full configuration (-sv).
 QStringList readingCommands(const QString& testParmPath, bool full);
 
+// Runs the commands at the same time and waits for all of them; their results in the same order.
+// testparm's runs take most of a reading's time and none needs another's output. A run that passes a
+// bound of testparmLimits() is killed with everything it started.
+QList<platform::ShellResult> runTogether(const QStringList& commands);
+
 // A model of the text, read through a new temporary file that is removed again; nullptr when the
 // file cannot be made, written or read. completion as classINI_FILE::ofText's. Safe on any thread.
 std::shared_ptr<stores::classINI_FILE> modelOfText(QStringView text, QStringView completion = {});
@@ -68,6 +74,9 @@ struct ConfigurationModels {
     std::shared_ptr<stores::classINI_FILE> confParameters;
     std::shared_ptr<stores::classINI_FILE> thisConf;
     std::shared_ptr<stores::classINI_FILE> thisFullConf;
+    // The default configuration text the models were read from (a reset, or no smb.conf); none when
+    // they were read from smb.conf.
+    std::optional<QString> defaultText;
 };
 
 enum class LoadResult {

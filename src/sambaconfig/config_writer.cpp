@@ -9,6 +9,7 @@
 #include "sambaconfig/config_reader.h"
 #include "sambaconfig/copied_shares.h"
 #include "sambaconfig/include_lines.h"
+#include "sambaconfig/included_value_places.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/parameter_values.h"
 #include "sambaconfig/samba_defaults.h"
@@ -56,6 +57,14 @@ QString refusedByTestparm(const QString& complaint)
     return why;
 }
 
+QString noSambaDefaults()
+{
+    return platform::localizedText(QStringLiteral("sambaconfig.NoSambaDefaults"),
+                                   QStringLiteral("Samba's testparm did not give its default values (testparm -sv "
+                                                  "/dev/null), without which the save cannot tell which values smb.conf "
+                                                  "sets, so smb.conf was left as it was."));
+}
+
 QByteArray readBytes(const QString& path, bool* ok = nullptr)
 {
     QFile f(path);
@@ -63,13 +72,6 @@ QByteArray readBytes(const QString& path, bool* ok = nullptr)
     if (ok)
         *ok = opened;
     return opened ? f.readAll() : QByteArray();
-}
-
-QString includesNotKept(const QString& detail)
-{
-    return platform::localizedText(QStringLiteral("sambaconfig.IncludesNotKept"),
-                                   QStringLiteral("smb.conf includes other files, and %1, so smb.conf was left as it was."))
-        .arg(detail);
 }
 
 bool loadedIncludesAny(const platform::Dictionary* loadedEffective)
@@ -88,15 +90,21 @@ bool loadedIncludesAny(const platform::Dictionary* loadedEffective)
 // what they bring cannot be told from what smb.conf sets: false and why.
 bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString& ownText, QString& why)
 {
-    if (!QFileInfo::exists(request.configFile))
-        return true;
-    bool readable = false;
-    const QByteArray text = readBytes(request.configFile, &readable);
-    if (!readable) {
-        if (!loadedIncludesAny(request.sources.loadedEffective))
+    QByteArray text;
+    if (request.defaultText) {
+        // What the window shows was read from the default text (as the reading wrote it), not from smb.conf.
+        text = request.defaultText->toUtf8();
+    } else {
+        if (!QFileInfo::exists(request.configFile))
             return true;
-        why = includesNotKept(QStringLiteral("it cannot be read to find where its include lines stand"));
-        return false;
+        bool readable = false;
+        text = readBytes(request.configFile, &readable);
+        if (!readable) {
+            if (!loadedIncludesAny(request.sources.loadedEffective))
+                return true;
+            why = includesNotKept(QStringLiteral("it cannot be read to find where its include lines stand"));
+            return false;
+        }
     }
     if (mentionsInclude(text)) {
         ownText = text::fromBytes(text);
@@ -127,27 +135,12 @@ std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, 
                                                     const PrintedSections& printed, const QSet<QString>& copiesLeftOut,
                                                     QString& why)
 {
-    PrivateTemporaryFile file(kConfigFilePurpose, QStringLiteral("smb.conf"));
     QByteArray bytes;
     if (!bytesOf(withoutIncludeLines(ownText, copiesLeftOut, printed), bytes, why))
         return nullptr;
-    if (!file.isValid() || !file.write(bytes)) {
-        why = QStringLiteral("No temporary file could be made.");
-        return nullptr;
-    }
-    const platform::ShellResult result = platform::runShell(
-        QStringLiteral("exec ") + shellQuote(request.testParmPath) + QStringLiteral(" -sv ") + shellQuote(file.path())
-            + QStringLiteral(" 2>/dev/null"),
-        testparmLimits());
-    if (result.stoppedBy != platform::ShellStop::None) {
-        why = stoppedReadingText(result.stoppedBy);
-        return nullptr;
-    }
-    if (result.exitCode != 0 || !hasGlobalSection(result.output)) {
-        why = includesNotKept(QStringLiteral("Samba does not read smb.conf without them"));
-        return nullptr;
-    }
-    return stores::classINI_FILE::ofText(file.path(), fromFirstGlobalView(result.output), kPlaceholderCompletion);
+    const QList<std::shared_ptr<stores::classINI_FILE>> readings = readingsOf(
+        request.testParmPath, {bytes}, includesNotKept(QStringLiteral("Samba does not read smb.conf without them")), why);
+    return readings.isEmpty() ? nullptr : readings.first();
 }
 
 QString testparmCheck(const SaveRequest& request, const QString& file)
@@ -277,66 +270,6 @@ QByteArray ownTextToRead(stores::classINI_FILE& ownModel, const QList<platform::
     return textWithoutIncludeEntries(ownModel, includeEntriesOf(*ownModel.INI_Data));
 }
 
-// The value Samba reads of a parameter of a section in a reading: the share's own, else [global]'s,
-// which it inherits.
-QString valueIn(const platform::Dictionary& reading, const QString& section, const QString& parameter)
-{
-    return readingValue(reading, section, parameter).value_or(QString());
-}
-
-// Whether Samba reads a parameter of a section otherwise in the two readings.
-bool readsOtherwise(const platform::Dictionary& one, const platform::Dictionary& other, const QString& section,
-                    const QString& parameter)
-{
-    return valueIn(one, section, parameter) != valueIn(other, section, parameter);
-}
-
-// Whether the window shows a value otherwise than it was loaded; yes/no values compare as such. The
-// model leaves out a [global] value that is Samba's default and nobody edited: it reads as loaded.
-bool editedInWindow(const platform::Dictionary& shown, const platform::Dictionary& loadedFull, const QString& section,
-                    const QString& parameter, bool boolean)
-{
-    const bool inModel = shown.hasKey(section + u'/' + parameter) || shown.hasKey(QStringLiteral("GLOBAL/") + parameter);
-    const QString now = valueIn(inModel ? shown : loadedFull, inModel ? section : QStringLiteral("GLOBAL"), parameter);
-    const QString loaded = valueIn(loadedFull, section, parameter);
-    return !readAlike(boolean, now, loaded);
-}
-
-// An edit of a value that an included file sets in its section (Samba read it otherwise with the
-// include lines than without) goes after the section's last include line: before the first, the file
-// would override it. That holds where smb.conf's own text does not set the value, and where it sets
-// it before an include line that sets it again; an unedited value keeps its place. Where a file opens
-// a section of its own, the edit then falls into that section, and the check of what Samba reads
-// refuses the save.
-void placeEditsOfIncludedValuesLast(IncludeLines& includes, const OwnConfiguration& own,
-                                    const platform::Dictionary& written, const platform::Dictionary& shown,
-                                    const platform::Dictionary* loadedFull, const platform::Dictionary& ownReading,
-                                    const QSet<QString>& booleans)
-{
-    if (!loadedFull)
-        return;
-    for (const platform::Dictionary::Entry& entry : written.entries()) {
-        const QString section = stores::sectionName(stores::sectionOfKey(entry.key));
-        const auto lines = includes.find(section);
-        const auto sets = own.parameters.constFind(section);
-        // A section smb.conf's text does not hold under this name (a renamed share) keeps its places.
-        if (lines == includes.end() || sets == own.parameters.cend())
-            continue;
-        const QStringView parameterPart = stores::parameterOfKey(entry.key);
-        const QString identity = parameterIdentity(parameterPart);
-        if (identity == QLatin1String("include"))
-            continue;
-        const QString parameter = text::lower(stores::trimmedSambaBlanks(parameterPart).toString());
-        if (!readsOtherwise(*loadedFull, ownReading, section, parameter))
-            continue;
-        // What smb.conf's text does not set reaches it only as an edit.
-        if (sets->contains(identity)
-            && !editedInWindow(shown, *loadedFull, section, parameter, booleans.contains(parameter.toCaseFolded())))
-            continue;
-        lines->placeOf.insert(identity, int(lines->values.size()));
-    }
-}
-
 // Writes the model into T as text, without include lines; with include lines to keep, also the text
 // of what smb.conf itself is to set.
 bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, const QString& ownText,
@@ -360,9 +293,19 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
             first.own = ownTextToRead(ownModel, copies);
             first.ownCopies = copies;
             first.ownValues = ownModel.INI_Data;
-            placeEditsOfIncludedValuesLast(first.includes, own, *first.ownValues, *model.INI_Data,
-                                           request.sources.loadedFull, *reading->INI_Data,
-                                           booleanParameters(request.sources.catalogue));
+            IncludedValueEdits edits;
+            edits.own = &own;
+            edits.written = first.ownValues.get();
+            edits.writtenText = text::fromBytes(first.own);
+            edits.copies = copies;
+            edits.shown = model.INI_Data.get();
+            edits.loadedFull = request.sources.loadedFull;
+            edits.ownReading = reading->INI_Data.get();
+            edits.booleans = booleanParameters(request.sources.catalogue);
+            edits.testParmPath = request.testParmPath;
+            why = placeEditsOfIncludedValues(first.includes, edits);
+            if (!why.isEmpty())
+                return false;
         }
     } catch (const stores::StoreError& e) {
         why = e.message();
@@ -505,6 +448,9 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         platform::systemLog(platform::kLogError, QStringLiteral("smb.conf not saved: no configuration file is known."));
         return outcome;
     }
+    // Without Samba's defaults a [global] value that testparm's normal form leaves out would be lost.
+    if (model && !request.sources.defaults())
+        return refuse(noSambaDefaults());
 
     QByteArray normalised;
     OwnConfiguration own;

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace sambaconfig {
 
 // What the save needs of the window that runs it.
@@ -32,6 +34,9 @@ struct SaveRequest {
     SaveSources sources;
     QString testParmPath;
     QString configFile; // smb.conf; empty when the load found none
+    // The default configuration text the window shows instead of smb.conf's (a reset): the save takes
+    // its include lines and what it sets from this text, never from the smb.conf it replaces.
+    std::optional<QString> defaultText;
     QString toolPath;   // the privileged tool
 };
 

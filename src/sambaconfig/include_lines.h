@@ -30,7 +30,7 @@ QString parameterIdentity(QStringView name);
 struct SectionIncludes {
     QStringList values;           // each include line's value as written, in the file's order
     QHash<QString, int> placeOf;  // parameter identity -> how many include lines precede its last setting
-                                  // (an edit of a value an included file sets: all of them)
+                                  // (an edit of a value an included file sets: see included_value_places.h)
 };
 
 // Section name, trimmed and upper-cased as the INI model holds it, to its include lines. Parameters

@@ -25,6 +25,8 @@ struct Questions {
     std::mutex guard;
     // By testparm path; a future waits for its run when dropped, so none outlives the program.
     QHash<QString, std::shared_future<Defaults>> asked;
+    // Questions asked anew while still running: kept until they end, so that dropping one never waits.
+    QList<std::shared_future<Defaults>> replaced;
 };
 
 Questions& questions()
@@ -48,11 +50,17 @@ Defaults askedOf(const QString& testParmPath, const QByteArrayList& environment,
     }
 }
 
-// The question of this testparm, asked now unless it is asked already. Called with the guard held.
-std::shared_future<Defaults> questionOf(Questions& q, const QString& testParmPath)
+bool ended(const std::shared_future<Defaults>& question)
 {
-    if (const auto found = q.asked.constFind(testParmPath); found != q.asked.cend())
-        return *found;
+    return question.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Asks this testparm now. Called with the guard held.
+std::shared_future<Defaults> askNow(Questions& q, const QString& testParmPath)
+{
+    if (const auto found = q.asked.constFind(testParmPath); found != q.asked.cend() && !ended(*found))
+        q.replaced.append(*found);
+    q.replaced.removeIf(ended);
     // The run reads the environment as it is now, not as the program's may be when it starts.
     QByteArrayList environment;
     for (char** e = environ; *e; ++e)
@@ -61,6 +69,15 @@ std::shared_future<Defaults> questionOf(Questions& q, const QString& testParmPat
         std::async(std::launch::async, askedOf, testParmPath, environment, testparmLimits()).share();
     q.asked.insert(testParmPath, question);
     return question;
+}
+
+// The question of this testparm: the one being asked or answered, unless its answer failed; otherwise
+// asked now. Called with the guard held.
+std::shared_future<Defaults> questionOf(Questions& q, const QString& testParmPath)
+{
+    if (const auto found = q.asked.constFind(testParmPath); found != q.asked.cend() && !(ended(*found) && !found->get()))
+        return *found;
+    return askNow(q, testParmPath);
 }
 
 } // namespace
@@ -72,21 +89,25 @@ void askSambaDefaults(const QString& testParmPath)
     questionOf(q, testParmPath);
 }
 
+void askSambaDefaultsAgain(const QString& testParmPath)
+{
+    Questions& q = questions();
+    const std::lock_guard lock(q.guard);
+    askNow(q, testParmPath);
+}
+
 std::shared_ptr<const stores::classINI_FILE> sambaDefaults(const QString& testParmPath)
 {
     Questions& q = questions();
-    std::shared_future<Defaults> question;
-    {
-        const std::lock_guard lock(q.guard);
-        question = questionOf(q, testParmPath);
-    }
-    Defaults answer = question.get();
-    if (!answer) {
-        const std::lock_guard lock(q.guard);
-        // Not kept: the next save asks again (unless another caller has asked anew meanwhile).
-        const auto found = q.asked.constFind(testParmPath);
-        if (found != q.asked.cend() && found->wait_for(std::chrono::seconds(0)) == std::future_status::ready && !found->get())
-            q.asked.erase(found);
+    Defaults answer;
+    // A failed answer, this call's or one asked before, is asked once more.
+    for (int attempt = 0; attempt < 2 && !answer; ++attempt) {
+        std::shared_future<Defaults> question;
+        {
+            const std::lock_guard lock(q.guard);
+            question = questionOf(q, testParmPath);
+        }
+        answer = question.get();
     }
     return answer;
 }
@@ -94,12 +115,16 @@ std::shared_ptr<const stores::classINI_FILE> sambaDefaults(const QString& testPa
 void forgetSambaDefaults()
 {
     QHash<QString, std::shared_future<Defaults>> dropped;
+    QList<std::shared_future<Defaults>> replaced;
     {
         Questions& q = questions();
         const std::lock_guard lock(q.guard);
         dropped.swap(q.asked);
+        replaced.swap(q.replaced);
     }
     for (const std::shared_future<Defaults>& question : std::as_const(dropped))
+        question.wait();
+    for (const std::shared_future<Defaults>& question : std::as_const(replaced))
         question.wait();
 }
 

@@ -37,7 +37,8 @@ struct SaveSources {
     const platform::Dictionary* catalogue = nullptr;       // the parameter catalogue
     // Samba's own defaults: the full configuration of an empty smb.conf, asked for once the shares'
     // entries are being sorted out (they may still be on their way). Without them (unset, or null) a
-    // [global] value counts as set only where testparm's normal form printed it.
+    // [global] value counts as set only where testparm's normal form printed it (saveConfiguration
+    // then refuses to write the model).
     std::function<const platform::Dictionary*()> defaults;
     // What smb.conf's own text sets, when smb.conf includes other files; null when it includes none.
     const OwnParameters* own = nullptr;

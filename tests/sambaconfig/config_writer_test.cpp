@@ -550,7 +550,7 @@ TEST(ConfigWriter, ARenamedShareKeepsItsIncludeLinesAsWritten)
     EXPECT_TRUE(sectionLines(host.readSmbConf(), "[music]").isEmpty());
 }
 
-TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldAndNothingIsWritten)
+TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldBeforeTheStopAndNothingIsWritten)
 {
     SambaHostRoot host;
     const IncludingConfiguration configuration(host);
@@ -574,7 +574,10 @@ TEST(ConfigWriter, AnEditThatAnIncludedFileWouldUndoIsToldAndNothingIsWritten)
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages[0].contains("includes other files")) << recorder.messages[0].toStdString();
     EXPECT_TRUE(recorder.messages[0].contains("\u201ccomment\u201d of [DOCS]")) << recorder.messages[0].toStdString();
-    EXPECT_EQ(recorder.starts, 1);
+    // Known before Samba is stopped: it is left running.
+    EXPECT_EQ(recorder.stops, 0);
+    EXPECT_EQ(recorder.starts, 0);
+    EXPECT_TRUE(recorder.running);
 }
 
 // Every file below a folder, by path relative to it.

@@ -1,13 +1,17 @@
 // The editing side of the start-up and the reset: the loading overlay until the lists are filled,
-// the quit when no configuration can be shown, the reset's refill, no temporary file left behind by
-// reading, and a save chosen at close that fails.
+// the quit when no configuration can be shown, the reset's refill and its save, no temporary file
+// left behind by reading, a save chosen at close that fails, and Samba's defaults asked anew once
+// Samba is installed again.
 #include "support/main_window_fixture.h"
+#include "save_fixture.h"
 
 #include "platform/canvas.h"
+#include "sambaconfig/samba_defaults.h"
 #include "service/authorization_shell.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 
@@ -25,6 +29,19 @@ protected:
     QStringList leftInTmp() const
     {
         return QDir(host.root() + "/private/tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+};
+
+// smb.conf includes a file that sets values of [global].
+class ResetOverIncludeLines : public SambaWindowTest {
+protected:
+    QByteArray initialSmbConf() const override
+    {
+        const QString included = host.root() + "/opt/local/etc/samba3/global.conf";
+        QFile file(included);
+        if (!file.open(QIODevice::WriteOnly) || file.write("disable spoolss = yes\nserver string = Included\n") < 0)
+            return {};
+        return SambaHostRoot::fixtureBytes("smb.conf").replace("[global]\n", "[global]\n   include = " + included.toUtf8() + "\n");
     }
 };
 
@@ -108,4 +125,39 @@ TEST_F(StartUpAndReset, AFailingSaveChosenAtCloseKeepsTheWindowOpenAndMarked)
     EXPECT_FALSE(main->isClosed());
     EXPECT_TRUE(main->isDocumentModified());
     EXPECT_EQ(host.readSmbConf(), original);
+}
+
+// A reset's configuration is the default text alone: the save writes what the window shows, and the
+// old smb.conf's include lines are not carried over.
+TEST_F(ResetOverIncludeLines, ResetThenSaveWritesTheDefaultConfiguration)
+{
+    ASSERT_TRUE(host.readSmbConf().contains("include = "));
+    ASSERT_TRUE(main->ActionsResetConfigFile_Action());
+    ASSERT_TRUE(main->defaultConfigurationText.has_value());
+    const QString shown = host.root() + "/private/tmp/shown.conf";
+    QFile file(shown);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(main->defaultConfigurationText->toUtf8());
+    file.close();
+    messages.clear();
+
+    main->saveSambaConfig();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(main->isDocumentModified());
+    EXPECT_EQ(save_fixture::fullReading(host.smbConf()), save_fixture::fullReading(shown)) << host.readSmbConf().toStdString();
+    EXPECT_FALSE(host.readSmbConf().contains("include"));
+}
+
+// Samba installed again, the configuration kept: its defaults are asked anew.
+TEST_F(StartUpAndReset, InstallingSambaAgainAsksItsDefaultsAnew)
+{
+    ASSERT_TRUE(sambaconfig::sambaDefaults(main->testParmPath)); // the reading's question answered
+    host.noteDefaultsRuns();
+    const MainConfig::InstallerSheetStep previous = MainConfig::setInstallerSheetStepForTesting([](MainConfig&) {});
+
+    main->installSamba(); // the existing configuration kept (the first button)
+    MainConfig::setInstallerSheetStepForTesting(previous);
+    EXPECT_FALSE(main->resetConfig);
+    ASSERT_TRUE(sambaconfig::sambaDefaults(main->testParmPath));
+    EXPECT_EQ(host.defaultsRuns(), 1);
 }

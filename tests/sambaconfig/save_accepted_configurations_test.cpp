@@ -219,6 +219,13 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"a section spelt two ways, its include line under the second",
          "[global]\n\tworkgroup = WG\n[\u00e9]\n\tpath = /srv/e\n[\u00c9]\n\tinclude = %F/e.conf\n",
          {{"e.conf", "read only = no\n"}}, "\u00e9"},
+        // two include lines of a section: the first sets a value, the second opens a section
+        {"two [global] include lines, the first sets a value, the second opens a share",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/a.conf\n\tinclude = %F/b.conf\n[local]\n\tpath = /srv/local\n",
+         {{"a.conf", "server string = From A\n"}, {"b.conf", "[media]\n\tpath = /srv/media\n"}}, "local"},
+        {"two include lines of a share, the first sets its comment, the second opens a share",
+         "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tinclude = %F/first.conf\n\tinclude = %F/second.conf\n",
+         {{"first.conf", "comment = From First\n"}, {"second.conf", "[extra]\n\tpath = /srv/extra\n"}}, "data"},
     };
     return cases;
 }

@@ -103,6 +103,7 @@ struct Window {
         r.sources.catalogue = models.confParameters->INI_Data.get();
         r.testParmPath = models.testParmPath;
         r.configFile = models.configFile;
+        r.defaultText = models.defaultText;
         r.toolPath = host.root() + "/Velmo.app/Contents/Resources/Velmo_wrapper/Velmo_wrapper";
         return r;
     }

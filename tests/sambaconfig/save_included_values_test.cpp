@@ -1,6 +1,7 @@
 // An edit of a value that an included file sets, whether or not smb.conf's own text sets it before the
-// file: the save puts it where Samba reads it after the file, or refuses where that would take it out
-// of its section.
+// file: the save puts it where Samba reads it after the file and still in its section (between include
+// lines where a later file opens a section of its own), or refuses before Samba is stopped where no
+// such place exists.
 #include "save_fixture.h"
 
 using namespace sambaconfig;
@@ -65,7 +66,18 @@ TEST(SaveIncludedValues, AnEditOfAValueAnIncludedFileSetsIsReadAfterTheFileOrRef
         // After the include line it would fall into [extra].
         {"a value set by a file that opens a share",
          kDataOpeningExtra, kDataOpeningExtraFiles,
-         {"data", "valid users", "alice", "bob"}, "would change \u201cvalid users\u201d of [DATA]"},
+         {"data", "valid users", "alice", "bob"}, "\u201cvalid users\u201d of [DATA] has no place"},
+        // After the second include line the edit would fall into the share it opens: it goes between.
+        {"[global]'s server string between an include that sets it and one that opens a share",
+         "[global]\n\tworkgroup = WG\n\tinclude = %1/a.conf\n\tinclude = %1/b.conf\n[local]\n\tpath = /srv/local\n",
+         {{"a.conf", "server string = From A\n"}, {"b.conf", "[media]\n\tpath = /srv/media\n"}},
+         {"global", "server string", "From A", "Edited"}, ""},
+        {"a share's comment between an include that sets it and one that opens a share",
+         "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tinclude = %1/first.conf\n\tinclude = %1/second.conf\n"
+         "\tinclude = %1/third.conf\n",
+         {{"first.conf", "comment = From First\n"}, {"second.conf", "guest ok = yes\n"},
+          {"third.conf", "[extra]\n\tpath = /srv/extra\n\tcomment = Extra\n"}},
+         {"data", "comment", "From First", "Edited"}, ""},
         // smb.conf sets the value before the include line and the file sets it again: the edit
         // replaces smb.conf's line after the include; unedited values stay as they are.
         {"[global]'s server string set by smb.conf and again by its included file",
@@ -79,7 +91,7 @@ TEST(SaveIncludedValues, AnEditOfAValueAnIncludedFileSetsIsReadAfterTheFileOrRef
          {{"data.conf", "valid users = alice\nbrowseable = yes\n"}}, {"data", "valid users", "alice", "bob"}, ""},
         {"a value set by smb.conf and again by a file that opens a share",
          "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tvalid users = carol\n\tinclude = %1/data.conf\n",
-         kDataOpeningExtraFiles, {"data", "valid users", "alice", "bob"}, "would change \u201cvalid users\u201d of [DATA]"},
+         kDataOpeningExtraFiles, {"data", "valid users", "alice", "bob"}, "\u201cvalid users\u201d of [DATA] has no place"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,8 +112,9 @@ TEST(SaveIncludedValues, AnEditOfAValueAnIncludedFileSetsIsReadAfterTheFileOrRef
         if (*c.refusal) {
             EXPECT_FALSE(saved);
             EXPECT_EQ(host.readSmbConf(), original);
+            EXPECT_EQ(recorder.stops, 0); // known before Samba is stopped
             EXPECT_EQ(recorder.messages.size(), 1);
-            EXPECT_TRUE(recorder.messages.value(0).contains(QString("includes other files, and the files they include ") + c.refusal))
+            EXPECT_TRUE(recorder.messages.value(0).contains(QString("includes other files, and ") + c.refusal))
                 << recorder.messages.join('\n').toStdString();
             continue;
         }

@@ -113,6 +113,31 @@ void SambaHostRoot::useSamba3Testparm() const
     writeFile(root() + "/opt/local/bin/testparm", script, true);
 }
 
+void SambaHostRoot::noteDefaultsRuns(int failures) const
+{
+    const QString testparm = root() + "/opt/local/bin/testparm";
+    QFile::rename(testparm, testparm + ".noted");
+    const QString runs = root() + "/defaults-runs";
+    writeFile(testparm,
+              QString("#!/bin/sh\n"
+                      "if [ \"$*\" = \"-sv /dev/null\" ]; then\n"
+                      "  echo run >> '%1'\n"
+                      "  [ $(wc -l < '%1') -le %2 ] && exit 1\n"
+                      "fi\n"
+                      "exec '%3.noted' \"$@\"\n")
+                  .arg(runs)
+                  .arg(failures)
+                  .arg(testparm)
+                  .toUtf8(),
+              true);
+}
+
+qsizetype SambaHostRoot::defaultsRuns() const
+{
+    QFile runs(root() + "/defaults-runs");
+    return runs.open(QIODevice::ReadOnly) ? runs.readAll().count('\n') : 0;
+}
+
 void SambaHostRoot::addLocalUsers(const QStringList& names) const
 {
     QByteArray records;

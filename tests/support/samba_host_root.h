@@ -27,6 +27,10 @@ public:
     // fixtures (naming this root's smb.conf), "Unable to open configuration file" when smb.conf is
     // missing; a named file is read by the real testparm.
     void useSamba3Testparm() const;
+    // testparm behind a script that notes each of its runs on /dev/null (Samba's defaults) and fails
+    // the first `failures` of them; defaultsRuns() counts them.
+    void noteDefaultsRuns(int failures = 0) const;
+    qsizetype defaultsRuns() const;
     // The launchd job file of smbd in /Library/LaunchDaemons (its contents are not read).
     void writeSmbdJobFile() const;
     // A dscacheutil that reports these accounts, each with a home under /Users (the local user list).
