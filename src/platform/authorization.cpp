@@ -8,9 +8,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
