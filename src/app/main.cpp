@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "platform/allocator_tuning.h"
+#include "platform/child_signal.h"
 #include "platform/secret_memory.h"
 #include "sambaconfig/early_reading.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
         std::fputs("Velmo: the process cannot be made undumpable; it does not start.\n", stderr);
         return 1;
     }
+    // The sudo check must learn how sudo ended.
+    platform::restoreDefaultChildSignal();
     platform::tuneAllocator();
     // testparm takes longer than Qt's start: the first reading's runs begin before it.
     sambaconfig::startEarlyReading();

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -36,6 +38,12 @@ QString& askpassProgramOverride()
 {
     static QString path;
     return path;
+}
+
+std::function<void(pid_t)>& sudoEndedHook()
+{
+    static std::function<void(pid_t)> hook;
+    return hook;
 }
 
 using askpass_protocol::kLongestPasswordLine;
@@ -177,21 +185,21 @@ int askPassword(SecretBytes& password)
     // Read straight from the pipe into a buffer that is wiped: no copy is left in a stream's buffers.
     const bool fits = readPassword(output[0], password);
     ::close(output[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status))
+    // A prompt whose end cannot be learnt answered nothing.
+    const std::optional<int> status = waitForEnd(pid);
+    if (!status || !WIFEXITED(*status))
         return errAuthorizationInternal;
-    if (WEXITSTATUS(status) == 1)
+    if (WEXITSTATUS(*status) == 1)
         return errAuthorizationCanceled;
-    if (WEXITSTATUS(status) != 0)
+    if (WEXITSTATUS(*status) != 0)
         return errAuthorizationInternal;
     return fits ? errAuthorizationSuccess : errAuthorizationDenied;
 }
 
 // Checks the password with `sudo -A -k -v`, sudo taking it on the same channel as every start:
 // errAuthorizationSuccess when sudo accepts it, errAuthorizationDenied when it refuses it,
-// errAuthorizationInternal when the askpass program or its channel is missing or sudo cannot be held.
+// errAuthorizationInternal when the askpass program or its channel is missing, sudo cannot be held or
+// how it ended cannot be learnt.
 int sudoAcceptsPassword(std::string_view password)
 {
     if (!isRunnable(Authorization::askpassProgram()))
@@ -219,10 +227,13 @@ int sudoAcceptsPassword(std::string_view password)
         killAndReap(sudo.pid);
         return errAuthorizationDenied;
     }
-    int status = 0;
-    while (::waitpid(sudo.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? errAuthorizationSuccess : errAuthorizationDenied;
+    if (sudoEndedHook())
+        sudoEndedHook()(sudo.pid);
+    // A check that cannot learn sudo's answer refuses.
+    const std::optional<int> status = waitForEnd(sudo.pid);
+    if (!status)
+        return errAuthorizationInternal;
+    return WIFEXITED(*status) && WEXITSTATUS(*status) == 0 ? errAuthorizationSuccess : errAuthorizationDenied;
 }
 
 } // namespace
@@ -249,6 +260,11 @@ QString Authorization::passwordPromptProgram()
         return promptProgramOverride();
     const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/VelmoPasswordPrompt");
     return besideProgram;
+}
+
+void Authorization::setSudoEndedHookForTesting(std::function<void(pid_t)> hook)
+{
+    sudoEndedHook() = std::move(hook);
 }
 
 void Authorization::setAskpassProgram(const QString& path)

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <sys/types.h>
@@ -67,6 +68,8 @@ public:
     // sudo's askpass program; by default VelmoAskpass beside the running program.
     static void setAskpassProgram(const QString& path);
     static QString askpassProgram();
+    // Tests: run with the PID of the password check's sudo once it has ended, before it is collected.
+    static void setSudoEndedHookForTesting(std::function<void(pid_t)> hook);
 
 private:
     Authorization() = default;

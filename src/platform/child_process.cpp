@@ -1,5 +1,7 @@
 #include "platform/child_process.h"
 
+#include "platform/child_signal.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
@@ -189,11 +191,13 @@ HeldChild spawnHeld(const char* path, const posix_spawn_file_actions_t* actions,
                     char* const envp[])
 {
     HeldChild child;
+    if (kernelReapsChildren())
+        return child;
     pid_t pid = -1;
     child.spawnError = ::posix_spawn(&pid, path, actions, nullptr, argv, envp);
     if (child.spawnError != 0)
         return child;
-    // Nobody reaps a child of this process but its owner, so its PID still names it here.
+    // With SIGCHLD not ignored a child stays until this process reaps it, so its PID still names it here.
     child.pidfd = pidfdOfChild(pid);
     if (child.pidfd < 0) {
         killAndReap(pid);
@@ -201,6 +205,19 @@ HeldChild spawnHeld(const char* path, const posix_spawn_file_actions_t* actions,
     }
     child.pid = pid;
     return child;
+}
+
+std::optional<int> waitForEnd(pid_t child)
+{
+    if (child <= 0)
+        return std::nullopt;
+    int status = 0;
+    pid_t collected = -1;
+    while ((collected = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (collected != child)
+        return std::nullopt;
+    return status;
 }
 
 void killAndReap(pid_t child)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <spawn.h>
 #include <sys/types.h>
 
@@ -48,9 +50,14 @@ struct HeldChild {
 
 // Starts `path` as posix_spawn does and holds it by a pidfd opened before anyone can reap it. When no
 // pidfd can be had the child is killed and reaped at once: a caller that must know the very process
-// has no weaker way to follow it.
+// has no weaker way to follow it. While the kernel reaps this process's children itself (SIGCHLD
+// ignored) nothing is started: the PID could name another process before it is held.
 HeldChild spawnHeld(const char* path, const posix_spawn_file_actions_t* actions, char* const argv[],
                     char* const envp[]);
+
+// Waits for `child` to end and collects it: its wait status, or nothing when its end cannot be learnt
+// (it was reaped already, elsewhere or by the kernel while SIGCHLD is ignored).
+std::optional<int> waitForEnd(pid_t child);
 
 // Kills a child not reaped yet and reaps it.
 void killAndReap(pid_t child);

@@ -39,7 +39,9 @@ CurlLibrary openCurl()
         && find(library, "curl_multi_info_read", curl.multi_info_read)
         && find(library, "curl_multi_cleanup", curl.multi_cleanup)
         && find(library, "curl_slist_append", curl.slist_append)
-        && find(library, "curl_slist_free_all", curl.slist_free_all);
+        && find(library, "curl_slist_free_all", curl.slist_free_all) && find(library, "curl_url", curl.url)
+        && find(library, "curl_url_set", curl.url_set) && find(library, "curl_url_get", curl.url_get)
+        && find(library, "curl_url_cleanup", curl.url_cleanup) && find(library, "curl_free", curl.free);
     curl.usable = found && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return curl;
 }

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <map>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 namespace platform {
 
 namespace {
@@ -24,8 +27,23 @@ curl_slist* buildHeaderList(const QList<QPair<QByteArray, QByteArray>>& headers)
     return list;
 }
 
+// The addresses reached without a proxy: the loopback networks, then those of the environment's
+// no_proxy, which this list replaces for libcurl ("*" alone, every address, stays alone).
+QByteArray addressesWithoutProxy()
+{
+    QByteArray own = qgetenv("no_proxy");
+    if (own.isEmpty())
+        own = qgetenv("NO_PROXY");
+    own = own.trimmed();
+    const QByteArray loopback = "127.0.0.0/8,::1";
+    if (own == "*")
+        return own;
+    return own.isEmpty() ? loopback : loopback + ',' + own;
+}
+
 void setCommonOptions(CURL* easy, const QByteArray& url, curl_slist* headers, char* errorBuffer)
 {
+    curlLibrary().easy_setopt(easy, CURLOPT_NOPROXY, addressesWithoutProxy().constData());
     curlLibrary().easy_setopt(easy, CURLOPT_URL, url.constData());
     curlLibrary().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curlLibrary().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -202,6 +220,30 @@ void HttpSocket::setRequestHeader(const QString& name, const QString& value)
     const QByteArray key = oneLine(name);
     headers_.removeIf([&](const auto& h) { return h.first.compare(key, Qt::CaseInsensitive) == 0; });
     headers_.append({key, oneLine(value)});
+}
+
+bool connectsToLoopback(const QString& url)
+{
+    const CurlLibrary& curl = curlLibrary();
+    if (!curl.usable)
+        return false;
+    CURLU* parsed = curl.url();
+    char* host = nullptr;
+    const bool read = parsed != nullptr && curl.url_set(parsed, CURLUPART_URL, url.toUtf8().constData(), 0) == CURLUE_OK
+        && curl.url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    // libcurl gives an IPv4 address in its dotted form and an IPv6 one in brackets.
+    QByteArray name = read ? QByteArray(host) : QByteArray();
+    curl.free(host);
+    curl.url_cleanup(parsed);
+    in_addr v4{};
+    in6_addr v6{};
+    if (::inet_pton(AF_INET, name.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    if (name.startsWith('[') && name.endsWith(']')) {
+        name = name.mid(1, name.size() - 2);
+        return ::inet_pton(AF_INET6, name.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+    }
+    return false;
 }
 
 HttpResponse HttpSocket::get(const QString& url, int timeoutSeconds)

@@ -21,6 +21,13 @@ namespace platform {
 // program's start calls it once its window exists (platform/curl_library.h says why).
 void prepareHttpInBackground();
 
+// Whether the host of `url`, read as libcurl reads it (0x7f000001, 2130706433 and 127.1 all name
+// 127.0.0.1), is a loopback address: 127.0.0.0/8 or ::1. Every transfer reaches such an address
+// directly, never through a proxy the environment names (http_proxy, ALL_PROXY, ...), redirects
+// included: a proxy, another machine, would answer for this one. Other addresses take the proxy;
+// https through it is a tunnel in which the server's certificate is checked as without one.
+bool connectsToLoopback(const QString& url);
+
 // The failures of a transfer that callers tell apart (libcurl's codes).
 inline constexpr int kHttpWriteFailed = 23;
 inline constexpr int kHttpTimedOut = 28;

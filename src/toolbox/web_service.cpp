@@ -5,7 +5,6 @@
 #include "toolbox/identity.h"
 #include "toolbox/utils_module.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace webService {
@@ -29,9 +28,8 @@ bool isProtectedAddress(const QString& url)
     const QString scheme = address.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return !address.host().isEmpty();
-    static const QRegularExpression loopbackV4(QStringLiteral("^127(\\.(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])){3}$"));
-    const QString host = address.host();
-    return scheme == QLatin1String("http") && (loopbackV4.match(host).hasMatch() || host == QLatin1String("::1"));
+    // The host as the HTTP layer reaches it, which is without a proxy.
+    return scheme == QLatin1String("http") && platform::connectsToLoopback(url);
 }
 
 QString url(const QString& pathAndQuery)

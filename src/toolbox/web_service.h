@@ -9,8 +9,10 @@ namespace webService {
 // set (the demo host points it at the loopback stand-in), else the maker's host over https.
 QString baseUrl();
 
-// Whether an answer from url cannot have been changed on its way: https (its certificate checked), or
-// http to a loopback address (127.0.0.0/8, ::1), which no other machine reaches. What the service sends
+// Whether an answer from url cannot have been changed on its way: https (its certificate checked, also
+// through a proxy), or http to a loopback address (127.0.0.0/8, ::1, its host read as the HTTP layer
+// reads it), which the HTTP layer reaches without any proxy (platform::connectsToLoopback). Another
+// account of this machine can still listen on a loopback port nobody holds. What the service sends
 // that reaches root unchecked (the installer's digest, the default configuration) is taken only from
 // such an address; fetchDocument gives nothing for a protected address redirected to an open one.
 bool isProtectedAddress(const QString& url);

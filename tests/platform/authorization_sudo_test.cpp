@@ -5,7 +5,7 @@
 // sudo gets the password from its askpass program, never on the command's input: a command that reads
 // its standard input gets what the caller wrote and nothing else, under a rule that needs the password
 // (sudo takes it) and under one that does not (sudo never asks, and a password written ahead of the
-// input would be read by the command itself).
+// input would be read by the command itself). A check that cannot learn how sudo ended refuses.
 #include "platform/authorization.h"
 #include "privileged_stream.h"
 #include "support/reachable_copy.h"
@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +65,26 @@ TEST(AuthorizationThroughSudoAccount, Child)
         }
         std::printf("%s %s\n", prompt, out.constData());
     }
+    // Where how the prompt or sudo ended cannot be learnt, no password counts as right: SIGCHLD
+    // ignored (the kernel reaps them), or the check's sudo reaped before the check collects it.
+    const struct {
+        const char* name;
+        const char* prompt;
+        bool childSignalIgnored;
+    } unlearnt[] = {{"ignored-right", "right", true}, {"ignored-wrong", "wrong", true},
+                    {"ignored-cancel", "cancel", true}, {"reaped-wrong", "wrong", false}};
+    for (const auto& c : unlearnt) {
+        Authorization::setPasswordPromptProgram(prompts + u'/' + QLatin1String(c.prompt));
+        if (c.childSignalIgnored)
+            ::signal(SIGCHLD, SIG_IGN);
+        else
+            Authorization::setSudoEndedHookForTesting([](pid_t sudo) { ::waitpid(sudo, nullptr, 0); });
+        std::unique_ptr<Authorization> authorization;
+        Authorization::create(authorization);
+        std::printf("%s %s\n", c.name, readerRun(*authorization, "typed\n").constData());
+        ::signal(SIGCHLD, SIG_DFL);
+        Authorization::setSudoEndedHookForTesting(nullptr);
+    }
     // The scripted grant starts with `sudo -n`, which never asks.
     qputenv("VELMO_AUTH", "grant");
     std::unique_ptr<Authorization> granted;
@@ -103,6 +126,9 @@ TEST_P(AuthorizationThroughSudo, AsAnAccountWithSudoRules)
     EXPECT_TRUE(out.contains(QStringLiteral("\nwrong %1\n").arg(platform::errAuthorizationDenied))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("\ncancel %1\n").arg(platform::errAuthorizationCanceled))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("\nlong %1\n").arg(platform::errAuthorizationDenied))) << out.toStdString();
+    for (const char* unlearnt : {"ignored-right", "ignored-wrong", "ignored-cancel", "reaped-wrong"})
+        EXPECT_TRUE(out.contains(QStringLiteral("\n%1 %2\n").arg(QLatin1String(unlearnt)).arg(platform::errAuthorizationInternal)))
+            << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("\ngrant %1\n").arg(QLatin1String(GetParam().grantLine)))) << out.toStdString();
     EXPECT_FALSE(out.contains(account.password())) << "the administrator's password reached a command";
 }

@@ -15,7 +15,8 @@ public:
     httplib::Server server;
 
     // Binds at once (the port accepts connections from then on); call start() after adding routes.
-    LoopbackHttpServer() { port_ = server.bind_to_any_port("127.0.0.1"); }
+    // Another loopback address may be given ("127.0.0.2", "::1").
+    explicit LoopbackHttpServer(const char* address = "127.0.0.1") { port_ = server.bind_to_any_port(address); }
     ~LoopbackHttpServer()
     {
         release();

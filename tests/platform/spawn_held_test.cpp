@@ -1,8 +1,11 @@
 // A child held by a pidfd from the moment it is started; one that cannot be held (no descriptor is left
-// for its pidfd) is killed and reaped at once, never left running unheld.
+// for its pidfd) is killed and reaped at once, never left running unheld; none is started while the
+// kernel reaps the children.
 #include "platform/child_process.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -70,6 +73,38 @@ TEST(SpawnHeld, AChildThatCannotBeHeldIsKilledAndReaped)
     char byte = 0;
     EXPECT_EQ(::recv(ends[0], &byte, 1, MSG_DONTWAIT), 0) << "the child that could not be held still runs";
     ::close(ends[0]);
+}
+
+// While the kernel reaps this process's children itself, a child's PID may name another process before
+// it is held, and how it ended is lost: nothing is started.
+TEST(SpawnHeld, StartsNothingWhileTheKernelReapsChildren)
+{
+    const struct {
+        const char* name;
+        void (*handler)(int);
+        int flags;
+    } dispositions[] = {{"SIGCHLD ignored", SIG_IGN, 0}, {"SA_NOCLDWAIT", SIG_DFL, SA_NOCLDWAIT}};
+    for (const auto& d : dispositions) {
+        SCOPED_TRACE(d.name);
+        int ends[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        struct sigaction reaping{};
+        reaping.sa_handler = d.handler;
+        reaping.sa_flags = d.flags;
+        struct sigaction before{};
+        ASSERT_EQ(::sigaction(SIGCHLD, &reaping, &before), 0);
+        const HeldChild child = startReader(ends[1]);
+        ASSERT_EQ(::sigaction(SIGCHLD, &before, nullptr), 0);
+        ::close(ends[1]);
+
+        EXPECT_FALSE(child.held());
+        EXPECT_EQ(child.pid, -1);
+        char byte = 0;
+        EXPECT_EQ(::recv(ends[0], &byte, 1, MSG_DONTWAIT), 0) << "a child was started";
+        ::close(ends[0]);
+        if (child.held())
+            ::close(child.pidfd);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // standard input: that is the privileged command's. It is not dumpable, and the password's buffer is
 // wiped before it exits.
 #include "platform/askpass_protocol.h"
+#include "platform/child_signal.h"
 #include "platform/secret_memory.h"
 
 #include <cstddef>
@@ -33,6 +34,7 @@ int main()
     // No core file and no tracer of the account sees the password.
     if (!platform::makeProcessUndumpable())
         return 1;
+    platform::restoreDefaultChildSignal();
     char line[kLongestLine + 1];
     const char* path = std::getenv("VELMO_ASKPASS_SOCKET");
     sockaddr_un address{};

@@ -3,6 +3,7 @@
 // waits for it without running an event loop of its own, as for a system dialog. It is not dumpable,
 // and the copies of the password it makes are wiped.
 
+#include "platform/child_signal.h"
 #include "platform/secret_memory.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     // No core file and no tracer of the account sees the password.
     if (!platform::makeProcessUndumpable())
         return 2;
+    platform::restoreDefaultChildSignal();
     QApplication app(argc, argv);
 
     QDialog dialog;
