@@ -88,6 +88,9 @@ TEST_F(WindowSaving, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
 TEST_F(WindowSaving, NothingReachesSmbConfThatTestparmRefusesOrWithoutTheRights)
 {
     const QByteArray original = host.readSmbConf();
+    main->shareList->setListIndex(1);
+    setValue(*main->advShareConfigList, "comment", "Not saved");
+    main->UpdateShareRow();
     // Of its type, refused by testparm: an ADS member needs a realm.
     setValue(*main->advServerConfigList, "security", "ADS");
     main->saveSambaConfig();
