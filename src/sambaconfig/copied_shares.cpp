@@ -51,23 +51,46 @@ QList<QList<QString>> loopsOf(const QHash<QString, QString>& sourceOf)
 
 } // namespace
 
-QMultiHash<QString, QString> sectionsByMergedName(const QList<platform::DictionaryRef>& shares)
-{
-    QMultiHash<QString, QString> sections;
-    for (const platform::DictionaryRef& share : shares) {
-        if (share && !share->isEmpty()) {
-            const QString form = stores::sectionName(shareSection(*share));
-            sections.insert(stores::mergedName(form), form);
-        }
-    }
-    return sections;
-}
-
 bool copyAsLoaded(const platform::Dictionary& share, const QString& section, const platform::Dictionary* loaded)
 {
     const QString key = stores::sectionName(section) + u'/' + kCopy;
     const QString loadedCopy = loaded ? loaded->text(key) : QString();
     return stores::trimmedSambaBlanks(loadedCopy) == copyValueOf(share, section);
+}
+
+ShareCopies shareCopiesOf(const QList<platform::DictionaryRef>& shares)
+{
+    ShareCopies copies;
+    for (const platform::DictionaryRef& share : shares) {
+        if (!share || share->isEmpty())
+            continue;
+        const QString name = shareSection(*share);
+        const QString value = copyValueOf(*share, name);
+        if (value.isEmpty())
+            continue;
+        if (copies.sections.isEmpty()) { // made when a share copies one: most copy none
+            for (const platform::DictionaryRef& other : shares) {
+                if (other && !other->isEmpty()) {
+                    const QString form = stores::sectionName(shareSection(*other));
+                    copies.sections.insert(stores::mergedName(form), form);
+                }
+            }
+        }
+        const QString form = stores::sectionName(name);
+        const QString source = stores::copiedSection(value, copies.sections);
+        if (source.isEmpty() || source == form) {
+            if (copies.notFound.isNull())
+                copies.notFound = {share.get(), value, source.isEmpty()};
+            continue;
+        }
+        copies.sourceOf.insert(form, source);
+        copies.shareOf.insert(form, share.get());
+    }
+    for (const QList<QString>& loop : loopsOf(copies.sourceOf)) {
+        for (const QString& section : loop)
+            copies.onLoops.append(section);
+    }
+    return copies;
 }
 
 QString copySourceOf(const platform::Dictionary& share, const QString& section,
@@ -78,68 +101,32 @@ QString copySourceOf(const platform::Dictionary& share, const QString& section,
 
 QString firstCopyNotKept(const QList<platform::DictionaryRef>& shares, const platform::Dictionary* loadedEffective)
 {
-    QMultiHash<QString, QString> held; // made when a share copies one: most copy none
-    QHash<QString, QString> sourceOf;  // section form -> the section it copies
-    QHash<QString, const platform::Dictionary*> shareOf; // section form -> the share
-    for (const platform::DictionaryRef& share : shares) {
-        if (!share || share->isEmpty())
-            continue;
-        const QString name = shareSection(*share);
-        const QString value = copyValueOf(*share, name);
-        if (value.isEmpty())
-            continue;
-        if (held.isEmpty())
-            held = sectionsByMergedName(shares);
-        const QString form = stores::sectionName(name);
-        const QString source = stores::copiedSection(value, held);
-        if (source.isEmpty())
-            return copyRefusal(QStringLiteral("sambaconfig.CopySourceMissing"),
-                               QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d "
-                                              "parameter), which the configuration no longer holds, so Samba "
-                                              "would not read it. Change or empty its \u201ccopy\u201d value; "
-                                              "smb.conf was left as it was."),
-                               name, value);
-        if (source == form)
-            return copyRefusal(QStringLiteral("sambaconfig.CopyOfItself"),
-                               QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d "
-                                              "parameter), which is itself, so Samba would not read it. Change "
-                                              "or empty its \u201ccopy\u201d value; smb.conf was left as it was."),
-                               name, value);
-        sourceOf.insert(form, source);
-        shareOf.insert(form, share.get());
+    const ShareCopies copies = shareCopiesOf(shares);
+    if (const ShareCopies::NotFound& bad = copies.notFound; !bad.isNull()) {
+        return bad.missing
+            ? copyRefusal(QStringLiteral("sambaconfig.CopySourceMissing"),
+                          QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d parameter), "
+                                         "which the configuration no longer holds, so Samba would not read it. Change or "
+                                         "empty its \u201ccopy\u201d value; smb.conf was left as it was."),
+                          shareSection(*bad.share), bad.value)
+            : copyRefusal(QStringLiteral("sambaconfig.CopyOfItself"),
+                          QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d parameter), "
+                                         "which is itself, so Samba would not read it. Change or empty its "
+                                         "\u201ccopy\u201d value; smb.conf was left as it was."),
+                          shareSection(*bad.share), bad.value);
     }
     // Samba reads a loop only through a section opened again, as smb.conf held it when loaded.
-    for (const QList<QString>& loop : loopsOf(sourceOf)) {
-        for (const QString& section : loop) {
-            if (!copyAsLoaded(*shareOf.value(section), section, loadedEffective))
-                return copyRefusal(QStringLiteral("sambaconfig.CopyLoop"),
-                                   QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d "
-                                                  "parameter), whose copies lead back to \u201c%1\u201d, so Samba would "
-                                                  "not read it as the window shows it. Change or empty one of their "
-                                                  "\u201ccopy\u201d values; smb.conf was left as it was."),
-                                   shareSection(*shareOf.value(section)), shareSection(*shareOf.value(sourceOf.value(section))));
-        }
+    for (const QString& section : copies.onLoops) {
+        const platform::Dictionary& share = *copies.shareOf.value(section);
+        if (!copyAsLoaded(share, section, loadedEffective))
+            return copyRefusal(QStringLiteral("sambaconfig.CopyLoop"),
+                               QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d "
+                                              "parameter), whose copies lead back to \u201c%1\u201d, so Samba would not "
+                                              "read it as the window shows it. Change or empty one of their "
+                                              "\u201ccopy\u201d values; smb.conf was left as it was."),
+                               shareSection(share), shareSection(*copies.shareOf.value(copies.sourceOf.value(section))));
     }
     return {};
-}
-
-QSet<QString> sectionsOnCopyLoops(const QList<platform::DictionaryRef>& shares, const QMultiHash<QString, QString>& sections)
-{
-    QHash<QString, QString> sourceOf;
-    for (const platform::DictionaryRef& share : shares) {
-        if (!share || share->isEmpty())
-            continue;
-        const QString form = stores::sectionName(shareSection(*share));
-        const QString source = copySourceOf(*share, form, sections);
-        if (!source.isEmpty() && source != form)
-            sourceOf.insert(form, source);
-    }
-    QSet<QString> onLoops;
-    for (const QList<QString>& loop : loopsOf(sourceOf)) {
-        for (const QString& section : loop)
-            onLoops.insert(section);
-    }
-    return onLoops;
 }
 
 platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model)

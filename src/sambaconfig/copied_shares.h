@@ -7,18 +7,34 @@
 
 #include "platform/dictionary.h"
 
+#include <QHash>
 #include <QList>
 #include <QMultiHash>
-#include <QSet>
 #include <QString>
 #include <QStringView>
 
 namespace sambaconfig {
 
-// The shares' sections (stores::sectionName forms) by stores::mergedName, as copySourceOf takes them.
-QMultiHash<QString, QString> sectionsByMergedName(const QList<platform::DictionaryRef>& shares);
+// The shares' copies: which share copies which (copySourceOf), and those Samba would not read.
+struct ShareCopies {
+    QMultiHash<QString, QString> sections; // every share's section form by stores::mergedName; empty
+                                           // when no share copies another
+    QHash<QString, QString> sourceOf;      // each share's section form that copies another, to that one
+    QHash<QString, const platform::Dictionary*> shareOf; // those shares, by section form
+    // The sections on loops of copies, each loop in the order it copies. On a loop the values a share
+    // takes from its source came from the share itself.
+    QList<QString> onLoops;
+    // The first share whose copy Samba does not find (missing), or that copies itself.
+    struct NotFound {
+        const platform::Dictionary* share = nullptr;
+        QString value;
+        bool missing = false;
+        bool isNull() const { return !share; }
+    } notFound;
+};
+ShareCopies shareCopiesOf(const QList<platform::DictionaryRef>& shares);
 
-// The section of the shares (sectionsByMergedName) that a share's "copy" makes Samba copy; empty when
+// The section of the shares (ShareCopies::sections) that a share's "copy" makes Samba copy; empty when
 // the share copies none, or one Samba does not find.
 QString copySourceOf(const platform::Dictionary& share, const QString& section,
                      const QMultiHash<QString, QString>& sections);
@@ -32,10 +48,6 @@ bool copyAsLoaded(const platform::Dictionary& share, const QString& section, con
 // window. A loop that smb.conf held when loaded (every copy line in it as loaded) is kept: Samba read
 // it through a section opened again, and the save writes it so. Empty when every copy can be kept.
 QString firstCopyNotKept(const QList<platform::DictionaryRef>& shares, const platform::Dictionary* loadedEffective);
-
-// The shares' sections (section forms) on loops of copies. On a loop the values a share takes from its
-// source came from the share itself, so each says them.
-QSet<QString> sectionsOnCopyLoops(const QList<platform::DictionaryRef>& shares, const QMultiHash<QString, QString>& sections);
 
 // The model's entries of the sections that copy another: each of their values that testparm's normal
 // form leaves out is put back at the end of its section (withValuesKept), where it overrides the

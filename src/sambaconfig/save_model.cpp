@@ -161,8 +161,7 @@ struct ShareContext {
     const platform::Dictionary* loadedFull;
     const OwnText& own;
     const QHash<QString, const platform::Dictionary*>& shareBySection; // by stores::sectionName
-    const QMultiHash<QString, QString>& sectionsByMergedName;          // as copySourceOf takes them
-    const QSet<QString>& onCopyLoops;                                  // sectionsOnCopyLoops
+    const ShareCopies& copies;
 };
 
 // A share's entries that the save writes: every parameter but "myRow" whose value is not what the
@@ -176,7 +175,7 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
     const QString sectionPrefix = section + u'/';
     // A share that copies another takes the source's values where it sets none: a value equal to
     // what [global] gives is written where the source gives another.
-    const QString sourceSection = copySourceOf(share, section, context.sectionsByMergedName);
+    const QString sourceSection = copySourceOf(share, section, context.copies.sections);
     const platform::Dictionary* source = sourceSection.isEmpty() || sourceSection == section
         ? nullptr
         : context.shareBySection.value(sourceSection);
@@ -190,7 +189,7 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
     // Where smb.conf includes files, a value nobody edited may be left to what gives it: an included
     // file, or a copy, unless the share no longer copies as loaded or its source now gives another.
     const bool copyChanged = context.own.known() && !copyAsLoaded(share, section, context.loadedFull);
-    const bool onLoop = source && context.onCopyLoops.contains(section);
+    const bool onLoop = source && context.copies.onLoops.contains(section);
     // Walked without making a loaded share's deferred entries (platform/dictionary.h).
     share.forEach([&](const QString& key, const platform::Variant& entryValue) {
         const QStringView parameterPart = stores::parameterOfKey(key);
@@ -317,9 +316,8 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
         if (share && !share->isEmpty())
             shareBySection.insert(stores::sectionName(shareSection(*share)), share.get());
     }
-    const QMultiHash<QString, QString> sections = sectionsByMergedName(sources.shares);
-    const QSet<QString> onCopyLoops = sectionsOnCopyLoops(sources.shares, sections);
-    const ShareContext context {newGlobal, loadedGlobal, sources.loadedFull, own, shareBySection, sections, onCopyLoops};
+    const ShareCopies copies = shareCopiesOf(sources.shares);
+    const ShareContext context {newGlobal, loadedGlobal, sources.loadedFull, own, shareBySection, copies};
     const qsizetype count = sources.shares.size();
     std::vector<std::vector<WrittenEntry>> written(static_cast<std::size_t>(count));
     std::atomic<qsizetype> next {0};

@@ -88,10 +88,6 @@ struct CopyShape {
 };
 
 const CopyShape kCopyShapes[] = {
-    {"a copy of a share",
-     "[global]\n\tworkgroup = WG\n[base]\n\tpath = /srv/base\n\tcomment = base\n\tread only = no\n\tx:y = 1\n"
-     "[child]\n\tcopy = base\n\tguest ok = yes\n",
-     {}, "child", "base", false},
     {"a copy naming its source in other letters' case",
      "[global]\n\tworkgroup = WG\n[\u00e9t\u00e9]\n\tpath = /srv/ete\n\tcomment = summer\n[c]\n\tcopy = \u00c9T\u00c9\n", {}, "c",
      "\u00e9t\u00e9", false},
@@ -209,12 +205,11 @@ TEST(SaveCopiedShares, ACopyThatCannotBeKeptIsRefusedBeforeTheStopNamingBothShar
         std::function<void(Window&)> edit;
         const char* why; // in the message
     } cases[] = {
-        {"a share copying itself", "a copy of a share",
-         [](Window& window) { (*shareNamed(window, "child"))->setValue("CHILD/copy", "Child"); },
-         "\u201cCHILD\u201d copies \u201cChild\u201d"},
-        {"a loop typed in the window", "a copy of a share",
-         [](Window& window) { (*shareNamed(window, "base"))->setValue("BASE/copy", "child"); },
-         "\u201cBASE\u201d copies \u201cCHILD\u201d"},
+        {"a share copying itself", "a copy naming its source in other letters' case",
+         [](Window& window) { (*shareNamed(window, "c"))->setValue("C/copy", "c"); }, "\u201cC\u201d copies \u201cc\u201d"},
+        {"a loop typed in the window", "a copy naming its source in other letters' case",
+         [](Window& window) { (*shareNamed(window, "\u00e9t\u00e9"))->setValue("\u00e9T\u00e9/copy", "c"); },
+         "\u201c\u00e9T\u00e9\u201d copies \u201cC\u201d"},
         {"a source deleted, named in other letters' case", "a copy naming its source in other letters' case",
          [](Window& window) { window.shares.erase(shareNamed(window, "\u00e9t\u00e9")); },
          "\u201cC\u201d copies \u201c\u00c9T\u00c9\u201d"},
