@@ -17,6 +17,7 @@
 #include "toolbox/private_temporary_file.h"
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
+#include "stores/copied_sections.h"
 #include "stores/ini_file.h"
 #include "stores/section_key.h"
 #include "stores/store_errors.h"
@@ -131,12 +132,10 @@ bool bytesOf(const QString& configuration, QByteArray& bytes, QString& why)
 
 // What Samba reads of smb.conf itself, its include lines left out (testparm -sv, bounded as a
 // reading is); null with why when testparm does not read it.
-std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, const QString& ownText,
-                                                    const PrintedSections& printed, const QSet<QString>& copiesLeftOut,
-                                                    QString& why)
+std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, const QString& ownText, QString& why)
 {
     QByteArray bytes;
-    if (!bytesOf(withoutIncludeLines(ownText, copiesLeftOut, printed), bytes, why))
+    if (!bytesOf(withoutIncludeLines(ownText), bytes, why))
         return nullptr;
     const QList<std::shared_ptr<stores::classINI_FILE>> readings = readingsOf(
         request.testParmPath, {bytes}, includesNotKept(QStringLiteral("Samba does not read smb.conf without them")), why);
@@ -238,9 +237,15 @@ QByteArray textWithoutIncludeEntries(stores::classINI_FILE& model, const ShownIn
 QList<platform::Dictionary::Entry> copiesOfIncludedShares(const platform::Dictionary& model, const OwnConfiguration& own)
 {
     QList<platform::Dictionary::Entry> copies;
+    QMultiHash<QString, QString> ownSections; // made when the model copies a share: most copy none
     for (const platform::Dictionary::Entry& entry : model.entries()) {
-        if (parameterIdentity(stores::parameterOfKey(entry.key)) == QLatin1String("copy")
-            && !own.parameters.contains(stores::sectionName(entry.value.toString())))
+        if (!stores::isCopyParameter(stores::parameterOfKey(entry.key)))
+            continue;
+        if (ownSections.isEmpty()) {
+            for (auto section = own.parameters.cbegin(); section != own.parameters.cend(); ++section)
+                ownSections.insert(stores::mergedName(section.key()), section.key());
+        }
+        if (stores::copiedSection(entry.value.toString(), ownSections).isEmpty())
             copies.append(entry);
     }
     return copies;
@@ -262,7 +267,7 @@ QByteArray ownTextToRead(stores::classINI_FILE& ownModel, const QList<platform::
     QStringList leftOut;
     for (const platform::Dictionary::Entry& entry : ownModel.INI_Data->entries()) {
         if (copying.contains(stores::sectionName(stores::sectionOfKey(entry.key)))
-            && parameterIdentity(stores::parameterOfKey(entry.key)) == QLatin1String("copy"))
+            && stores::isCopyParameter(stores::parameterOfKey(entry.key)))
             leftOut.append(entry.key);
     }
     for (const QString& key : leftOut)
@@ -282,7 +287,7 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
         first.copyingValues = copyingSectionsOf(*model.INI_Data);
         if (!first.includes.isEmpty()) {
             const QList<platform::Dictionary::Entry> copies = copiesOfIncludedShares(*model.INI_Data, own);
-            const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, own.sections, sectionsOf(copies), why);
+            const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, why);
             if (!reading)
                 return false;
             stores::classINI_FILE ownModel(temporary.path(), false);
@@ -339,7 +344,8 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         return false;
     }
     if (first.includes.isEmpty())
-        return bytesOf(first.copyingValues ? withValuesKept(check.normal, *first.copyingValues) : check.normal,
+        return bytesOf(first.copyingValues ? inCopyReadingOrder(withValuesKept(check.normal, *first.copyingValues))
+                                           : check.normal,
                        normalised, why)
             && writeToT(temporary, normalised, why);
     QString own;
@@ -347,7 +353,8 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         return false;
     const auto ownReading = stores::classINI_FILE::ofText(temporary.path(), own, kPlaceholderCompletion);
     own = withCopyLinesFirst(withoutImpliedUnavailability(own, *ownReading->INI_Data, *first.ownValues), first.ownCopies);
-    if (!bytesOf(withIncludesPlaced(withValuesKept(own, *first.ownValues), first.includes), normalised, why))
+    own = withIncludesPlaced(withValuesKept(own, *first.ownValues), first.includes);
+    if (!bytesOf(first.copyingValues ? inCopyReadingOrder(own) : own, normalised, why))
         return false;
     QString read;
     if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), read, why))
@@ -439,7 +446,8 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     if (model) {
         if (const QString problem = firstValueTypeProblem(*model->INI_Data, request.sources.catalogue); !problem.isEmpty())
             return refuse(problem);
-        if (const QString problem = firstMissingCopySource(request.sources.shares); !problem.isEmpty())
+        if (const QString problem = firstCopyNotKept(request.sources.shares, request.sources.loadedEffective);
+            !problem.isEmpty())
             return refuse(problem);
     }
     if (request.configFile.isEmpty()) {

@@ -2,12 +2,14 @@
 
 #include "platform/localized.h"
 #include "sambaconfig/share_dictionary.h"
+#include "stores/copied_sections.h"
 #include "stores/section_key.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 
+#include <vector>
 
 namespace sambaconfig {
 
@@ -15,46 +17,114 @@ namespace {
 
 const QString kCopy = QStringLiteral("copy");
 
-
 // The share's "copy" value as written, without the blanks Samba trims.
 QString copyValueOf(const platform::Dictionary& share, const QString& section)
 {
     return stores::trimmedSambaBlanks(share.text(stores::sectionName(section) + u'/' + kCopy)).toString();
 }
 
-} // namespace
-
-QString copySourceOf(const platform::Dictionary& share, const QString& section)
+QString copyRefusal(const QString& key, const QString& text, const QString& share, const QString& source)
 {
-    const QString source = copyValueOf(share, section);
-    return source.isEmpty() ? QString() : stores::sectionName(source);
+    return platform::localizedText(key, text).arg(share, source);
 }
 
-QString firstMissingCopySource(const QList<platform::DictionaryRef>& shares)
+// The loops of copies (each section on one in the order it copies), given each copying section's
+// source (section forms).
+QList<QList<QString>> loopsOf(const QHash<QString, QString>& sourceOf)
 {
-    QSet<QString> held; // made when a share copies one: most copy none
+    QList<QList<QString>> loops;
+    QSet<QString> done;
+    for (auto start = sourceOf.cbegin(); start != sourceOf.cend(); ++start) {
+        QList<QString> walk;
+        QString at = start.key();
+        while (!done.contains(at) && sourceOf.contains(at) && !walk.contains(at)) {
+            walk.append(at);
+            at = sourceOf.value(at);
+        }
+        for (const QString& section : walk)
+            done.insert(section);
+        if (const qsizetype loop = walk.indexOf(at); loop >= 0)
+            loops.append(walk.mid(loop));
+    }
+    return loops;
+}
+
+} // namespace
+
+bool copyAsLoaded(const platform::Dictionary& share, const QString& section, const platform::Dictionary* loaded)
+{
+    const QString key = stores::sectionName(section) + u'/' + kCopy;
+    const QString loadedCopy = loaded ? loaded->text(key) : QString();
+    return stores::trimmedSambaBlanks(loadedCopy) == copyValueOf(share, section);
+}
+
+ShareCopies shareCopiesOf(const QList<platform::DictionaryRef>& shares)
+{
+    ShareCopies copies;
     for (const platform::DictionaryRef& share : shares) {
         if (!share || share->isEmpty())
             continue;
         const QString name = shareSection(*share);
-        const QString written = copyValueOf(*share, name);
-        if (written.isEmpty())
+        const QString value = copyValueOf(*share, name);
+        if (value.isEmpty())
             continue;
-        const QString source = stores::sectionName(written);
-        if (held.isEmpty()) {
+        if (copies.sections.isEmpty()) { // made when a share copies one: most copy none
             for (const platform::DictionaryRef& other : shares) {
-                if (other && !other->isEmpty())
-                    held.insert(stores::sectionName(shareSection(*other)));
+                if (other && !other->isEmpty()) {
+                    const QString form = stores::sectionName(shareSection(*other));
+                    copies.sections.insert(stores::mergedName(form), form);
+                }
             }
         }
-        if (held.contains(source))
+        const QString form = stores::sectionName(name);
+        const QString source = stores::copiedSection(value, copies.sections);
+        if (source.isEmpty() || source == form) {
+            if (copies.notFound.isNull())
+                copies.notFound = {share.get(), value, source.isEmpty()};
             continue;
-        return platform::localizedText(QStringLiteral("sambaconfig.CopySourceMissing"),
-                                       QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d "
-                                                      "parameter), which the configuration no longer holds, so Samba "
-                                                      "would not read it. Change or empty its \u201ccopy\u201d value; "
-                                                      "smb.conf was left as it was."))
-            .arg(name, written);
+        }
+        copies.sourceOf.insert(form, source);
+        copies.shareOf.insert(form, share.get());
+    }
+    for (const QList<QString>& loop : loopsOf(copies.sourceOf)) {
+        for (const QString& section : loop)
+            copies.onLoops.append(section);
+    }
+    return copies;
+}
+
+QString copySourceOf(const platform::Dictionary& share, const QString& section,
+                     const QMultiHash<QString, QString>& sections)
+{
+    return stores::copiedSection(copyValueOf(share, section), sections);
+}
+
+QString firstCopyNotKept(const QList<platform::DictionaryRef>& shares, const platform::Dictionary* loadedEffective)
+{
+    const ShareCopies copies = shareCopiesOf(shares);
+    if (const ShareCopies::NotFound& bad = copies.notFound; !bad.isNull()) {
+        return bad.missing
+            ? copyRefusal(QStringLiteral("sambaconfig.CopySourceMissing"),
+                          QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d parameter), "
+                                         "which the configuration no longer holds, so Samba would not read it. Change or "
+                                         "empty its \u201ccopy\u201d value; smb.conf was left as it was."),
+                          shareSection(*bad.share), bad.value)
+            : copyRefusal(QStringLiteral("sambaconfig.CopyOfItself"),
+                          QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d parameter), "
+                                         "which is itself, so Samba would not read it. Change or empty its "
+                                         "\u201ccopy\u201d value; smb.conf was left as it was."),
+                          shareSection(*bad.share), bad.value);
+    }
+    // Samba reads a loop only through a section opened again, as smb.conf held it when loaded.
+    for (const QString& section : copies.onLoops) {
+        const platform::Dictionary& share = *copies.shareOf.value(section);
+        if (!copyAsLoaded(share, section, loadedEffective))
+            return copyRefusal(QStringLiteral("sambaconfig.CopyLoop"),
+                               QStringLiteral("The share \u201c%1\u201d copies \u201c%2\u201d (its \u201ccopy\u201d "
+                                              "parameter), whose copies lead back to \u201c%1\u201d, so Samba would not "
+                                              "read it as the window shows it. Change or empty one of their "
+                                              "\u201ccopy\u201d values; smb.conf was left as it was."),
+                               shareSection(share), shareSection(*copies.shareOf.value(copies.sourceOf.value(section))));
     }
     return {};
 }
@@ -63,7 +133,7 @@ platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model)
 {
     QSet<QString> copying;
     for (const platform::Dictionary::Entry& entry : model.entries()) {
-        if (stores::parameterOfKey(entry.key) == kCopy)
+        if (stores::isCopyParameter(stores::parameterOfKey(entry.key)))
             copying.insert(stores::sectionOfKey(entry.key).toString());
     }
     if (copying.isEmpty())
@@ -74,6 +144,73 @@ platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model)
             values->setValue(entry.key, entry.value);
     }
     return values;
+}
+
+QString inCopyReadingOrder(QStringView configText)
+{
+    // The text's lines, each with its line end; a section is its header line and the lines up to the
+    // next header.
+    struct Section {
+        qsizetype header;
+        qsizetype end;
+        QList<qsizetype> copyLines;
+    };
+    QList<QStringView> lines;
+    for (qsizetype start = 0; start < configText.size();) {
+        const qsizetype end = configText.indexOf(u'\n', start);
+        const qsizetype next = end < 0 ? configText.size() : end + 1;
+        lines.append(configText.mid(start, next - start));
+        start = next;
+    }
+    std::vector<Section> sections;
+    QList<QString> names;
+    QList<QString> copyValues;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView line = stores::trimmedSambaBlanks(lines[i]);
+        if (line.startsWith(u'[')) {
+            if (!sections.empty())
+                sections.back().end = i;
+            sections.push_back({i, lines.size(), {}});
+            names.append(line.mid(1, line.indexOf(u']') - 1).toString());
+            copyValues.append(QString());
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (sections.empty() || equals <= 0 || line.startsWith(u'#') || line.startsWith(u';')
+            || !stores::isCopyParameter(line.left(equals)))
+            continue;
+        sections.back().copyLines.append(i);
+        copyValues.last() = stores::trimmedSambaBlanks(line.mid(equals + 1)).toString();
+    }
+    const std::vector<stores::SectionPart> order = stores::copyReadingOrder(names, copyValues);
+    bool asItStands = true;
+    for (std::size_t i = 0; i < order.size() && asItStands; ++i)
+        asItStands = order[i].section == qsizetype(i) && order[i].part == stores::CopyPart::Whole;
+    if (asItStands)
+        return configText.toString();
+
+    QString out;
+    out.reserve(configText.size() + 256);
+    const auto append = [&](QStringView line) {
+        out += line;
+        if (!line.endsWith(u'\n'))
+            out += u'\n';
+    };
+    for (qsizetype i = 0; i < (sections.empty() ? lines.size() : sections.front().header); ++i)
+        append(lines[i]);
+    for (const stores::SectionPart& part : order) {
+        const Section& s = sections[std::size_t(part.section)];
+        append(lines[s.header]);
+        if (part.part == stores::CopyPart::CopyAgain) {
+            for (const qsizetype copy : s.copyLines)
+                append(lines[copy]);
+        }
+        for (qsizetype i = s.header + 1; i < s.end; ++i) {
+            if (part.part == stores::CopyPart::Whole || !s.copyLines.contains(i))
+                append(lines[i]);
+        }
+    }
+    return out;
 }
 
 } // namespace sambaconfig

@@ -1,6 +1,7 @@
 #include "sambaconfig/include_lines.h"
 
 #include "sambaconfig/implied_unavailability.h"
+#include "stores/copied_sections.h"
 #include "stores/section_key.h"
 
 #include <QList>
@@ -190,18 +191,19 @@ OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString,
     return own;
 }
 
-QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut, const PrintedSections& printed)
+QString withoutIncludeLines(QStringView configText)
 {
-    static const QString kCopy = QStringLiteral("copy");
     const QList<QStringView> lines = linesOf(configText);
     QString kept;
     kept.reserve(configText.size());
-    QString section = kGlobal;
+    QMultiHash<QString, QString> read; // the sections read so far, by stores::mergedName
     forEachLogicalLine(lines, [&](qsizetype first, qsizetype last, const Line& line) {
-        if (line.kind == Line::Header)
-            section = printed.sectionOf(line.name);
+        if (line.kind == Line::Header && sectionKey(line.name) != kGlobal)
+            read.insert(stores::mergedName(line.name), sectionKey(line.name));
+        // A copy of a section that only an included file defines: Samba would refuse the text.
         if (line.kind == Line::Parameter
-            && (isInclude(line.name) || (copiesLeftOut.contains(section) && parameterIdentity(line.name) == kCopy)))
+            && (isInclude(line.name)
+                || (stores::isCopyParameter(line.name) && stores::copiedSection(line.value, read).isEmpty())))
             return;
         for (qsizetype i = first; i <= last; ++i) {
             kept += lines[i];
@@ -373,8 +375,13 @@ QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Diction
     if (copies.isEmpty())
         return normalForm.toString();
     QHash<QString, QString> sourceOf; // section key -> the copy's value
-    for (const platform::Dictionary::Entry& copy : copies)
-        sourceOf.insert(sectionKey(stores::sectionOfKey(copy.key)), copy.value.toString());
+    QList<QString> missing;           // the copying sections the normal form does not hold, in order
+    for (const platform::Dictionary::Entry& copy : copies) {
+        const QString section = sectionKey(stores::sectionOfKey(copy.key));
+        sourceOf.insert(section, copy.value.toString());
+        missing.append(section);
+    }
+    const auto copyLine = [](const QString& source) { return QStringLiteral("\tcopy = ") + source + u'\n'; };
     QString out;
     out.reserve(normalForm.size() + 32 * copies.size());
     for (const QStringView raw : linesOf(normalForm)) {
@@ -382,11 +389,20 @@ QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Diction
         out += u'\n';
         const Line line = lineOf(raw);
         if (line.kind == Line::Header) {
-            if (const auto source = sourceOf.constFind(sectionKey(line.name)); source != sourceOf.cend())
-                out += QStringLiteral("\tcopy = ") + *source + u'\n';
+            if (const auto source = sourceOf.constFind(sectionKey(line.name)); source != sourceOf.cend()) {
+                out += copyLine(*source);
+                missing.removeAll(source.key());
+            }
         }
     }
     out.chop(1); // linesOf gives one line more than the text has line ends
+    // A section whose copy line was all it set: it comes last, after every include line that may
+    // define its source.
+    for (const QString& section : missing) {
+        if (!out.endsWith(u'\n'))
+            out += u'\n';
+        out += u'[' + section + QStringLiteral("]\n") + copyLine(sourceOf.value(section));
+    }
     return out;
 }
 

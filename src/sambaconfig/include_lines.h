@@ -76,11 +76,10 @@ OwnConfiguration ownConfigurationOf(QStringView configText, const QHash<QString,
 IncludeLines includeLinesOf(QStringView configText);
 
 // The configuration text without its include lines (each with the lines a "\\" joins to it), every
-// other line as it stands: what Samba reads of smb.conf itself. The "copy" lines of the sections
-// named in copiesLeftOut (section keys, each header standing for the section `printed` gives) go too:
-// their sources are only in the included files, and Samba would not read the text with them.
-QString withoutIncludeLines(QStringView configText, const QSet<QString>& copiesLeftOut = {},
-                            const PrintedSections& printed = {});
+// other line as it stands: what Samba reads of smb.conf itself. A "copy" line whose source the text
+// does not open before it goes too: only an included file defines that source, and Samba would not
+// read the text with the line.
+QString withoutIncludeLines(QStringView configText);
 
 // The "SECTION/include" entries of the model the save built: each is testparm's echo of its section's
 // last include line, which the save writes as smb.conf's own lines instead (includeLinesToSave).
@@ -113,7 +112,8 @@ QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dic
                                      const platform::Dictionary& values);
 
 // The normal form with each "copy" entry of copies ("SECTION/copy" keys) as the first line of its
-// section: Samba copies the source's values first, and every line after it overrides them.
+// section: Samba copies the source's values first, and every line after it overrides them. A section
+// the normal form does not hold (the copy line was all it set) is added at the end.
 QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Dictionary::Entry>& copies);
 
 // The configuration text with the include parameters of each section named in includes replaced by

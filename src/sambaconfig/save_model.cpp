@@ -8,6 +8,7 @@
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/share_helpers.h"
 #include "stores/ini_file.h"
+#include "stores/copied_sections.h"
 #include "stores/section_key.h"
 
 #include <QHash>
@@ -162,6 +163,7 @@ struct ShareContext {
     const platform::Dictionary* loadedFull;
     const OwnText& own;
     const QHash<QString, const platform::Dictionary*>& shareBySection; // by stores::sectionName
+    const ShareCopies& copies;
 };
 
 // A share's entries that the save writes: every parameter but "myRow" whose value is not what the
@@ -175,27 +177,37 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
     const QString sectionPrefix = section + u'/';
     // A share that copies another takes the source's values where it sets none: a value equal to
     // what [global] gives is written where the source gives another.
-    const QString sourceSection = copySourceOf(share, section);
+    const QString sourceSection = copySourceOf(share, section, context.copies.sections);
     const platform::Dictionary* source = sourceSection.isEmpty() || sourceSection == section
         ? nullptr
         : context.shareBySection.value(sourceSection);
+    // Whether the source, as the window shows it, gives the share this value.
+    const auto sourceGives = [&](QStringView parameterPart, bool parametric, const QString& value) {
+        const QString sourceKey = sourceSection + u'/' + parameterPart.toString();
+        return parametric ? source->hasKey(sourceKey) && source->text(sourceKey) == value
+                          : !source->hasKey(sourceKey)
+                || GlobalValues::sameValue(context.newGlobal.isBoolean(parameterPart), source->text(sourceKey), value);
+    };
+    // Where smb.conf includes files, a value nobody edited may be left to what gives it: an included
+    // file, or a copy, unless the share no longer copies as loaded or its source now gives another.
+    const bool copyChanged = context.own.known() && !copyAsLoaded(share, section, context.loadedFull);
+    const bool onLoop = source && context.copies.onLoops.contains(section);
     // Walked without making a loaded share's deferred entries (platform/dictionary.h).
     share.forEach([&](const QString& key, const platform::Variant& entryValue) {
         const QStringView parameterPart = stores::parameterOfKey(key);
         if (parameterPart.isEmpty() || parameterPart.compare(kMyRow, Qt::CaseInsensitive) == 0)
             return;
         QString value = textOf(entryValue);
+        // Samba refuses an empty copy line: a share that copies nothing says nothing.
+        if (stores::isCopyParameter(parameterPart) && stores::trimmedSambaBlanks(value).isEmpty())
+            return;
         // A share's parametric option is its own even where [global] sets the same value: it stays
         // when [global]'s changes.
         const bool parametric = isParametricOption(parameterPart);
         bool inherits = !parametric && context.newGlobal.reads(parameterPart, value);
-        if ((inherits || parametric) && source) {
-            const QString sourceKey = sourceSection + u'/' + parameterPart.toString();
-            inherits = parametric
-                ? source->hasKey(sourceKey) && source->text(sourceKey) == value
-                : !source->hasKey(sourceKey)
-                    || GlobalValues::sameValue(context.newGlobal.isBoolean(parameterPart), source->text(sourceKey), value);
-        }
+        // On a loop of copies the source's parametric options came from the share itself: it says them.
+        if ((inherits || (parametric && !onLoop)) && source)
+            inherits = sourceGives(parameterPart, parametric, value);
         if (inherits && !context.own.known())
             return;
         const QString parameter = text::lower(stores::trimmedSambaBlanks(parameterPart).toString());
@@ -216,8 +228,9 @@ std::vector<WrittenEntry> writtenEntriesOf(const platform::Dictionary& share, co
                     included.push_back({sectionPrefix + parameter, std::move(value)});
                     return;
                 }
-                if (parametric || !context.loadedGlobal.reads(parameter, value))
-                    return; // an included file gives the share this value, and goes on giving it
+                if ((parametric || !context.loadedGlobal.reads(parameter, value)) && !copyChanged
+                    && (!source || sourceGives(parameterPart, parametric, value)))
+                    return; // an included file or the copy gives the share this value, and goes on giving it
             } else if (inherits) {
                 // Edited to what [global] gives: said by the share itself, since an included file may
                 // give the share another value.
@@ -312,7 +325,8 @@ void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
         if (share && !share->isEmpty())
             shareBySection.insert(stores::sectionName(shareSection(*share)), share.get());
     }
-    const ShareContext context {newGlobal, loadedGlobal, sources.loadedFull, own, shareBySection};
+    const ShareCopies copies = shareCopiesOf(sources.shares);
+    const ShareContext context {newGlobal, loadedGlobal, sources.loadedFull, own, shareBySection, copies};
     const qsizetype count = sources.shares.size();
     std::vector<std::vector<WrittenEntry>> written(static_cast<std::size_t>(count));
     std::atomic<qsizetype> next {0};

@@ -4,6 +4,7 @@
 #include "stores/ini_file.h"
 
 #include "platform/text.h"
+#include "stores/copied_sections.h"
 #include "stores/section_key.h"
 #include "stores/yield_point.h"
 #include "stores/store_errors.h"
@@ -86,6 +87,7 @@ struct KeyToWrite {
     int index;              // in the model
     QStringView parameter;  // the key after its section, in the model's own text
     bool ascii;             // whether the parameter part is ASCII
+    bool copy;              // whether it is a "copy" line, which goes first
 };
 
 struct SectionToWrite {
@@ -93,6 +95,7 @@ struct SectionToWrite {
     Header header;
     bool global;
     std::vector<KeyToWrite> keys;
+    bool copies = false; // whether it has a "copy" line
 };
 
 bool sectionBefore(const SectionToWrite& a, const SectionToWrite& b)
@@ -106,58 +109,38 @@ bool sectionBefore(const SectionToWrite& a, const SectionToWrite& b)
     return a.header.text < b.header.text;
 }
 
-// Puts each section that a later one copies ("copy = SOURCE") before it, the others keeping their
-// order: Samba copies only a section it has read, and refuses the configuration otherwise.
-void putCopiedSectionsFirst(std::vector<SectionToWrite>& sections, const QList<platform::Dictionary::Entry>& model)
+// The order of the sections' parts as written: each source before its copies (copyReadingOrder).
+std::vector<SectionPart> writingOrder(const std::vector<SectionToWrite>& sections, const QList<platform::Dictionary::Entry>& model)
 {
-    const qsizetype count = qsizetype(sections.size());
-    const auto isCopy = [](const KeyToWrite& k) {
-        return trimmedSambaBlanks(k.parameter).compare(QLatin1String("copy"), Qt::CaseInsensitive) == 0;
-    };
-    if (std::none_of(sections.cbegin(), sections.cend(), [&](const SectionToWrite& s) {
-            return !s.global && std::any_of(s.keys.cbegin(), s.keys.cend(), isCopy);
-        }))
-        return;
-    QHash<QString, qsizetype> at;
-    for (qsizetype i = 0; i < count; ++i)
-        at.insert(sections[i].header.text, i);
-    std::vector<qsizetype> sourceOf(sections.size(), -1);
-    for (qsizetype i = 0; i < count; ++i) {
-        if (sections[i].global)
-            continue;
-        for (const KeyToWrite& k : sections[i].keys) {
-            if (!isCopy(k))
-                continue;
-            const auto source = at.constFind(sectionName(trimmedSambaBlanks(model.at(k.index).value.toString())));
-            if (source != at.cend() && *source != i)
-                sourceOf[i] = *source;
-        }
+    std::vector<SectionPart> order;
+    if (std::none_of(sections.cbegin(), sections.cend(), [](const SectionToWrite& s) { return s.copies; })) {
+        order.reserve(sections.size());
+        for (qsizetype i = 0; i < qsizetype(sections.size()); ++i)
+            order.push_back({i, CopyPart::Whole});
+        return order;
     }
-    // Each section goes after the chain of sources it copies from, walked without recursion (a chain
-    // may be long); a section met again on its own chain (a loop, which Samba refuses) stops it.
-    enum : char { Waiting, OnChain, Placed };
-    std::vector<char> state(sections.size(), Waiting);
-    std::vector<SectionToWrite> ordered;
-    ordered.reserve(sections.size());
-    std::vector<qsizetype> chain;
-    for (qsizetype i = 0; i < count; ++i) {
-        for (qsizetype s = i; s >= 0 && state[s] == Waiting; s = sourceOf[s]) {
-            state[s] = OnChain;
-            chain.push_back(s);
+    QList<QString> names;
+    QList<QString> copyValues;
+    for (const SectionToWrite& s : sections) {
+        names.append(s.header.text);
+        QString value;
+        for (const KeyToWrite& k : s.keys) {
+            if (k.copy && !s.global)
+                value = model.at(k.index).value.toString();
         }
-        for (auto s = chain.rbegin(); s != chain.rend(); ++s) {
-            state[*s] = Placed;
-            ordered.push_back(std::move(sections[*s]));
-        }
-        chain.clear();
+        copyValues.append(value);
     }
-    sections = std::move(ordered);
+    return copyReadingOrder(names, copyValues);
 }
 
 // Whether a's parameter part comes before b's with letter case folded. ASCII texts are folded
 // character by character as they are compared, without making folded copies.
 bool parameterBefore(const KeyToWrite& a, const KeyToWrite& b)
 {
+    // Samba copies the source's values where the "copy" line stands, parametric options over the
+    // section's own: first, every line after it is the section's.
+    if (a.copy != b.copy)
+        return a.copy;
     if (a.ascii && b.ascii)
         return std::lexicographical_compare(a.parameter.begin(), a.parameter.end(), b.parameter.begin(), b.parameter.end(),
                                             [](QChar x, QChar y) { return text::asciiLower(x.unicode()) < text::asciiLower(y.unicode()); });
@@ -345,18 +328,20 @@ QByteArray classINI_FILE::savedText() const
                 section = *at;
                 previousSectionPart = sectionPart;
             }
-            sections[section].keys.push_back({i, parameter, text::isAscii(parameter)});
+            const bool copy = isCopyParameter(parameter);
+            sections[section].keys.push_back({i, parameter, text::isAscii(parameter), copy});
+            sections[section].copies = sections[section].copies || copy;
         }
         yieldPoint();
     }
     std::sort(sections.begin(), sections.end(), sectionBefore);
-    putCopiedSectionsFirst(sections, model);
     for (SectionToWrite& s : sections)
         std::sort(s.keys.begin(), s.keys.end(), parameterBefore);
 
     QByteArray out;
     out.reserve(textSize + qsizetype(sections.size()) * 16);
-    for (const SectionToWrite& s : sections) {
+    for (const SectionPart& part : writingOrder(sections, model)) {
+        const SectionToWrite& s = sections[std::size_t(part.section)];
         bool headerWritten = false;
         for (const KeyToWrite& k : s.keys) {
             const QString& key = model.at(k.index).key;
@@ -374,7 +359,9 @@ QByteArray classINI_FILE::savedText() const
                 out += "]\n";
                 headerWritten = true;
             }
-            if (value != QLatin1String("\\")) { // a lone backslash would join the next line to this one
+            // A loop's first section is opened without its copy line, even where that is all it has.
+            const bool written = !(k.copy && part.part == CopyPart::WithoutCopy);
+            if (written && value != QLatin1String("\\")) { // a lone backslash would join the next line to this one
                 encoded = (name.contains(QChar(kSlashInParameter)) ? appendUtf8Lower(out, parameterName(name))
                                                                    : appendUtf8Lower(out, name))
                     && encoded;

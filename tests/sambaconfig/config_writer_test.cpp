@@ -105,8 +105,10 @@ TEST(ConfigWriter, ARefusedSaveLeavesSmbConfByteForByteAndSambaAloneUnlessTestpa
          "cannot be read to find where its include lines stand", false},
         // A share to copy that the configuration does not hold: Samba could not read it.
         {"a copy of a share not there", copiedShare("nosuch"), "\u201cCOPIED\u201d copies \u201cnosuch\u201d", false},
-        // Of its type, but a share cannot copy itself: testparm refuses it.
-        {"refused by testparm", copiedShare("COPIED"), "testparm", true},
+        // Samba does not read a share that copies itself.
+        {"a copy of itself", copiedShare("copied"), "\u201cCOPIED\u201d copies \u201ccopied\u201d", false},
+        // Of its type, but testparm refuses an ADS member without a realm.
+        {"refused by testparm", server("security", "ADS"), "testparm", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,9 +89,10 @@ TEST_F(WindowSaving, NothingReachesSmbConfThatTestparmRefusesOrWithoutTheRights)
 {
     const QByteArray original = host.readSmbConf();
     main->shareList->setListIndex(1);
-    // Of its type, refused by testparm: a share cannot copy itself.
-    setValue(*main->advShareConfigList, "copy", sambaconfig::shareSection(*main->selectedShareDict));
+    setValue(*main->advShareConfigList, "comment", "Not saved");
     main->UpdateShareRow();
+    // Of its type, refused by testparm: an ADS member needs a realm.
+    setValue(*main->advServerConfigList, "security", "ADS");
     main->saveSambaConfig();
     EXPECT_EQ(host.readSmbConf(), original);
     ASSERT_EQ(messages.size(), 1);
@@ -101,9 +102,7 @@ TEST_F(WindowSaving, NothingReachesSmbConfThatTestparmRefusesOrWithoutTheRights)
     EXPECT_TRUE(backups().isEmpty());
 
     // The administrator's password request cancelled: the plain message, smb.conf untouched.
-    main->shareList->setListIndex(1);
-    setValue(*main->advShareConfigList, "copy", "");
-    main->UpdateShareRow();
+    setValue(*main->advServerConfigList, "security", "USER");
     setValue(*main->advServerConfigList, "server string", "Not Saved");
     main->myShell->Destructor();
     qputenv("VELMO_AUTH", "cancel");

@@ -226,6 +226,25 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"two include lines of a share, the first sets its comment, the second opens a share",
          "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tinclude = %F/first.conf\n\tinclude = %F/second.conf\n",
          {{"first.conf", "comment = From First\n"}, {"second.conf", "[extra]\n\tpath = /srv/extra\n"}}, "data"},
+        // copies as Samba reads them: sources named in other letters' case or defined in an included file, loops
+        {"a copy naming its source in other letters' case",
+         "[global]\n\tworkgroup = WG\n[\u00e9t\u00e9]\n\tpath = /srv/ete\n\tread only = no\n[c]\n\tcopy = \u00c9T\u00c9\n"
+         "\tcomment = c\n",
+         {}, "c"},
+        {"a share whose only line copies a share an included file defines",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/shares.conf\n[alias]\n\tcopy = media\n[local]\n\tpath = /srv/local\n",
+         {{"shares.conf", "[media]\n\tpath = /srv/media\n\tcomment = Media\n\tread only = no\n"}}, "alias"},
+        {"a loop of copies through a section opened again",
+         "[global]\n\tworkgroup = WG\n[a]\n\tpath = /srv/a\n\tcomment = a\n\tx:y = 1\n[b]\n\tcopy = a\n\tread only = no\n"
+         "\tx:y = 2\n\tguest ok = yes\n[a]\n\tcopy = b\n\tguest ok = no\n",
+         {}, "b"},
+        {"a loop of three copies, its first section holding nothing else",
+         "[global]\n\tworkgroup = WG\n[z]\n[m]\n\tcopy = z\n\tpath = /srv/m\n[a]\n\tcopy = m\n\tcomment = a\n[z]\n\tcopy = a\n",
+         {}, "m"},
+        {"a copy's own parametric option that sorts before its copy line",
+         "[global]\n\tworkgroup = WG\n[tmpl]\n\tpath = /srv/t\n\tacl_xattr:ignore system acls = no\n"
+         "[data]\n\tcopy = tmpl\n\tacl_xattr:ignore system acls = yes\n\tpath = /srv/data\n",
+         {}, "data"},
     };
     return cases;
 }

@@ -82,13 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Letters beyond ASCII keep their case and tell sections apart, as Samba tells them.
         RoundTrip{"NamesUnicodeFoldsTogetherStayApart", "[\u00b5]\npath=/micro\n[\u039c]\npath=/mu\n[\u017f]\na=1\n[s]\nb=2\n",
                   "\n[S]\nb=2\n\n[\u017f]\na=1\n\n[\u00b5]\npath=/micro\n\n[\u039c]\npath=/mu\n"},
-        // Samba copies only a section it has read: a source goes before its copies, in a chain too;
-        // a loop (which Samba refuses) keeps the name order.
+        // Samba copies only a section it has read: a source goes before its copies, in a chain too.
+        // Samba reads a loop through a section opened again: its first section goes first without its
+        // copy line, and again with it after the rest of the loop.
         RoundTrip{"CopiedSectionsGoBeforeTheirCopies",
                   "[global]\nw=1\n[child]\ncopy = zbase\n[zbase]\npath=/z\n[a1]\ncopy=m2\n[m2]\ncopy = Z3\n[z3]\np=3\n"
                   "[loop1]\ncopy=loop2\n[loop2]\ncopy=loop1\n[self]\ncopy=self\n",
                   "\n[GLOBAL]\nw=1\n\n[Z3]\np=3\n\n[M2]\ncopy=Z3\n\n[A1]\ncopy=m2\n\n[ZBASE]\npath=/z\n\n[CHILD]\ncopy=zbase\n"
-                  "\n[LOOP2]\ncopy=loop1\n\n[LOOP1]\ncopy=loop2\n\n[SELF]\ncopy=self\n"},
+                  "\n[LOOP1]\n\n[LOOP2]\ncopy=loop1\n\n[LOOP1]\ncopy=loop2\n\n[SELF]\ncopy=self\n"},
+        // A copy finds its source as Samba does, by the name lowered by Samba's case table; its line
+        // comes first, since Samba copies parametric options over those set before it.
+        RoundTrip{"ACopyFindsItsSourceAsSambaDoesAndComesFirst",
+                  "[c]\nacl:x = 1\ncopy = \u00c9\n[\u00e9]\npath=/e\nb:y=2\n[d]\npath=/d\ncopy=\u00e9\n",
+                  "\n[\u00e9]\nb:y=2\npath=/e\n\n[C]\ncopy=\u00c9\nacl:x=1\n\n[D]\ncopy=\u00e9\npath=/d\n"},
         // A section ends at the key's last "/": a share's name may hold one, a parameter's never does.
         // A "/" in a section name is the section's, one in a parameter name the parameter's.
         RoundTrip{"SlashesBelongToTheSectionName", "[a/b]\npath = /srv/ab\n[a]\npath = /srv/a\nx/y:z = 1\n",
