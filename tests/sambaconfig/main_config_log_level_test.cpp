@@ -6,6 +6,8 @@
 #include "platform/page_panel.h"
 #include "toolbox/list_box_popup.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace window_test;
@@ -55,27 +57,47 @@ protected:
     }
 };
 
+// The log level only a file named for each client sets ("%m" is empty for testparm).
+class IncludedLogLevel : public LogLevel {
+protected:
+    QByteArray initialSmbConf() const override
+    {
+        return "[global]\n\tnetbios name = FIXTUREHOST\n\tinclude = " + folder().toUtf8()
+            + "/logging-%m.conf\n[music]\n\tpath = /srv/music\n";
+    }
+    void SetUp() override
+    {
+        QDir().mkpath(folder());
+        QFile file(folder() + "/logging-.conf");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("log level = 4\n");
+        file.close();
+        LogLevel::SetUp();
+    }
+    QString folder() const { return host.root() + "/opt/local/etc/samba3"; }
+};
+
 } // namespace
 
 TEST_F(LogLevel, TheServerListShowsSmbConfsLogLevelAndAnEditIsSaved)
 {
-    EXPECT_EQ(rowValue(), "3 passdb:5");
+    EXPECT_EQ(rowValue().toStdString(), "3 passdb:5");
     EXPECT_EQ(main->thisConf->INI_Data->text("GLOBAL/log level"), "3 passdb:5");
     EXPECT_EQ(main->thisFullConf->INI_Data->text("GLOBAL/log level"), "3 passdb:5");
 
     main->saveSambaConfig();
-    EXPECT_EQ(savedLines(), QStringList {"log level = 3 passdb:5"});
+    EXPECT_EQ(savedLines(), QStringList {"log level = 3 passdb:5"}) << host.readSmbConf().toStdString();
 
     editRow("2 auth:4");
     ASSERT_TRUE(main->isDocumentModified());
     main->saveSambaConfig();
     EXPECT_FALSE(main->isDocumentModified());
-    EXPECT_EQ(savedLines(), QStringList {"log level = 2 auth:4"});
+    EXPECT_EQ(savedLines(), QStringList {"log level = 2 auth:4"}) << host.readSmbConf().toStdString();
 }
 
 TEST_F(NoLogLevel, WithoutOneTheServerListShowsSambasDefaultAndASaveWritesNone)
 {
-    EXPECT_EQ(rowValue(), "0");
+    EXPECT_EQ(rowValue().toStdString(), "0");
     EXPECT_FALSE(main->thisConf->INI_Data->hasKey("GLOBAL/log level"));
 
     main->saveSambaConfig();
@@ -83,5 +105,13 @@ TEST_F(NoLogLevel, WithoutOneTheServerListShowsSambasDefaultAndASaveWritesNone)
 
     editRow("1");
     main->saveSambaConfig();
-    EXPECT_EQ(savedLines(), QStringList {"log level = 1"});
+    EXPECT_EQ(savedLines(), QStringList {"log level = 1"}) << host.readSmbConf().toStdString();
+}
+
+TEST_F(IncludedLogLevel, TheServerListShowsTheIncludedFilesLogLevelAndASaveLeavesItThere)
+{
+    EXPECT_EQ(rowValue().toStdString(), "4");
+    main->saveSambaConfig();
+    EXPECT_TRUE(savedLines().isEmpty()) << host.readSmbConf().toStdString();
+    EXPECT_TRUE(host.readSmbConf().contains("/logging-%m.conf\n")) << host.readSmbConf().toStdString();
 }

@@ -263,7 +263,7 @@ TEST(SaveAcceptedConfigurations, UnchangedAndWithOneEditSambaReadsWhatItReadBefo
         EXPECT_EQ(fullReading(host.smbConf()), before) << host.readSmbConf().toStdString();
         const QString logLevel = c.logLevelLines ? QString::fromUtf8(c.logLevelLines).replace("%F", folder) : QString();
         if (c.logLevelLines) {
-            EXPECT_EQ(logLevelLinesOf(host.readSmbConf()), logLevel) << host.readSmbConf().toStdString();
+            EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
         }
 
         Window window;
@@ -281,7 +281,7 @@ TEST(SaveAcceptedConfigurations, UnchangedAndWithOneEditSambaReadsWhatItReadBefo
         EXPECT_TRUE(after[header].contains("\tcomment = edited\n")) << after[header].toStdString();
         EXPECT_EQ(withoutComment(after, header), withoutComment(before, header)) << host.readSmbConf().toStdString();
         if (c.logLevelLines) {
-            EXPECT_EQ(logLevelLinesOf(host.readSmbConf()), logLevel) << host.readSmbConf().toStdString();
+            EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
         }
     }
 }
