@@ -90,11 +90,14 @@ public:
             return section;
         const QString text = platform::text::fromBytes(bytes);
         return forEachParameterOf(text, section, [&](QString& current, QStringView name, QStringView value) {
+            // Samba ignores a global parameter in a share's section: there only an include matters.
+            const bool global = current == kGlobal;
+            if (!global && (name.isEmpty() || name.front().toLower() != u'i'))
+                return;
             const QString identity = parameterIdentity(name);
             if (identity == kInclude) {
                 current = readIncluded(value, current, depth);
-            } else if (current == kGlobal) {
-                // Samba ignores a global parameter in a share's section.
+            } else if (global) {
                 if (const auto found = m_names.constFind(identity); found != m_names.cend())
                     values.insert(*found, value.toString());
             }
