@@ -6,6 +6,7 @@
 #include "platform/shell.h"
 #include "platform/system_log.h"
 #include "platform/text.h"
+#include "sambaconfig/command_line_parameters.h"
 #include "sambaconfig/early_reading.h"
 #include "sambaconfig/implied_unavailability.h"
 #include "sambaconfig/parameter_catalogue.h"
@@ -183,11 +184,32 @@ void keepEmptyParametricOptions(const ConfigurationModels& models)
     }
 }
 
-// What every reading does with its models once made. The full configuration repeats the effective
-// one's share sections word for word: its entries take the effective model's texts where they are the
-// same, and their own copies are freed (at 20,000 shares some 40 MB).
-void finishModels(const ConfigurationModels& models, QStringView effectiveText)
+// testparm prints its own values of the parameters it sets from its command line: they are taken
+// from the text it read (configText) and the files that text includes.
+void takeCommandLineValuesOf(const ConfigurationModels& models, QByteArrayView configText)
 {
+    if (!models.thisConf || !models.thisFullConf || !models.confParameters)
+        return;
+    platform::Dictionary* full = models.thisFullConf->INI_Data.get();
+    takeCommandLineValues(models.thisConf->INI_Data.get(), full,
+                          commandLineValuesOf(configText, synonymsOf(*models.confParameters->INI_Data),
+                                              includeVariablesOf(full)));
+}
+
+// smb.conf's text as testparm read it; empty when it cannot be read.
+QByteArray configTextOf(const QString& configFile)
+{
+    QFile file(configFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What every reading does with its models once made, given testparm's normal form (effectiveText) and
+// the text testparm read (configText). The full configuration repeats the effective one's share
+// sections word for word: its entries take the effective model's texts where they are the same, and
+// their own copies are freed (at 20,000 shares some 40 MB).
+void finishModels(const ConfigurationModels& models, QStringView effectiveText, QByteArrayView configText)
+{
+    takeCommandLineValuesOf(models, configText);
     forgetImpliedUnavailability(models);
     keepEmptyParametricOptions(models);
     keepSectionsWithoutEntries(models, effectiveText);
@@ -332,6 +354,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     QString effectiveText;
     QString fullText;
     std::optional<QString> defaultText; // none while smb.conf is read
+    QByteArray configText; // the text testparm read
     const ConfigFileState state = resetToDefault
         ? ConfigFileState::Unreadable
         : judgeConfigFile(effective.output, effective.exitCode, !configPath.isEmpty() && QFileInfo::exists(configPath));
@@ -352,7 +375,8 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
                 throw stores::FileError(QStringLiteral("No temporary file could be made in"), platform::hostPath("/private/tmp"));
             const QString defaultFile = defaultTextFile->path();
             defaultText = defaultConfigurationText(defaults);
-            if (!defaultTextFile->write(defaultText->toUtf8()))
+            configText = defaultText->toUtf8();
+            if (!defaultTextFile->write(configText))
                 throw stores::FileError(QStringLiteral("Cannot write"), defaultFile);
             // The default text may come from the web service, and may include files of its own.
             const platform::ShellResult effectiveRun = runTestparm(found, QStringLiteral("-s ") + shellQuote(defaultFile));
@@ -373,18 +397,19 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             models.thisConf = early->effective;
             models.thisFullConf = early->full;
             models.defaultText.reset();
-            finishModels(models, fromFirstGlobalView(effective.output));
+            finishModels(models, fromFirstGlobalView(effective.output), configTextOf(configPath));
             return LoadResult::Loaded;
         } else {
             effectiveText = fromFirstGlobal(effective.output);
             fullText = fromFirstGlobal(results[2].output);
+            configText = configTextOf(configPath);
         }
         models.confParameters = early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
         models.thisConf = modelFrom(modelFile, effectiveText);
         // The placeholders are read in as the text is (withPlaceholders, without its copy).
         models.thisFullConf = modelFrom(modelFile, fullText, kPlaceholderCompletion);
         models.defaultText = defaultText;
-        finishModels(models, effectiveText);
+        finishModels(models, effectiveText, configText);
     } catch (const stores::StoreError& e) {
         if (problem)
             *problem = e.message();

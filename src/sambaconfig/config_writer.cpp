@@ -6,6 +6,7 @@
 #include "platform/localized.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "sambaconfig/command_line_parameters.h"
 #include "sambaconfig/config_reader.h"
 #include "sambaconfig/copied_shares.h"
 #include "sambaconfig/include_lines.h"
@@ -86,6 +87,12 @@ bool loadedIncludesAny(const platform::Dictionary* loadedEffective)
     return false;
 }
 
+// The catalogue's synonyms (save_model.h).
+QHash<QString, QString> synonymsOfCatalogue(const SaveRequest& request)
+{
+    return request.sources.catalogue ? synonymsOf(*request.sources.catalogue) : QHash<QString, QString>();
+}
+
 // What smb.conf's own text sets, and its include lines. Reading smb.conf needs no rights; when it cannot
 // be read while the loaded configuration shows that it includes files, their lines cannot be kept and
 // what they bring cannot be told from what smb.conf sets: false and why.
@@ -109,8 +116,7 @@ bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString
     }
     if (mentionsInclude(text)) {
         ownText = text::fromBytes(text);
-        own = ownConfigurationOf(ownText,
-                                 request.sources.catalogue ? synonymsOf(*request.sources.catalogue) : QHash<QString, QString>(),
+        own = ownConfigurationOf(ownText, synonymsOfCatalogue(request),
                                  request.sources.loadedEffective ? PrintedSections(*request.sources.loadedEffective)
                                                                  : PrintedSections());
     }
@@ -139,7 +145,12 @@ std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, 
         return nullptr;
     const QList<std::shared_ptr<stores::classINI_FILE>> readings = readingsOf(
         request.testParmPath, {bytes}, includesNotKept(QStringLiteral("Samba does not read smb.conf without them")), why);
-    return readings.isEmpty() ? nullptr : readings.first();
+    if (readings.isEmpty())
+        return nullptr;
+    // The text has no include lines left to follow.
+    takeCommandLineValues(nullptr, readings.first()->INI_Data.get(),
+                          commandLineValuesOf(bytes, synonymsOfCatalogue(request), {}));
+    return readings.first();
 }
 
 QString testparmCheck(const SaveRequest& request, const QString& file)
@@ -213,6 +224,7 @@ struct FirstForm {
     platform::DictionaryRef ownValues; // own's entries
     QList<platform::Dictionary::Entry> ownCopies; // copies of included shares, left out of own
     platform::DictionaryRef copyingValues; // the model's entries of sections that copy another
+    platform::DictionaryRef commandLineValues; // the model's values testparm sets from its command line
 };
 
 bool writeToT(PrivateTemporaryFile& temporary, const QByteArray& bytes, QString& why)
@@ -285,6 +297,7 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
         first.includes = includeLinesToSave(own.includes, shown, request.sources.loadedEffective);
         first.raw = textWithoutIncludeEntries(model, shown);
         first.copyingValues = copyingSectionsOf(*model.INI_Data);
+        first.commandLineValues = commandLineEntriesOf(*model.INI_Data);
         if (!first.includes.isEmpty()) {
             const QList<platform::Dictionary::Entry> copies = copiesOfIncludedShares(*model.INI_Data, own);
             const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, why);
@@ -343,11 +356,14 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         why = check.why;
         return false;
     }
-    if (first.includes.isEmpty())
-        return bytesOf(first.copyingValues ? inCopyReadingOrder(withValuesKept(check.normal, *first.copyingValues))
-                                           : check.normal,
-                       normalised, why)
-            && writeToT(temporary, normalised, why);
+    if (first.includes.isEmpty()) {
+        QString normal = first.copyingValues ? withValuesKept(check.normal, *first.copyingValues) : check.normal;
+        if (first.commandLineValues)
+            normal = withValuesKept(normal, *first.commandLineValues);
+        if (first.copyingValues)
+            normal = inCopyReadingOrder(normal);
+        return bytesOf(normal, normalised, why) && writeToT(temporary, normalised, why);
+    }
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
@@ -359,7 +375,12 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
     QString read;
     if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), read, why))
         return false;
-    if (const QString changed = firstValueNotKept(temporary.path(), check.normal, read); !changed.isEmpty()) {
+    QString changed = firstValueNotKept(temporary.path(), check.normal, read);
+    // testparm cannot show what it sets from its command line: the text is read for it.
+    if (changed.isEmpty())
+        changed = firstCommandLineValueNotKept(normalised, first.commandLineValues.get(), synonymsOfCatalogue(request),
+                                               includeVariablesOf(request.sources.loadedFull));
+    if (!changed.isEmpty()) {
         why = includesNotKept(QStringLiteral("the files they include would change %1 once saved").arg(changed));
         return false;
     }

@@ -93,19 +93,21 @@ QString parameterIdentity(QStringView name)
     return identity;
 }
 
-bool mentionsInclude(QByteArrayView text)
+bool mentionsParameter(QByteArrayView text, QStringView identity)
 {
     // Samba compares parameter names without their blanks: "in clude" is an include too.
-    static constexpr char kWord[] = "include";
-    constexpr qsizetype length = sizeof kWord - 1;
+    const qsizetype length = identity.size();
+    if (length == 0)
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; };
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if ((text[at] | 0x20) != kWord[0])
+        if (lower(text[at]) != identity[0])
             continue;
         qsizetype i = 1;
         for (qsizetype next = at + 1; i < length && next < text.size(); ++next) {
             if (stores::isSambaBlank(QChar::fromLatin1(text[next])))
                 continue;
-            if ((text[next] | 0x20) != kWord[i])
+            if (lower(text[next]) != identity[i])
                 break;
             ++i;
         }
@@ -113,6 +115,11 @@ bool mentionsInclude(QByteArrayView text)
             return true;
     }
     return false;
+}
+
+bool mentionsInclude(QByteArrayView text)
+{
+    return mentionsParameter(text, kInclude);
 }
 
 // Calls visit for each line of the text as Samba reads it: the physical lines [first, last] that "\\"
@@ -141,6 +148,17 @@ void forEachLogicalLine(const QList<QStringView>& lines, Visit visit)
         }
         visit(first, i, lineOf(raw));
     }
+}
+
+QString forEachParameterOf(QStringView text, QString section, const ParameterVisit& visit)
+{
+    forEachLogicalLine(linesOf(text), [&](qsizetype, qsizetype, const Line& line) {
+        if (line.kind == Line::Header)
+            section = sectionKey(line.name);
+        else if (line.kind == Line::Parameter)
+            visit(section, line.name, line.value);
+    });
+    return section;
 }
 
 PrintedSections::PrintedSections(const platform::Dictionary& printed)

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 namespace sambaconfig {
 
 // A parameter name as Samba compares names: letter case and Samba's blanks do not count ("Read Only"
@@ -37,8 +39,11 @@ struct SectionIncludes {
 // before the first section header are [global]'s.
 using IncludeLines = QHash<QString, SectionIncludes>;
 
-// Whether the text holds "include" anywhere, letter case ignored: one that does not has no include
-// lines, and need not be read line by line.
+// Whether the text holds a parameter's identity (parameterIdentity, ASCII) anywhere, letter case and
+// blanks ignored: one that does not sets it nowhere, and need not be read line by line for it.
+bool mentionsParameter(QByteArrayView text, QStringView identity);
+
+// Whether the text holds "include" anywhere (mentionsParameter): one that does not has no include lines.
 bool mentionsInclude(QByteArrayView text);
 
 // The section testparm printed that each section header of smb.conf's own text stands for. Samba
@@ -57,6 +62,14 @@ public:
 private:
     QMultiHash<QString, QString> m_byMergedName;
 };
+
+// Calls visit for each parameter line of smb.conf's text as Samba reads it (comments, blank lines, "\"
+// line joins and blanks as ownConfigurationOf reads them), with the key of the section the line stands
+// in: `section` before the text's first header, as in a file included there. The visit may change the
+// section (an included file that opens one takes the rest of the section with it). The section the
+// text ends in.
+using ParameterVisit = std::function<void(QString& section, QStringView name, QStringView value)>;
+QString forEachParameterOf(QStringView text, QString section, const ParameterVisit& visit);
 
 // What smb.conf's own text says, as the save needs it (comments, blank lines, "\" line joins and
 // blanks as Samba reads them): its include lines (sections without any left out), and the parameters

@@ -1,6 +1,7 @@
 #include "sambaconfig/samba_defaults.h"
 
 #include "platform/shell.h"
+#include "sambaconfig/command_line_parameters.h"
 #include "sambaconfig/config_reader.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/ini_file.h"
@@ -43,8 +44,11 @@ Defaults askedOf(const QString& testParmPath, const QByteArrayList& environment,
     if (result.stoppedBy != platform::ShellStop::None || result.exitCode != 0 || !hasGlobalSection(result.output))
         return nullptr;
     try {
-        return stores::classINI_FILE::ofText(QStringLiteral("/dev/null"), fromFirstGlobalView(result.output),
-                                             kPlaceholderCompletion);
+        const auto defaults = stores::classINI_FILE::ofText(QStringLiteral("/dev/null"),
+                                                            fromFirstGlobalView(result.output), kPlaceholderCompletion);
+        // testparm prints the values it sets from its command line, not Samba's defaults of them.
+        takeCommandLineValues(nullptr, defaults->INI_Data.get(), {});
+        return defaults;
     } catch (const stores::StoreError&) {
         return nullptr;
     }

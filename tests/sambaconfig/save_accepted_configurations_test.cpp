@@ -17,6 +17,9 @@ struct AcceptedCase {
     const char* smbConf;                                    // "%F" stands for smb.conf's folder
     std::vector<std::pair<const char*, const char*>> files; // included files, named in smb.conf's folder
     const char* editedShare;                                // the share whose comment the edit changes
+    // testparm cannot show the log level: the lines of every save's smb.conf that set it or include a
+    // file, in their order, trimmed ("%F" as in smbConf); null where the case does not say.
+    const char* logLevelLines = nullptr;
 };
 
 const std::vector<AcceptedCase>& acceptedCases()
@@ -245,8 +248,42 @@ const std::vector<AcceptedCase>& acceptedCases()
          "[global]\n\tworkgroup = WG\n[tmpl]\n\tpath = /srv/t\n\tacl_xattr:ignore system acls = no\n"
          "[data]\n\tcopy = tmpl\n\tacl_xattr:ignore system acls = yes\n\tpath = /srv/data\n",
          {}, "data"},
+        // the log level, which testparm sets from its command line
+        {"a log level in [global]", "[global]\n\tworkgroup = WG\n\tlog level = 3 passdb:5\n[pub]\n\tpath = /srv/pub\n", {},
+         "pub", "log level = 3 passdb:5"},
+        {"the log level spelt debug level", "[global]\n\tdebug level = 2\n[pub]\n\tpath = /srv/pub\n", {}, "pub",
+         "log level = 2"},
+        {"the log level spelt debuglevel twice: the last one counts",
+         "[global]\n\tdebuglevel = 1\n\tworkgroup = WG\n\tdebuglevel = 4 auth:10\n[pub]\n\tpath = /srv/pub\n", {}, "pub",
+         "log level = 4 auth:10"},
+        {"a log level in [global] opened again after a share",
+         "[global]\n\tlog level = 1\n[pub]\n\tpath = /srv/pub\n[global]\n\tlog level = 2 smb:3\n", {}, "pub",
+         "log level = 2 smb:3"},
+        {"a log level in a share, which Samba ignores",
+         "[global]\n\tworkgroup = WG\n[pub]\n\tpath = /srv/pub\n\tlog level = 4\n", {}, "pub", ""},
+        {"a log level of 0 before an include line",
+         "[global]\n\tlog level = 0\n\tinclude = %F/extra.conf\n[pub]\n\tpath = /srv/pub\n",
+         {{"extra.conf", "server string = extra\n"}}, "pub", "log level = 0\ninclude = %F/extra.conf"},
+        {"a log level after an include line whose file sets it too",
+         "[global]\n\tinclude = %F/%m.conf\n\tdebug level = 2\n[pub]\n\tpath = /srv/pub\n",
+         {{".conf", "log level = 5\n"}}, "pub", "include = %F/%m.conf\nlog level = 2"},
+        {"a log level that only an included file sets",
+         "[global]\n\tworkgroup = WG\n\tinclude = %F/logging-%m.conf\n[pub]\n\tpath = /srv/pub\n",
+         {{"logging-.conf", "log level = 3 passdb:5\n"}}, "pub", "include = %F/logging-%m.conf"},
     };
     return cases;
+}
+
+// The lines of an smb.conf text that set the log level, in any spelling, or include a file: trimmed, in
+// their order.
+QString logLevelLinesOf(const QByteArray& smbConf)
+{
+    static const QRegularExpression line(R"(^[ \t]*((?:log|debug)[ \t]*level|include)[ \t]*=.*$)",
+                                         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (auto it = line.globalMatch(QString::fromUtf8(smbConf)); it.hasNext();)
+        found << it.next().captured(0).trimmed();
+    return found.join('\n');
 }
 
 // The share's section in a full reading, its comment line left out.
@@ -273,6 +310,10 @@ TEST(SaveAcceptedConfigurations, UnchangedAndWithOneEditSambaReadsWhatItReadBefo
 
         ASSERT_TRUE(savedAsLoaded(host));
         EXPECT_EQ(fullReading(host.smbConf()), before) << host.readSmbConf().toStdString();
+        const QString logLevel = c.logLevelLines ? QString::fromUtf8(c.logLevelLines).replace("%F", folder) : QString();
+        if (c.logLevelLines) {
+            EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
+        }
 
         Window window;
         window.load();
@@ -288,5 +329,8 @@ TEST(SaveAcceptedConfigurations, UnchangedAndWithOneEditSambaReadsWhatItReadBefo
         const QString header = sectionHeader(u'[' + section + u']');
         EXPECT_TRUE(after[header].contains("\tcomment = edited\n")) << after[header].toStdString();
         EXPECT_EQ(withoutComment(after, header), withoutComment(before, header)) << host.readSmbConf().toStdString();
+        if (c.logLevelLines) {
+            EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
+        }
     }
 }
