@@ -325,9 +325,6 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     models.testParmPath = found;
     if (found.isEmpty() || !found.startsWith(u'/'))
         return LoadResult::TestparmMissing;
-    // Samba's own defaults, which a save weighs [global] against, are asked anew beside the reading's
-    // runs: Samba may have been installed again since they were last asked.
-    askSambaDefaultsAgain(found);
 
     LoadFiles files;
     const PrivateTemporaryFile* catalogue = files.make(QStringLiteral("catalogue"));
@@ -338,6 +335,10 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     const QStringList commands = readingCommands(found, !resetToDefault);
     const std::optional<EarlyReading> early = takeEarlyReading(commands);
     const QList<platform::ShellResult> results = early ? early->results : runTogether(commands);
+    // Samba's own defaults, which a save weighs [global] against, are asked anew at every reading
+    // (Samba may have been installed again since), once its runs have ended: beside them a fourth
+    // testparm slows the reading, while what follows them leaves the cores to it.
+    askSambaDefaultsAgain(found);
     for (const platform::ShellResult& result : results) {
         if (result.stoppedBy != platform::ShellStop::None) {
             if (problem)
