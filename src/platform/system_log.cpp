@@ -1,5 +1,7 @@
 #include "platform/system_log.h"
 
+#include "toolbox/shown_text.h"
+
 #include <QFile>
 
 #include <syslog.h>
@@ -26,11 +28,10 @@ int syslogPriority(int level)
 
 QString systemLogLine(int level, const QString& message)
 {
-    QString escaped = message;
-    escaped.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    escaped.replace(u'\r', QLatin1String("\\n"));
-    escaped.replace(u'\n', QLatin1String("\\n"));
-    return QString::number(level) + u' ' + escaped;
+    // A message may carry text from smb.conf, testparm or the network: it is escaped as the tool's log
+    // copy escapes its lines, so that nothing in it starts a line of its own or works on a terminal.
+    const std::string escaped = toolbox::escapedText(message.toUtf8().toStdString());
+    return QString::number(level) + u' ' + QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
 }
 
 void systemLog(int level, const QString& message)

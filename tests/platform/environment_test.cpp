@@ -49,12 +49,15 @@ TEST(SystemLog, CopiesEachMessageAsOneLineWhenAsked)
     qputenv("VELMO_LOG", path.toUtf8());
     platform::systemLog(platform::kLogAlert, "WRAPPER: rm /tmp/x");
     platform::systemLog(1004, "two\nlines\r");
+    // What could move the cursor or start a line: an escape sequence, a C1 control, a line separator.
+    platform::systemLog(1004, QStringLiteral("\x1b[2Jcleared \u009b31m \u2028next"));
     qunsetenv("VELMO_LOG");
     platform::systemLog(1004, "not copied");
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), "1001 WRAPPER: rm /tmp/x\n1004 two\\nlines\\n\n");
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), "1001 WRAPPER: rm /tmp/x\n1004 two\\nlines\\x0d\n"
+                                                 "1004 \\x1b[2Jcleared \\xc2\\x9b31m \\xe2\\x80\\xa8next\n");
 }
 
 TEST(Localized, FallsBackToTheEnglishDefault)
