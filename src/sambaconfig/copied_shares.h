@@ -54,10 +54,5 @@ QString firstCopyNotKept(const QList<platform::DictionaryRef>& shares, const pla
 // copied one. Null when no section copies another.
 platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model);
 
-// A configuration text with its sections in the order Samba reads their copies in
-// (stores::copyReadingOrder). testparm's normal form prints sections in the order they were first
-// read, each with its copy line, so a loop read through a section opened again comes out in an order
-// Samba refuses. A text whose order is already right is returned as it is.
-QString inCopyReadingOrder(QStringView configText);
 
 } // namespace sambaconfig

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <vector>
+
 namespace sambaconfig {
 
 namespace {
@@ -421,6 +423,66 @@ QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Diction
             out += u'\n';
         out += u'[' + section + QStringLiteral("]\n") + copyLine(sourceOf.value(section));
     }
+    return out;
+}
+
+QString inCopyReadingOrder(QStringView normalForm)
+{
+    // A section is its header line and the lines up to the next header.
+    struct Section {
+        qsizetype header;
+        qsizetype end;
+        QList<qsizetype> copyLines;
+    };
+    QList<QStringView> lines = linesOf(normalForm);
+    const bool endsWithLineEnd = normalForm.endsWith(u'\n');
+    if (endsWithLineEnd)
+        lines.removeLast(); // the empty text after the last line end
+    std::vector<Section> sections;
+    QList<QString> names;
+    QList<QString> copyValues;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line line = lineOf(lines[i]);
+        if (line.kind == Line::Header) {
+            if (!sections.empty())
+                sections.back().end = i;
+            sections.push_back({i, lines.size(), {}});
+            names.append(line.name.toString());
+            copyValues.append(QString());
+        } else if (line.kind == Line::Parameter && !sections.empty() && stores::isCopyParameter(line.name)) {
+            sections.back().copyLines.append(i);
+            copyValues.last() = line.value.toString();
+        }
+    }
+    const std::vector<stores::SectionPart> order = stores::copyReadingOrder(names, copyValues);
+    bool asItStands = true;
+    for (std::size_t i = 0; i < order.size() && asItStands; ++i)
+        asItStands = order[i].section == qsizetype(i) && order[i].part == stores::CopyPart::Whole;
+    if (asItStands)
+        return normalForm.toString();
+
+    QString out;
+    out.reserve(normalForm.size() + 256);
+    const auto append = [&](qsizetype i) {
+        out += lines[i];
+        out += u'\n';
+    };
+    for (qsizetype i = 0; i < (sections.empty() ? lines.size() : sections.front().header); ++i)
+        append(i);
+    for (const stores::SectionPart& part : order) {
+        const Section& s = sections[std::size_t(part.section)];
+        append(s.header);
+        if (part.part == stores::CopyPart::CopyAgain) {
+            for (const qsizetype copy : s.copyLines)
+                append(copy);
+        }
+        for (qsizetype i = s.header + 1; i < s.end; ++i) {
+            if (part.part == stores::CopyPart::Whole || !s.copyLines.contains(i))
+                append(i);
+        }
+    }
+    if (!endsWithLineEnd)
+        out.chop(1);
     return out;
 }
 

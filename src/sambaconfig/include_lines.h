@@ -129,6 +129,12 @@ QString withoutImpliedUnavailability(QStringView normalForm, const platform::Dic
 // the normal form does not hold (the copy line was all it set) is added at the end.
 QString withCopyLinesFirst(QStringView normalForm, const QList<platform::Dictionary::Entry>& copies);
 
+// A configuration text with its sections in the order Samba reads their copies in
+// (stores::copyReadingOrder). testparm's normal form prints sections in the order they were first
+// read, each with its copy line, so a loop read through a section opened again comes out in an order
+// Samba refuses. A text whose order is already right is returned as it is.
+QString inCopyReadingOrder(QStringView normalForm);
+
 // The configuration text with the include parameters of each section named in includes replaced by
 // that section's include lines, each where it was: a parameter comes after as many include lines as
 // its place says (none for one without a place). Other sections, and the
