@@ -35,7 +35,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -187,11 +186,11 @@ double msOf(const std::function<void()>& work)
     return clock.nsecsElapsed() / 1e6;
 }
 
-// The commands a save of smb.conf must run, bare, in this host root, with the waits the save has to
-// keep: the two stop lines ("launchctl stop") and then the status check's "ps", in turn, while the
-// host's testparm normalises the model's text on a thread of its own (nothing orders it with the stop;
-// its output goes to a file, as a shell's redirection would put it); once both have ended, "cp" of the
-// normalised text. Each part is timed too, on its own branch.
+// The commands a save of smb.conf must run, bare, in this host root, in the order the save has to
+// keep: the host's testparm normalises the model's text (its output goes to a file, as a shell's
+// redirection would put it); once it has ended, since a save checks the text it is to write before
+// Samba is stopped, the two stop lines ("launchctl stop") and the status check's "ps", in turn; then
+// "cp" of the normalised text. Each part is timed too.
 struct BareSave {
     double stopMs = 0, psMs = 0, testparmMs = 0, cpMs = 0, wallMs = 0;
 };
@@ -201,12 +200,9 @@ BareSave runBareSave(const QString& root, const QString& raw, const QString& nor
     BareSave bare;
     QElapsedTimer wall;
     wall.start();
-    std::thread checking([&] {
-        bare.testparmMs = msOf([&] {
-            const platform::ShellResult r =
-                platform::runProgram(root + "/opt/local/bin/testparm", {QStringLiteral("-s"), raw});
-            writeFile(normal, r.output.toUtf8());
-        });
+    bare.testparmMs = msOf([&] {
+        const platform::ShellResult r = platform::runProgram(root + "/opt/local/bin/testparm", {QStringLiteral("-s"), raw});
+        writeFile(normal, r.output.toUtf8());
     });
     bare.stopMs = msOf([&] {
         for (const char* label : {"org.samba.smbd", "org.samba.nmbd"})
@@ -215,7 +211,6 @@ BareSave runBareSave(const QString& root, const QString& raw, const QString& nor
     bare.psMs = msOf([&] {
         platform::runProgram(root + "/bin/ps", {QStringLiteral("-e"), QStringLiteral("-o"), QStringLiteral("uid=,args=")});
     });
-    checking.join();
     bare.cpMs = msOf([&] { platform::runProgram(root + "/bin/cp", {normal, copied}); });
     bare.wallMs = wall.nsecsElapsed() / 1e6;
     return bare;
@@ -224,8 +219,8 @@ BareSave runBareSave(const QString& root, const QString& raw, const QString& nor
 // saveSambaConfig in a host root laid out as a real one (the stand-ins' launchctl, ps and the Unix
 // tools; Samba's jobs not loaded, as after a stop), against the bare commands the save must run
 // (runBareSave) in the same iteration on the configuration it writes (the same model, built and written
-// beside it before each save, untimed): bare_ms is their wall time, with testparm beside the stop as in
-// the save; ratio = road over bare. Also timed apart (not in the ratio), to show where the road's time
+// beside it before each save, untimed): bare_ms is their wall time, testparm before the stop as in the
+// save; ratio = road over bare. Also timed apart (not in the ratio), to show where the road's time
 // goes: the model built, checked and made text, and the window's status check alone. firstOfRun: each
 // save is the first of a run, Samba's defaults forgotten and the configuration read again before it
 // (untimed), as when the program starts.

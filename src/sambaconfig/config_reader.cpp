@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "sambaconfig/command_line_parameters.h"
 #include "sambaconfig/early_reading.h"
+#include "sambaconfig/hidden_values.h"
 #include "sambaconfig/implied_unavailability.h"
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/parameter_rows.h"
@@ -184,37 +185,39 @@ void keepEmptyParametricOptions(const ConfigurationModels& models)
     }
 }
 
-// testparm prints its own values of the parameters it sets from its command line: they are taken
-// from the text it read (configText) and the files that text includes.
-void takeCommandLineValuesOf(const ConfigurationModels& models, QByteArrayView configText)
-{
-    if (!models.thisConf || !models.thisFullConf || !models.confParameters)
-        return;
-    platform::Dictionary* full = models.thisFullConf->INI_Data.get();
-    takeCommandLineValues(models.thisConf->INI_Data.get(), full,
-                          commandLineValuesOf(configText, synonymsOf(*models.confParameters->INI_Data),
-                                              includeVariablesOf(full)));
-}
-
-// smb.conf's text as testparm read it; empty when it cannot be read.
-QByteArray configTextOf(const QString& configFile)
+// smb.conf's text as testparm read it; none when it cannot be read.
+std::optional<QByteArray> configTextOf(const QString& configFile)
 {
     QFile file(configFile);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
 }
 
 // What every reading does with its models once made, given testparm's normal form (effectiveText) and
-// the text testparm read (configText). The full configuration repeats the effective one's share
-// sections word for word: its entries take the effective model's texts where they are the same, and
-// their own copies are freed (at 20,000 shares some 40 MB).
-void finishModels(const ConfigurationModels& models, QStringView effectiveText, QByteArrayView configText)
+// the text testparm read (configText). What the normal form hides or changes is taken from that text
+// as Samba reads it: testparm's own values of the parameters it sets from its command line, and
+// everything hidden_values.h lists. The full configuration repeats the effective one's share sections
+// word for word: its entries take the effective model's texts where they are the same, and their own
+// copies are freed (at 20,000 shares some 40 MB).
+void finishModels(const ConfigurationModels& models, QStringView effectiveText, const std::optional<QByteArray>& configText)
 {
-    takeCommandLineValuesOf(models, configText);
+    if (!models.thisConf || !models.thisFullConf || !models.confParameters)
+        return;
+    platform::Dictionary& effective = *models.thisConf->INI_Data;
+    platform::Dictionary& full = *models.thisFullConf->INI_Data;
+    const ParameterNames names = ParameterNames::of(models.confParameters->INI_Data.get());
+    std::optional<SambaTextReading> text;
+    if (configText)
+        text.emplace(QByteArrayView(*configText), names, includeVariablesOf(&full), true, sectionNamesOf(full));
+    takeCommandLineValues(&effective, &full, text ? commandLineValuesOf(*text) : QHash<QString, QString>());
     forgetImpliedUnavailability(models);
     keepEmptyParametricOptions(models);
     keepSectionsWithoutEntries(models, effectiveText);
-    if (models.thisConf && models.thisFullConf)
-        models.thisFullConf->INI_Data->shareTextsWith(*models.thisConf->INI_Data);
+    // Without smb.conf's text nothing can be told of what the normal form hides.
+    if (text)
+        takeWhatTheNormalFormHides(effective, &full, *text, names);
+    full.shareTextsWith(effective);
 }
 
 QString testparmCommand(const QString& testParmPath, const QString& arguments)
@@ -355,7 +358,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     QString effectiveText;
     QString fullText;
     std::optional<QString> defaultText; // none while smb.conf is read
-    QByteArray configText; // the text testparm read
+    std::optional<QByteArray> configText; // the text testparm read
     const ConfigFileState state = resetToDefault
         ? ConfigFileState::Unreadable
         : judgeConfigFile(effective.output, effective.exitCode, !configPath.isEmpty() && QFileInfo::exists(configPath));
@@ -377,7 +380,7 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             const QString defaultFile = defaultTextFile->path();
             defaultText = defaultConfigurationText(defaults);
             configText = defaultText->toUtf8();
-            if (!defaultTextFile->write(configText))
+            if (!defaultTextFile->write(*configText))
                 throw stores::FileError(QStringLiteral("Cannot write"), defaultFile);
             // The default text may come from the web service, and may include files of its own.
             const platform::ShellResult effectiveRun = runTestparm(found, QStringLiteral("-s ") + shellQuote(defaultFile));

@@ -10,6 +10,7 @@
 #include "sambaconfig/config_reader.h"
 #include "sambaconfig/copied_shares.h"
 #include "sambaconfig/include_lines.h"
+#include "sambaconfig/hidden_values.h"
 #include "sambaconfig/included_value_places.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/parameter_values.h"
@@ -18,6 +19,7 @@
 #include "toolbox/private_temporary_file.h"
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
+#include "sambaconfig/unedited_values.h"
 #include "stores/copied_sections.h"
 #include "stores/ini_file.h"
 #include "stores/section_key.h"
@@ -42,6 +44,12 @@ namespace text = platform::text;
 using platform::shellQuote;
 
 namespace {
+
+std::function<void(QByteArray&)>& textToWriteSeam()
+{
+    static std::function<void(QByteArray&)> change;
+    return change;
+}
 
 QString savingFailed(const QString& why)
 {
@@ -87,40 +95,35 @@ bool loadedIncludesAny(const platform::Dictionary* loadedEffective)
     return false;
 }
 
-// The catalogue's synonyms (save_model.h).
-QHash<QString, QString> synonymsOfCatalogue(const SaveRequest& request)
+// The text the window's configuration was read from: smb.conf's, or the default text after a reset
+// (what the window shows came from it, not from the smb.conf it replaces); none where there is no
+// smb.conf yet. False with why when smb.conf cannot be read: neither what it sets nor where its include
+// lines stand can then be told, and the save cannot check that it keeps them.
+bool oldTextOf(const SaveRequest& request, std::optional<QByteArray>& text, QString& why)
 {
-    return request.sources.catalogue ? synonymsOf(*request.sources.catalogue) : QHash<QString, QString>();
+    if (request.defaultText) {
+        text = request.defaultText->toUtf8();
+        return true;
+    }
+    if (!QFileInfo::exists(request.configFile))
+        return true;
+    bool readable = false;
+    text = readBytes(request.configFile, &readable);
+    if (!readable)
+        why = QStringLiteral("%1 cannot be read, so the save cannot tell what it sets.").arg(request.configFile);
+    return readable;
 }
 
-// What smb.conf's own text sets, and its include lines. Reading smb.conf needs no rights; when it cannot
-// be read while the loaded configuration shows that it includes files, their lines cannot be kept and
-// what they bring cannot be told from what smb.conf sets: false and why.
-bool ownConfiguration(const SaveRequest& request, OwnConfiguration& own, QString& ownText, QString& why)
+// What smb.conf's own text sets, and its include lines, where it includes other files.
+void ownConfiguration(const SaveRequest& request, const ParameterNames& names, const std::optional<QByteArray>& text,
+                      OwnConfiguration& own, QString& ownText)
 {
-    QByteArray text;
-    if (request.defaultText) {
-        // What the window shows was read from the default text (as the reading wrote it), not from smb.conf.
-        text = request.defaultText->toUtf8();
-    } else {
-        if (!QFileInfo::exists(request.configFile))
-            return true;
-        bool readable = false;
-        text = readBytes(request.configFile, &readable);
-        if (!readable) {
-            if (!loadedIncludesAny(request.sources.loadedEffective))
-                return true;
-            why = includesNotKept(QStringLiteral("it cannot be read to find where its include lines stand"));
-            return false;
-        }
-    }
-    if (mentionsInclude(text)) {
-        ownText = text::fromBytes(text);
-        own = ownConfigurationOf(ownText, synonymsOfCatalogue(request),
-                                 request.sources.loadedEffective ? PrintedSections(*request.sources.loadedEffective)
-                                                                 : PrintedSections());
-    }
-    return true;
+    if (!text || !mentionsInclude(*text))
+        return;
+    ownText = text::fromBytes(*text);
+    own = ownConfigurationOf(ownText, names.synonymOf,
+                             request.sources.loadedEffective ? PrintedSections(*request.sources.loadedEffective)
+                                                             : PrintedSections());
 }
 
 // The bytes of a text the save writes: every byte read from smb.conf or testparm as it was read
@@ -148,8 +151,9 @@ std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, 
     if (readings.isEmpty())
         return nullptr;
     // The text has no include lines left to follow.
+    const ParameterNames names = ParameterNames::of(request.sources.catalogue);
     takeCommandLineValues(nullptr, readings.first()->INI_Data.get(),
-                          commandLineValuesOf(bytes, synonymsOfCatalogue(request), {}));
+                          commandLineValuesOf(SambaTextReading(QByteArrayView(bytes), names, {}, false)));
     return readings.first();
 }
 
@@ -223,8 +227,8 @@ struct FirstForm {
     QByteArray own;
     platform::DictionaryRef ownValues; // own's entries
     QList<platform::Dictionary::Entry> ownCopies; // copies of included shares, left out of own
-    platform::DictionaryRef copyingValues; // the model's entries of sections that copy another
-    platform::DictionaryRef commandLineValues; // the model's values testparm sets from its command line
+    platform::DictionaryRef written; // the model's entries: what the window shows, include lines aside
+    bool copies = false;             // whether a section copies another
 };
 
 bool writeToT(PrivateTemporaryFile& temporary, const QByteArray& bytes, QString& why)
@@ -296,8 +300,8 @@ bool writeFirstForm(const SaveRequest& request, const OwnConfiguration& own, con
         const ShownIncludes shown = includeEntriesOf(*model.INI_Data);
         first.includes = includeLinesToSave(own.includes, shown, request.sources.loadedEffective);
         first.raw = textWithoutIncludeEntries(model, shown);
-        first.copyingValues = copyingSectionsOf(*model.INI_Data);
-        first.commandLineValues = commandLineEntriesOf(*model.INI_Data);
+        first.written = model.INI_Data;
+        first.copies = hasCopies(*model.INI_Data);
         if (!first.includes.isEmpty()) {
             const QList<platform::Dictionary::Entry> copies = copiesOfIncludedShares(*model.INI_Data, own);
             const std::shared_ptr<stores::classINI_FILE> reading = ownReadingOf(request, ownText, why);
@@ -340,47 +344,48 @@ struct FirstCheck {
 };
 
 // Puts the configuration in T into Samba's normal form, given testparm's run on its first form; the
-// normalised bytes, or an error text.
+// normalised bytes, or an error text. What the normal form hides of what the window shows is put back
+// (hidden_values.h).
 //
 // Where smb.conf includes other files, what reaches smb.conf is testparm's normal form of what smb.conf
-// itself sets (FirstForm::own), with the values it left out for equalling what [global] or Samba gives
-// put back, and smb.conf's own include lines put back in their places (testparm prints them elsewhere,
-// variables replaced). That is taken only when Samba, reading it with the files
-// it includes, reads every value as the window shows it (the first form's reading): no included file
-// overrides an edit, no value falls into a section an included file opens, nothing the included files
-// gave is lost. Otherwise the user is told and nothing is written.
+// itself sets (FirstForm::own), with each value of its own that the normal form left out or changed put
+// back (an included file may give the section another), and smb.conf's own include lines put back in
+// their places (testparm prints them elsewhere, variables replaced). That is taken only when Samba,
+// reading it with the files it includes, reads every value as the window shows it (the first form's
+// reading): no included file overrides an edit, no value falls into a section an included file opens,
+// nothing the included files gave is lost. Otherwise the user is told and nothing is written.
 bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, const FirstCheck& check,
+                            const ParameterNames& names, const DefaultValues& defaults, const QSet<QString>& distinct,
                             PrivateTemporaryFile& temporary, QByteArray& normalised, QString& why)
 {
     if (!check.accepted) {
         why = check.why;
         return false;
     }
+    const auto withHiddenKept = [&](const QString& normal, const platform::Dictionary& written, HiddenFrom from) {
+        const platform::DictionaryRef hidden = valuesTheNormalFormHides(normal, written, names, &defaults, distinct, from);
+        return hidden ? withValuesKept(normal, *hidden) : normal;
+    };
     if (first.includes.isEmpty()) {
-        QString normal = first.copyingValues ? withValuesKept(check.normal, *first.copyingValues) : check.normal;
-        if (first.commandLineValues)
-            normal = withValuesKept(normal, *first.commandLineValues);
-        if (first.copyingValues)
-            normal = inCopyReadingOrder(normal);
-        return bytesOf(normal, normalised, why) && writeToT(temporary, normalised, why);
+        // Weighed in the order Samba is to read the copies in.
+        const QString made = withoutSectionsSambaMakes(check.normal, text::fromBytes(first.raw), names, distinct);
+        const QString normal = first.copies ? inCopyReadingOrder(made) : made;
+        return bytesOf(withHiddenKept(normal, *first.written, HiddenFrom::WhatItReads), normalised, why)
+            && writeToT(temporary, normalised, why);
     }
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
+    own = withoutSectionsSambaMakes(own, text::fromBytes(first.own), names, distinct);
     const auto ownReading = stores::classINI_FILE::ofText(temporary.path(), own, kPlaceholderCompletion);
     own = withCopyLinesFirst(withoutImpliedUnavailability(own, *ownReading->INI_Data, *first.ownValues), first.ownCopies);
-    own = withIncludesPlaced(withValuesKept(own, *first.ownValues), first.includes);
-    if (!bytesOf(first.copyingValues ? inCopyReadingOrder(own) : own, normalised, why))
+    own = withIncludesPlaced(withHiddenKept(own, *first.ownValues, HiddenFrom::ItsOwnLines), first.includes);
+    if (!bytesOf(first.copies ? inCopyReadingOrder(own) : own, normalised, why))
         return false;
     QString read;
     if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), read, why))
         return false;
-    QString changed = firstValueNotKept(temporary.path(), check.normal, read);
-    // testparm cannot show what it sets from its command line: the text is read for it.
-    if (changed.isEmpty())
-        changed = firstCommandLineValueNotKept(normalised, first.commandLineValues.get(), synonymsOfCatalogue(request),
-                                               includeVariablesOf(request.sources.loadedFull));
-    if (!changed.isEmpty()) {
+    if (const QString changed = firstValueNotKept(temporary.path(), check.normal, read); !changed.isEmpty()) {
         why = includesNotKept(QStringLiteral("the files they include would change %1 once saved").arg(changed));
         return false;
     }
@@ -416,6 +421,11 @@ bool makeBackup(const QString& configFile, const QString& temporaryFile, QString
 }
 
 } // namespace
+
+void setTextToWriteSeam(std::function<void(QByteArray&)> change)
+{
+    textToWriteSeam() = std::move(change);
+}
 
 SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
 {
@@ -481,53 +491,76 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     if (model && !request.sources.defaults())
         return refuse(noSambaDefaults());
 
+    const ParameterNames names = ParameterNames::of(request.sources.catalogue);
     QByteArray normalised;
+    std::optional<QByteArray> oldText;
     OwnConfiguration own;
     QString ownText;
     FirstForm first;
-    bool written = false;
+    bool firstWritten = false;
     if (!temporary.isValid())
         why = QStringLiteral("No temporary file could be made.");
-    else if (model && ownConfiguration(request, own, ownText, why))
-        written = writeFirstForm(request, own, ownText, *model, temporary, first, why);
-    if (!written)
+    else if (model && oldTextOf(request, oldText, why)) {
+        ownConfiguration(request, names, oldText, own, ownText);
+        firstWritten = writeFirstForm(request, own, ownText, *model, temporary, first, why);
+    }
+    if (!firstWritten)
         return refuse(why);
-    // testparm's check of T and the stop of Samba need nothing of each other (smb.conf is replaced
-    // only once both have ended): testparm runs on a thread of its own while the service stops.
+    // testparm reads T on a thread of its own while the backup copy is made and the old text read.
     FirstCheck check;
     std::jthread checking([&] { // joined however the save ends
         check.accepted = normalFormFrom(request, temporary.path(), firstCheck->finish(first.raw), check.normal, check.why);
     });
-    // The backup copy too is made while testparm runs, before the stop, and removed again when the
-    // save goes no further.
     if (!makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile))
         return refuse(QStringLiteral("Cannot copy ") + request.configFile + QStringLiteral(" to ") + outcome.backupFile);
-    host.stopSamba();
-    model.reset(); // T holds what it was for; freeing its entries takes a few milliseconds, done meanwhile
-    checking.join();
-    const bool ready = normaliseConfiguration(request, first, check, temporary, normalised, why);
-    if (!ready && !outcome.backupFile.isEmpty()) {
-        QFile::remove(outcome.backupFile);
-        outcome.backupFile.clear();
+    const IncludeVariables variables = includeVariablesOf(request.sources.loadedFull);
+    const DefaultValues sambaDefaults = defaultValuesOf(request.sources.defaults());
+    // The sections testparm printed, and those the window shows, are sections of their own.
+    QSet<QString> distinct = request.sources.loadedFull ? sectionNamesOf(*request.sources.loadedFull) : QSet<QString>();
+    for (const platform::DictionaryRef& share : request.sources.shares) {
+        if (share && !share->isEmpty())
+            distinct.insert(stores::sectionName(shareSection(*share)));
     }
+    std::optional<SambaTextReading> before;
+    if (oldText)
+        before.emplace(QByteArrayView(*oldText), names, variables, true, distinct);
+    checking.join();
+    bool ready = normaliseConfiguration(request, first, check, names, sambaDefaults, distinct, temporary, normalised, why);
+    if (ready && textToWriteSeam()) {
+        textToWriteSeam()(normalised);
+        ready = writeToT(temporary, normalised, why);
+    }
+    // The last check before Samba is stopped: nothing nobody edited reads otherwise.
+    if (ready && before) {
+        why = firstUneditedValueChanged(*before, SambaTextReading(QByteArrayView(normalised), names, variables, true, distinct),
+                                        request.sources, names, sambaDefaults);
+        ready = why.isEmpty();
+    }
+    if (!ready) {
+        if (!outcome.backupFile.isEmpty())
+            QFile::remove(outcome.backupFile);
+        outcome.backupFile.clear();
+        return refuse(why);
+    }
+    first.written.reset();
+    model.reset();
+    host.stopSamba();
 
-    if (ready) {
-        const QString command = toolbox::commandWord(request.toolPath) + QStringLiteral(" cp -fv ")
-            + toolbox::commandWord(outcome.temporaryFile) + u' ' + toolbox::commandWord(request.configFile);
-        QString toolOutput;
-        if (!host.runPrivilegedAndWait(command, toolOutput)) {
-            why.clear(); // the rights were refused: the plain message says it all
-        } else if (text::contains(toolOutput, QStringLiteral("ERROR -"))) {
-            why = text::trim(toolOutput);
-        } else {
-            bool readable = false;
-            const QByteArray written = readBytes(request.configFile, &readable);
-            // An smb.conf this account cannot read is taken on the tool's word alone: its "-v" line,
-            // which it prints only once the file is in place. sudo refusing to run it prints nothing.
-            outcome.saved = readable ? written == normalised : toolOutput.contains(QStringLiteral("' -> '"));
-            if (!outcome.saved)
-                why = request.configFile + QStringLiteral(" does not hold the new configuration.");
-        }
+    const QString command = toolbox::commandWord(request.toolPath) + QStringLiteral(" cp -fv ")
+        + toolbox::commandWord(outcome.temporaryFile) + u' ' + toolbox::commandWord(request.configFile);
+    QString toolOutput;
+    if (!host.runPrivilegedAndWait(command, toolOutput)) {
+        why.clear(); // the rights were refused: the plain message says it all
+    } else if (text::contains(toolOutput, QStringLiteral("ERROR -"))) {
+        why = text::trim(toolOutput);
+    } else {
+        bool readable = false;
+        const QByteArray written = readBytes(request.configFile, &readable);
+        // An smb.conf this account cannot read is taken on the tool's word alone: its "-v" line,
+        // which it prints only once the file is in place. sudo refusing to run it prints nothing.
+        outcome.saved = readable ? written == normalised : toolOutput.contains(QStringLiteral("' -> '"));
+        if (!outcome.saved)
+            why = request.configFile + QStringLiteral(" does not hold the new configuration.");
     }
 
     if (!outcome.saved) {

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace sambaconfig {
@@ -48,5 +49,9 @@ struct SaveOutcome {
 };
 
 SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& request);
+
+// For tests: a change made to the text a save is about to write, once it is made and before its last
+// check; an empty function for none.
+void setTextToWriteSeam(std::function<void(QByteArray&)> change);
 
 } // namespace sambaconfig

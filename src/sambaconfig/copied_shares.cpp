@@ -129,20 +129,12 @@ QString firstCopyNotKept(const QList<platform::DictionaryRef>& shares, const pla
     return {};
 }
 
-platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model)
+bool hasCopies(const platform::Dictionary& model)
 {
-    QSet<QString> copying;
     for (const platform::Dictionary::Entry& entry : model.entries()) {
         if (stores::isCopyParameter(stores::parameterOfKey(entry.key)))
-            copying.insert(stores::sectionOfKey(entry.key).toString());
+            return true;
     }
-    if (copying.isEmpty())
-        return nullptr; // nothing to put back: the normal form is taken as it is
-    const platform::DictionaryRef values = platform::newDictionary(platform::KeyCase::AsciiOnly);
-    for (const platform::Dictionary::Entry& entry : model.entries()) {
-        if (copying.contains(stores::sectionOfKey(entry.key).toString()))
-            values->setValue(entry.key, entry.value);
-    }
-    return values;
+    return false;
 }
 } // namespace sambaconfig

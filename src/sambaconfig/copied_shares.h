@@ -49,10 +49,8 @@ bool copyAsLoaded(const platform::Dictionary& share, const QString& section, con
 // it through a section opened again, and the save writes it so. Empty when every copy can be kept.
 QString firstCopyNotKept(const QList<platform::DictionaryRef>& shares, const platform::Dictionary* loadedEffective);
 
-// The model's entries of the sections that copy another: each of their values that testparm's normal
-// form leaves out is put back at the end of its section (withValuesKept), where it overrides the
-// copied one. Null when no section copies another.
-platform::DictionaryRef copyingSectionsOf(const platform::Dictionary& model);
+// Whether a section of the model copies another.
+bool hasCopies(const platform::Dictionary& model);
 
 
 } // namespace sambaconfig

@@ -152,15 +152,21 @@ void forEachLogicalLine(const QList<QStringView>& lines, Visit visit)
     }
 }
 
-QString forEachParameterOf(QStringView text, QString section, const ParameterVisit& visit)
+QString forEachLineOf(QStringView text, QString section, const HeaderVisit& header, const ParameterVisit& visit)
 {
     forEachLogicalLine(linesOf(text), [&](qsizetype, qsizetype, const Line& line) {
         if (line.kind == Line::Header)
-            section = sectionKey(line.name);
+            header(section, line.name);
         else if (line.kind == Line::Parameter)
             visit(section, line.name, line.value);
     });
     return section;
+}
+
+QString forEachParameterOf(QStringView text, QString section, const ParameterVisit& visit)
+{
+    return forEachLineOf(text, std::move(section), [](QString& current, QStringView header) { current = sectionKey(header); },
+                         visit);
 }
 
 PrintedSections::PrintedSections(const platform::Dictionary& printed)
@@ -315,9 +321,9 @@ IncludeLines includeLinesToSave(const IncludeLines& own, const ShownIncludes& sh
 
 QString withValuesKept(QStringView normalForm, const platform::Dictionary& values)
 {
-    // What the normal form holds, by section: the parameters' identities, where the section ends.
+    // What the normal form holds, by section: where each parameter's line stands, where the section ends.
     struct Section {
-        QSet<QString> parameters;
+        QHash<QString, std::pair<qsizetype, qsizetype>> lines; // identity -> the line's offset and length
         qsizetype end = 0; // the offset after its last parameter line
     };
     QHash<QString, Section> sections;
@@ -326,29 +332,38 @@ QString withValuesKept(QStringView normalForm, const platform::Dictionary& value
         const Line line = lineOf(raw);
         if (line.kind == Line::Other || (line.kind == Line::Parameter && !current))
             continue;
+        const qsizetype start = raw.data() - normalForm.data();
         if (line.kind == Line::Header)
             current = &sections[sectionKey(line.name)];
         else
-            current->parameters.insert(parameterIdentity(line.name));
-        const qsizetype lineEnd = normalForm.indexOf(u'\n', raw.data() - normalForm.data() + raw.size());
+            current->lines.insert(parameterIdentity(line.name), {start, raw.size()});
+        const qsizetype lineEnd = normalForm.indexOf(u'\n', start + raw.size());
         current->end = lineEnd < 0 ? normalForm.size() : lineEnd + 1;
     }
 
-    // The lines left out, by where they go.
+    // The lines put in, by where they go, and the lines they replace.
     QMap<qsizetype, QString> added;
+    QMap<qsizetype, std::pair<qsizetype, QString>> replaced; // offset -> the length replaced, the line
     for (const platform::Dictionary::Entry& entry : values.entries()) {
         const qsizetype slash = stores::sectionEnd(entry.key);
         if (slash < 0)
             continue;
         const QStringView parameter = QStringView(entry.key).mid(slash + 1);
         const auto section = sections.constFind(sectionKey(QStringView(entry.key).left(slash)));
-        if (section == sections.cend() || isInclude(parameter) || section->parameters.contains(parameterIdentity(parameter)))
+        if (section == sections.cend() || isInclude(parameter))
             continue;
+        const QString line = u'\t' + stores::parameterName(trimmed(parameter)) + QStringLiteral(" = ") + entry.value.toString();
+        if (const auto held = section->lines.constFind(parameterIdentity(parameter)); held != section->lines.cend()) {
+            replaced.insert(held->first, {held->second, line});
+            continue;
+        }
         QString& lines = added[section->end];
         if (section->end == normalForm.size() && !normalForm.endsWith(u'\n') && lines.isEmpty())
             lines += u'\n';
-        lines += u'\t' + stores::parameterName(trimmed(parameter)) + QStringLiteral(" = ") + entry.value.toString() + u'\n';
+        lines += line + u'\n';
     }
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
+        added[it.key()].prepend(it->second);
     QString kept;
     kept.reserve(normalForm.size() + 64 * added.size());
     qsizetype from = 0;
@@ -356,6 +371,8 @@ QString withValuesKept(QStringView normalForm, const platform::Dictionary& value
         kept += normalForm.mid(from, it.key() - from);
         kept += it.value();
         from = it.key();
+        if (const auto line = replaced.constFind(it.key()); line != replaced.cend())
+            from += line->first;
     }
     kept += normalForm.mid(from);
     return kept;

@@ -70,11 +70,15 @@ private:
 // text ends in.
 using ParameterVisit = std::function<void(QString& section, QStringView name, QStringView value)>;
 QString forEachParameterOf(QStringView text, QString section, const ParameterVisit& visit);
+// The same, with each section header's name as written handed to `header`, which sets the section the
+// lines after it stand in.
+using HeaderVisit = std::function<void(QString& section, QStringView header)>;
+QString forEachLineOf(QStringView text, QString section, const HeaderVisit& header, const ParameterVisit& visit);
 
 // What smb.conf's own text says, as the save needs it (comments, blank lines, "\" line joins and
 // blanks as Samba reads them): its include lines (sections without any left out), and the parameters
 // each section sets, include among them. Parameters are keyed by identity, a synonym (inverse ones
-// too) by its parameter's: synonyms maps the one identity to the other (synonymsOf).
+// too) by its parameter's: synonyms maps the one identity to the other (ParameterNames::synonymOf).
 // Sections are keyed by the section printed that each header stands for (`printed`, kept in `sections`),
 // every section the text opens among them, one that sets nothing too.
 struct OwnConfiguration {
@@ -112,9 +116,8 @@ IncludeLines includeLinesToSave(const IncludeLines& own, const ShownIncludes& sh
                                 const platform::Dictionary* loadedEffective);
 
 // testparm's normal form with each value of `values` ("SECTION/parameter" keys, as the INI model
-// holds them) that it left out added at the end of its section. testparm leaves out a share's value
-// equal to what [global] gives and a [global] value equal to Samba's default, but once the include
-// lines are back such a value is what overrides an included file's setting.
+// holds them) in its section: in place of the section's line of that parameter, else at the section's
+// end. A section the normal form does not hold is left out.
 QString withValuesKept(QStringView normalForm, const platform::Dictionary& values);
 
 // testparm's normal form of smb.conf's own text without the "available = No" that Samba implies for a

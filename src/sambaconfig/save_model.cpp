@@ -284,27 +284,6 @@ QSet<QString> booleanParameters(const platform::Dictionary* catalogue)
     return booleans;
 }
 
-QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue)
-{
-    // "browsable=P_BOOL,FLAG_SYNONYM (synonym of browseable)",
-    // "writeable=P_BOOLREV,FLAG_SYNONYM (inverse synonym of read only)": a setting of either is one of
-    // its parameter's (testparm prints it under the parameter's name, an inverse one's value negated).
-    static const QString kMarks[] = {QStringLiteral("(synonym of "), QStringLiteral("(inverse synonym of ")};
-    QHash<QString, QString> synonyms;
-    for (const auto& entry : catalogue.entries()) {
-        const QString descriptor = entry.value.toString();
-        for (const QString& mark : kMarks) {
-            const qsizetype at = descriptor.indexOf(mark);
-            if (at < 0)
-                continue;
-            const qsizetype end = descriptor.indexOf(u')', at);
-            const QStringView of = QStringView(descriptor).mid(at + mark.size(), end < 0 ? -1 : end - at - mark.size());
-            synonyms.insert(parameterIdentity(stores::parameterOfKey(entry.key)), parameterIdentity(of));
-        }
-    }
-    return synonyms;
-}
-
 void fillSaveModel(stores::classINI_FILE& model, const SaveSources& sources)
 {
     const QSet<QString> booleans = booleanParameters(sources.catalogue);

@@ -68,8 +68,5 @@ std::optional<QString> readingValue(const platform::Dictionary& reading, const Q
 // Whether two values read alike: yes/no values as yes or no, others as written.
 bool readAlike(bool boolean, const QString& a, const QString& b);
 
-// The identity of each synonym the catalogue names, inverse ones too, to its parameter's:
-// "browsable" -> "browseable", "writeable" -> "readonly".
-QHash<QString, QString> synonymsOf(const platform::Dictionary& catalogue);
 
 } // namespace sambaconfig

@@ -99,4 +99,9 @@ bool isHomesName(QStringView name)
     return fixedNameForm(name, 5) == QLatin1String("homes");
 }
 
+bool isPrintersName(QStringView name)
+{
+    return fixedNameForm(name, 8) == QLatin1String("printers");
+}
+
 } // namespace stores

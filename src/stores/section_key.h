@@ -78,5 +78,7 @@ QString sectionSambaFinds(QStringView name, const QMultiHash<QString, QString>& 
 // Whether Samba takes the name for [homes]: as it compares names with its fixed ones, every blank
 // and the case of ASCII letters left out ("[homes ]", "[Ho mes]").
 bool isHomesName(QStringView name);
+// The same for [printers].
+bool isPrintersName(QStringView name);
 
 } // namespace stores

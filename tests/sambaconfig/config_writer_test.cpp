@@ -61,9 +61,9 @@ TEST(ConfigWriter, RoundTripChangesExactlyWhatWasEditedAndKeepsABackup)
     EXPECT_TRUE(recorder.commands[0].contains(" cp -fv "));
 }
 
-// A refusal changes nothing: smb.conf stays byte for byte, and one known without testparm comes before
-// Samba is stopped, so a running server keeps its clients for a save that writes nothing.
-TEST(ConfigWriter, ARefusedSaveLeavesSmbConfByteForByteAndSambaAloneUnlessTestparmIsAsked)
+// A refusal changes nothing: smb.conf stays byte for byte, and every refusal, testparm's too, comes
+// before Samba is stopped, so a running server keeps its clients for a save that writes nothing.
+TEST(ConfigWriter, ARefusedSaveLeavesSmbConfByteForByteAndSambaAlone)
 {
     using Prepare = std::function<void(const SambaHostRoot&, Window&, SaveRequest&)>;
     const auto server = [](const char* parameter, const char* value) -> Prepare {
@@ -85,30 +85,29 @@ TEST(ConfigWriter, ARefusedSaveLeavesSmbConfByteForByteAndSambaAloneUnlessTestpa
         const char* name;
         Prepare prepare;      // after the load
         const char* why;      // in the message
-        bool stopsAndStarts;  // only for a save that testparm refuses
     } cases[] = {
         // testparm would read these as 0 without a word: they never reach it.
-        {"a word in a number cell", server("deadtime", "abc"), "deadtime", false},
-        {"a word in a size cell", server("max log size", "a lot"), "a lot", false},
-        {"not one of the choices", server("server min protocol", "SMB9"), "SMB9", false},
-        {"a share default in [global] not of its type", server("create mask", "0999"), "create mask", false},
+        {"a word in a number cell", server("deadtime", "abc"), "deadtime"},
+        {"a word in a size cell", server("max log size", "a lot"), "a lot"},
+        {"not one of the choices", server("server min protocol", "SMB9"), "SMB9"},
+        {"a share default in [global] not of its type", server("create mask", "0999"), "create mask"},
         {"a character that has no bytes", musicComment(QString("My ") + QChar(0xD800) + "music"),
-         "MUSIC/comment\": it holds a character that has no bytes", false},
+         "MUSIC/comment\": it holds a character that has no bytes"},
         {"a carriage return beside a blank", musicComment("My \rmusic"),
-         "MUSIC/comment\": it holds a carriage return", false},
+         "MUSIC/comment\": it holds a carriage return"},
         {"include lines in an smb.conf that cannot be read",
          [](const SambaHostRoot& host, Window&, SaveRequest&) {
              // Loaded with its include line, then a folder where smb.conf was.
              ASSERT_TRUE(QFile::remove(host.smbConf()));
              ASSERT_TRUE(QDir().mkdir(host.smbConf()));
          },
-         "cannot be read to find where its include lines stand", false},
+         "cannot be read, so the save cannot tell what it sets"},
         // A share to copy that the configuration does not hold: Samba could not read it.
-        {"a copy of a share not there", copiedShare("nosuch"), "\u201cCOPIED\u201d copies \u201cnosuch\u201d", false},
+        {"a copy of a share not there", copiedShare("nosuch"), "\u201cCOPIED\u201d copies \u201cnosuch\u201d"},
         // Samba does not read a share that copies itself.
-        {"a copy of itself", copiedShare("copied"), "\u201cCOPIED\u201d copies \u201ccopied\u201d", false},
+        {"a copy of itself", copiedShare("copied"), "\u201cCOPIED\u201d copies \u201ccopied\u201d"},
         // Of its type, but testparm refuses an ADS member without a realm.
-        {"refused by testparm", server("security", "ADS"), "testparm", true},
+        {"refused by testparm", server("security", "ADS"), "testparm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,8 +135,9 @@ TEST(ConfigWriter, ARefusedSaveLeavesSmbConfByteForByteAndSambaAloneUnlessTestpa
         ASSERT_EQ(recorder.messages.size(), 1);
         EXPECT_TRUE(recorder.messages[0].startsWith("There was an error saving your configuration file."));
         EXPECT_TRUE(recorder.messages[0].contains(c.why)) << recorder.messages[0].toStdString();
-        EXPECT_EQ(recorder.stops, c.stopsAndStarts ? 1 : 0);
-        EXPECT_EQ(recorder.starts, c.stopsAndStarts ? 1 : 0); // Samba runs again as before
+        // Every refusal, testparm's too, comes before Samba is stopped.
+        EXPECT_EQ(recorder.stops, 0);
+        EXPECT_EQ(recorder.starts, 0);
         EXPECT_TRUE(recorder.running);
     }
 }

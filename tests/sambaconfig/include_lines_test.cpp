@@ -1,6 +1,7 @@
 // smb.conf's include lines: where they stand among their section's parameters, which ones a save
 // keeps, and the written text with them put back in place.
 #include "sambaconfig/include_lines.h"
+#include "sambaconfig/samba_text_reading.h"
 #include "sambaconfig/save_model.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ TEST(IncludeLines, SynonymsArePlacedAsTheirParameterAndOnlySambasBlanksAreTrimme
                                                     u"\twriteable = yes\n"
                                                     u"\t\u00a0include = /etc/samba/extra.conf\n"
                                                     u"\tpublic = yes\n",
-                                                    synonymsOf(catalogue));
+                                                    ParameterNames::of(&catalogue).synonymOf);
     ASSERT_TRUE(own.includes.contains("PUB"));
     EXPECT_EQ(own.includes["PUB"].values, QStringList {"/etc/samba/%m.conf"});
     EXPECT_EQ(own.includes["PUB"].placeOf.value("readonly", -1), 1);

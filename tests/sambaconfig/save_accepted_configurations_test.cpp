@@ -2,9 +2,11 @@
 // share's comment edited, Samba reads that comment anew and everything else as before. Each case is
 // a shape found in real smb.conf files.
 #include "save_fixture.h"
+#include "support/testparm_value.h"
 
 #include <QRegularExpression>
 
+#include <tuple>
 #include <vector>
 
 using namespace sambaconfig;
@@ -20,6 +22,14 @@ struct AcceptedCase {
     // testparm cannot show the log level: the lines of every save's smb.conf that set it or include a
     // file, in their order, trimmed ("%F" as in smbConf); null where the case does not say.
     const char* logLevelLines = nullptr;
+    // Where testparm's full reading is blind (quotes in lists, letter case it compares away, defaults
+    // this machine computes): lines every save's smb.conf holds, trimmed ("%N" is the host's name in
+    // capitals, as Samba reads it)...
+    std::vector<const char*> keptLines = {};
+    // ...section headers no save may write (Samba makes those sections itself)...
+    std::vector<const char*> absentSections = {};
+    // ...and values testparm gives when asked for the one parameter: section, parameter, value.
+    std::vector<std::tuple<const char*, const char*, const char*>> values = {};
 };
 
 const std::vector<AcceptedCase>& acceptedCases()
@@ -267,6 +277,27 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"a log level after an include line whose file sets it too",
          "[global]\n\tinclude = %F/%m.conf\n\tdebug level = 2\n[pub]\n\tpath = /srv/pub\n",
          {{".conf", "log level = 5\n"}}, "pub", "include = %F/%m.conf\nlog level = 2"},
+        // what testparm's normal form hides
+        {"quoted list items in [global] and in a share",
+         "[global]\n\tworkgroup = WG\n\tinterfaces = \"lo;capability=RSS,speed=10000000000\" lo\n"
+         "[pub]\n\tpath = /srv/pub\n\tvalid users = \"a,b\" c\n",
+         {}, "pub", nullptr,
+         {"interfaces = \"lo;capability=RSS,speed=10000000000\" lo", "valid users = \"a,b\" c"}},
+        {"share values that differ from [global]'s only in letter case or a variable's",
+         "[global]\n\tworkgroup = WG\n\tforce group = users\n\troot preexec = /usr/bin/logger %S\n"
+         "[data]\n\tpath = /srv/data\n\tforce group = Users\n\troot preexec = /usr/bin/logger %s\n",
+         {}, "data", nullptr, {}, {},
+         {{"data", "force group", "Users"}, {"data", "root preexec", "/usr/bin/logger %s"}}},
+        {"a [global] value that differs from the default only in letter case",
+         "[global]\n\tworkgroup = WG\n\tguest account = NOBODY\n[pub]\n\tpath = /srv/pub\n", {}, "pub", nullptr,
+         {}, {}, {{"global", "guest account", "NOBODY"}}},
+        {"the NetBIOS name set to the host's name",
+         "[global]\n\tnetbios name = %H\n\tworkgroup = WG\n[pub]\n\tpath = /srv/pub\n", {}, "pub", nullptr,
+         {"netbios name = %N"}},
+        {"home shares that auto services loads",
+         "[global]\n\tworkgroup = WG\n\tauto services = root\n[homes]\n\tcomment = Homes\n\tread only = no\n"
+         "[pub]\n\tpath = /srv/pub\n",
+         {}, "pub", nullptr, {}, {"[root]"}},
         {"a log level that only an included file sets",
          "[global]\n\tworkgroup = WG\n\tinclude = %F/logging-%m.conf\n[pub]\n\tpath = /srv/pub\n",
          {{"logging-.conf", "log level = 3 passdb:5\n"}}, "pub", "include = %F/logging-%m.conf"},
@@ -284,6 +315,23 @@ QString logLevelLinesOf(const QByteArray& smbConf)
     for (auto it = line.globalMatch(QString::fromUtf8(smbConf)); it.hasNext();)
         found << it.next().captured(0).trimmed();
     return found.join('\n');
+}
+
+// What testparm's full reading cannot show, as the case says it must stand after a save.
+void expectBlindSpotsKept(const AcceptedCase& c, const SambaHostRoot& host)
+{
+    const QString saved = QString::fromUtf8(host.readSmbConf());
+    QStringList lines;
+    for (const QString& line : saved.split(u'\n'))
+        lines << line.trimmed();
+    const QString hostName = platform::runProgram("/bin/hostname", {}).output.trimmed().section(u'.', 0, 0);
+    for (const char* kept : c.keptLines)
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(kept).replace("%N", hostName.toUpper()))) << kept << "\n" << saved.toStdString();
+    for (const char* header : c.absentSections)
+        EXPECT_FALSE(saved.contains(QString::fromUtf8(header), Qt::CaseInsensitive)) << header << "\n" << saved.toStdString();
+    for (const auto& [section, parameter, value] : c.values) {
+        EXPECT_EQ(testparmValue(host.smbConf(), section, parameter).toStdString(), value) << section << "/" << parameter << "\n" << saved.toStdString();
+    }
 }
 
 // The share's section in a full reading, its comment line left out.
@@ -304,7 +352,8 @@ TEST(SaveAcceptedConfigurations, UnchangedAndWithOneEditSambaReadsWhatItReadBefo
         const QString folder = configurationFolder(host);
         for (const auto& [file, text] : c.files)
             writeFile(folder + u'/' + QString::fromUtf8(file), QString::fromUtf8(text));
-        host.writeSmbConf(QString::fromUtf8(c.smbConf).replace("%F", folder).toUtf8());
+        const QString hostName = platform::runProgram("/bin/hostname", {}).output.trimmed().section(u'.', 0, 0);
+        host.writeSmbConf(QString::fromUtf8(c.smbConf).replace("%F", folder).replace("%H", hostName).toUtf8());
         const QMap<QString, QString> before = fullReading(host.smbConf());
         ASSERT_FALSE(before.isEmpty()) << "testparm does not accept the case";
 
@@ -314,6 +363,7 @@ TEST(SaveAcceptedConfigurations, UnchangedAndWithOneEditSambaReadsWhatItReadBefo
         if (c.logLevelLines) {
             EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
         }
+        expectBlindSpotsKept(c, host);
 
         Window window;
         window.load();
@@ -332,5 +382,6 @@ TEST(SaveAcceptedConfigurations, UnchangedAndWithOneEditSambaReadsWhatItReadBefo
         if (c.logLevelLines) {
             EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
         }
+        expectBlindSpotsKept(c, host);
     }
 }
