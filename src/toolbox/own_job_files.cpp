@@ -79,6 +79,15 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // another DTD (an external SYSTEM one from anywhere) and take defaults from it.
 constexpr char kDoctype[] = "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"";
 
+bool endsAtPlistEnd(std::string_view contents)
+{
+    for (const std::string_view end : {"</plist>", "</plist>\n", "</plist>\r\n"}) {
+        if (contents.size() >= end.size() && contents.substr(contents.size() - end.size()) == end)
+            return true;
+    }
+    return false;
+}
+
 // Why the document around the <plist> is not a plain one, or empty; `plist` is set when it is.
 std::string plistElementOf(const pugi::xml_document& document, std::string_view contents, pugi::xml_node& plist)
 {
@@ -182,6 +191,11 @@ std::string jobFileMismatch(const std::string& contents, const JobDescription& j
     pugi::xml_node plist;
     if (const std::string problem = plistElementOf(document, contents, plist); !problem.empty())
         return problem;
+    // pugixml drops text after the root element unseen, and a reader that reads on would take it: the
+    // file ends at </plist> and one line end. (Text holding a second "</plist>" fails to parse, so the
+    // last one is the end of the one element.)
+    if (!endsAtPlistEnd(contents))
+        return "it holds text after </plist>";
     for (pugi::xml_attribute attribute = plist.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         if (std::string_view(attribute.name()) != "version" || std::string_view(attribute.value()) != "1.0")
             return "<plist> has an attribute other than version=\"1.0\"";

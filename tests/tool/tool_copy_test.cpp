@@ -372,6 +372,10 @@ const JobCase kJobCases[] = {
     {"AnErrorPage", [](const QByteArray&) { return QByteArray("<html><body>Not found</body></html>\n"); },
      "no property list"},
     {"Empty", [](const QByteArray&) { return QByteArray(); }, "no property list"},
+    // The file ends where its property list ends: a reader that reads on must find nothing unchecked.
+    {"BlanksAfterTheEnd", [](const QByteArray& served) { return served + "\t \n"; }, "it holds text after </plist>"},
+    {"WordsAfterTheEnd", [](const QByteArray& served) { return served + "root\n"; }, "it holds text after </plist>"},
+    {"ASecondLineEnd", [](const QByteArray& served) { return served + "\n"; }, "it holds text after </plist>"},
 };
 
 class ToolCopyJobFile : public ToolCopy, public ::testing::WithParamInterface<JobCase> {};
