@@ -1,6 +1,6 @@
 #include "platform/system_log.h"
 
-#include "toolbox/shown_text.h"
+#include "platform/shown_text.h"
 
 #include <QFile>
 
@@ -30,7 +30,7 @@ QString systemLogLine(int level, const QString& message)
 {
     // A message may carry text from smb.conf, testparm or the network: it is escaped as the tool's log
     // copy escapes its lines, so that nothing in it starts a line of its own or works on a terminal.
-    const std::string escaped = toolbox::escapedText(message.toUtf8().toStdString());
+    const std::string escaped = escapedText(message.toUtf8().toStdString());
     return QString::number(level) + u' ' + QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
 }
 

@@ -2,7 +2,7 @@
 
 #include "calling_user.h"
 #include "host_root.h"
-#include "toolbox/shown_text.h"
+#include "platform/shown_text.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,7 +76,7 @@ CheckedFolder checkedWalk(Descriptor folder, std::string path, const std::string
     for (size_t step = 0; folder.valid(); ++step) {
         if (const char* problem = ownerProblem(folder.get(), takesStickyRootFolders)) {
             checked.problem = step == names.size() ? std::string("its folder ") + problem
-                                                   : "the folder " + toolbox::shownText(path.empty() ? "/" : path)
+                                                   : "the folder " + platform::shownText(path.empty() ? "/" : path)
                                                          + " on its way " + problem;
             return checked;
         }

@@ -3,7 +3,7 @@
 #include "calling_user.h"
 #include "folder_walk.h"
 #include "output_relay.h"
-#include "toolbox/shown_text.h"
+#include "platform/shown_text.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -65,12 +65,12 @@ void logLine(const std::string& message)
         // Told once; the command runs on without its copy.
         static bool told = false;
         if (!told)
-            writeAll(STDERR_FILENO, "The log copy " + toolbox::shownText(copy) + " is not written: " + problem + '\n');
+            writeAll(STDERR_FILENO, "The log copy " + platform::shownText(copy) + " is not written: " + problem + '\n');
         told = true;
         return;
     }
     // One write, so that lines of processes logging at the same time do not interleave.
-    const std::string line = std::to_string(kToolLogLevel) + ' ' + toolbox::escapedText(message) + '\n';
+    const std::string line = std::to_string(kToolLogLevel) + ' ' + platform::escapedText(message) + '\n';
     ssize_t ignored = ::write(file.get(), line.data(), line.size());
     (void)ignored;
 }

@@ -1,5 +1,5 @@
 #include "own_job_files.h"
-#include "shown_text.h"
+#include "platform/shown_text.h"
 
 #include <pugixml.hpp>
 
@@ -138,12 +138,12 @@ std::string argumentsMismatch(pugi::xml_node array, const JobDescription& job, c
         std::string word;
         if (!named(items[i], "string") || !textOf(items[i], word))
             return "its ProgramArguments word " + std::to_string(i + 1) + " is no plain string";
-        const std::string at = "its ProgramArguments word " + std::to_string(i + 1) + ", " + toolbox::shownText(word);
+        const std::string at = "its ProgramArguments word " + std::to_string(i + 1) + ", " + platform::shownText(word);
         if (job.takesPort && expected[i].compare(0, std::strlen(kPortOption), kPortOption) == 0) {
             if (!isPortWord(word))
                 return at + ", is not " + kPortOption + "N with N a port number";
         } else if (word != expected[i]) {
-            return at + ", is not the job's " + toolbox::shownText(expected[i]);
+            return at + ", is not the job's " + platform::shownText(expected[i]);
         }
     }
     return {};
@@ -219,16 +219,16 @@ std::string jobFileMismatch(const std::string& contents, const JobDescription& j
             return "its dictionary is not made of keys and values";
         pugi::xml_node* slot = key == "Label" ? &label : key == "ProgramArguments" ? &arguments : nullptr;
         if (!slot)
-            return "its key " + toolbox::shownText(key) + " is not one of the job's";
+            return "its key " + platform::shownText(key) + " is not one of the job's";
         if (*slot)
-            return "its key " + toolbox::shownText(key) + " is given twice";
+            return "its key " + platform::shownText(key) + " is given twice";
         *slot = entries[i + 1];
     }
     if (!label)
         return "it has no Label";
     std::string labelText;
     if (!named(label, "string") || !textOf(label, labelText) || labelText != job.label)
-        return "its Label is not " + toolbox::shownText(job.label);
+        return "its Label is not " + platform::shownText(job.label);
     if (!arguments)
         return "it has no ProgramArguments";
     return argumentsMismatch(arguments, job, hostRoot);

@@ -51,13 +51,16 @@ TEST(SystemLog, CopiesEachMessageAsOneLineWhenAsked)
     platform::systemLog(1004, "two\nlines\r");
     // What could move the cursor or start a line: an escape sequence, a C1 control, a line separator.
     platform::systemLog(1004, QStringLiteral("\x1b[2Jcleared \u009b31m \u2028next"));
+    // What could reorder or hide the text around it: a right-to-left override, a zero-width space.
+    platform::systemLog(1004, QStringLiteral("\u202egpj.exe \u200b."));
     qunsetenv("VELMO_LOG");
     platform::systemLog(1004, "not copied");
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), "1001 WRAPPER: rm /tmp/x\n1004 two\\nlines\\x0d\n"
-                                                 "1004 \\x1b[2Jcleared \\xc2\\x9b31m \\xe2\\x80\\xa8next\n");
+                                                 "1004 \\x1b[2Jcleared \\xc2\\x9b31m \\xe2\\x80\\xa8next\n"
+                                                 "1004 \\xe2\\x80\\xaegpj.exe \\xe2\\x80\\x8b.\n");
 }
 
 TEST(Localized, FallsBackToTheEnglishDefault)

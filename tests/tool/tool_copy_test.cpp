@@ -376,6 +376,10 @@ const JobCase kJobCases[] = {
     {"BlanksAfterTheEnd", [](const QByteArray& served) { return served + "\t \n"; }, "it holds text after </plist>"},
     {"WordsAfterTheEnd", [](const QByteArray& served) { return served + "root\n"; }, "it holds text after </plist>"},
     {"ASecondLineEnd", [](const QByteArray& served) { return served + "\n"; }, "it holds text after </plist>"},
+    // A key's name is shown as the tool shows any text from outside: a right-to-left override in it
+    // is escaped, so the refusal reads in the order its bytes are.
+    {"OverrideInAKey", adding("<key>\xe2\x80\xae" "emaNresU</key><string>root</string>"),
+     "its key \"\\xe2\\x80\\xaeemaNresU\" is not one of the job's"},
 };
 
 class ToolCopyJobFile : public ToolCopy, public ::testing::WithParamInterface<JobCase> {};

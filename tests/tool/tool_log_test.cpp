@@ -42,7 +42,8 @@ ToolRun runWithBytes(const ToolHost& host, const QTemporaryDir& scratch, const Q
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-// A caller's text never starts a line of its own or moves the cursor, on the screen or in the log.
+// A caller's text never starts a line of its own, moves the cursor or reorders the text around it,
+// on the screen or in the log.
 TEST(ToolShownText, IsEscapedInTheRefusalAndTheLogCopy)
 {
     const struct {
@@ -61,6 +62,9 @@ TEST(ToolShownText, IsEscapedInTheRefusalAndTheLogCopy)
         {"PARAGRAPH SEPARATOR, U+2029", "x\xe2\x80\xa9y", "\"x\\xe2\\x80\\xa9y\"", "x\\xe2\\x80\\xa9y"},
         {"a raw 0x9B byte", "x\x9b" "2Jy", "\"x\\x9b2Jy\"", "x\\x9b2Jy"},
         {"a backslash", "x\\ny", "\"x\\\\ny\"", "x\\ny"},
+        {"RIGHT-TO-LEFT OVERRIDE, U+202E", "x\xe2\x80\xae" "y", "\"x\\xe2\\x80\\xaey\"", "x\\xe2\\x80\\xaey"},
+        {"POP DIRECTIONAL ISOLATE, U+2069", "x\xe2\x81\xa9" "y", "\"x\\xe2\\x81\\xa9y\"", "x\\xe2\\x81\\xa9y"},
+        {"ZERO WIDTH NO-BREAK SPACE, U+FEFF", "x\xef\xbb\xbf" "y", "\"x\\xef\\xbb\\xbfy\"", "x\\xef\\xbb\\xbfy"},
     };
     ToolHost host(ToolHost::Programs::Recorders);
     QTemporaryDir scratch;
