@@ -1,10 +1,10 @@
 #include "platform/system_log.h"
 
-#include "toolbox/shown_text.h"
-
-#include <QFile>
+#include "platform/log_copy.h"
+#include "platform/shown_text.h"
 
 #include <syslog.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -30,7 +30,7 @@ QString systemLogLine(int level, const QString& message)
 {
     // A message may carry text from smb.conf, testparm or the network: it is escaped as the tool's log
     // copy escapes its lines, so that nothing in it starts a line of its own or works on a terminal.
-    const std::string escaped = toolbox::escapedText(message.toUtf8().toStdString());
+    const std::string escaped = escapedText(message.toUtf8().toStdString());
     return QString::number(level) + u' ' + QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
 }
 
@@ -39,12 +39,12 @@ void systemLog(int level, const QString& message)
     const QByteArray utf8 = message.toUtf8();
     syslog(LOG_USER | syslogPriority(level), "%s", utf8.constData());
 
-    const QString copy = qEnvironmentVariable("VELMO_LOG");
+    // The copy is opened as the tool opens its own: another account must not lead Velmo's lines into a
+    // file of the user's through a link, nor block Velmo's logging with a FIFO.
+    const QByteArray copy = qgetenv("VELMO_LOG");
     if (copy.isEmpty())
         return;
-    QFile file(copy);
-    if (file.open(QIODevice::Append | QIODevice::WriteOnly))
-        file.write((systemLogLine(level, message) + u'\n').toUtf8());
+    appendToLogCopy(copy.toStdString(), (systemLogLine(level, message) + u'\n').toUtf8().toStdString(), ::getuid());
 }
 
 } // namespace platform

@@ -2,7 +2,7 @@
 
 #include "host_root.h"
 #include "name_check.h"
-#include "toolbox/shown_text.h"
+#include "platform/shown_text.h"
 #include "toolbox/own_job_files.h"
 
 
@@ -119,18 +119,18 @@ std::string removalProblem(const std::vector<std::string>& arguments)
 {
     const char* const form = "rm takes -f and one or more of the files Velmo removes";
     if (arguments.empty() || arguments[0] != "-f")
-        return !arguments.empty() && isOption(arguments[0]) ? "rm refuses the option " + toolbox::shownText(arguments[0]) : form;
+        return !arguments.empty() && isOption(arguments[0]) ? "rm refuses the option " + platform::shownText(arguments[0]) : form;
     if (arguments.size() == 1)
         return form;
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& file = arguments[i];
         if (isOption(file))
-            return "rm refuses the option " + toolbox::shownText(file);
+            return "rm refuses the option " + platform::shownText(file);
         if (!isRemovableFile(file))
-            return "rm refuses " + toolbox::shownText(file) + ": not a file Velmo removes";
+            return "rm refuses " + platform::shownText(file) + ": not a file Velmo removes";
         for (size_t before = 1; before < i; ++before) {
             if (arguments[before] == file)
-                return "rm refuses " + toolbox::shownText(file) + ": it is named twice";
+                return "rm refuses " + platform::shownText(file) + ": it is named twice";
         }
     }
     return {};
@@ -139,18 +139,18 @@ std::string removalProblem(const std::vector<std::string>& arguments)
 std::string copyProblem(const std::vector<std::string>& arguments)
 {
     if (arguments.empty() || (arguments[0] != "-f" && arguments[0] != "-fv"))
-        return !arguments.empty() && isOption(arguments[0]) ? "cp refuses the option " + toolbox::shownText(arguments[0])
+        return !arguments.empty() && isOption(arguments[0]) ? "cp refuses the option " + platform::shownText(arguments[0])
                                                             : "cp takes -f or -fv first";
     if (arguments.size() != 3 || isOption(arguments[1]) || isOption(arguments[2]))
         return "cp takes one temporary file of Velmo's and one target after its option";
     const std::string& from = arguments[1];
     if (!isTemporaryFilePath(from))
-        return "cp refuses " + toolbox::shownText(from) + ": not a temporary file of Velmo's";
+        return "cp refuses " + platform::shownText(from) + ": not a temporary file of Velmo's";
     // Whether a link or another account's folder lies on the target's way, the copy finds on the
     // folders it opens one step at a time (file_copy.h).
     const std::string& to = arguments[2];
     if (!isWrittenIn(to, smbConf()) && !isWrittenIn(to, ownJobFiles()))
-        return "cp refuses " + toolbox::shownText(to) + ": neither smb.conf nor a job file of Velmo's";
+        return "cp refuses " + platform::shownText(to) + ": neither smb.conf nor a job file of Velmo's";
     return {};
 }
 
@@ -170,9 +170,9 @@ std::string launchctlProblem(const std::string& word, const std::vector<std::str
                 return {};
         }
         const std::string jobs = known.ownJobsOnly ? "one of Velmo's Samba jobs" : "a Samba or system SMB job";
-        return word + " refuses " + toolbox::shownText(named) + ": not " + (known.takesJobFile ? "the job file of " + jobs : jobs);
+        return word + " refuses " + platform::shownText(named) + ": not " + (known.takesJobFile ? "the job file of " + jobs : jobs);
     }
-    return toolbox::shownText(word) + " is not a command of the tool";
+    return platform::shownText(word) + " is not a command of the tool";
 }
 
 } // namespace tool

@@ -4,7 +4,7 @@
 #include "host_root.h"
 #include "installer_package.h"
 #include "name_check.h"
-#include "toolbox/shown_text.h"
+#include "platform/shown_text.h"
 #include "uninstaller/package_receipts.h"
 
 namespace tool {
@@ -85,7 +85,7 @@ std::string userWordProblem(const std::vector<std::string>& args)
     if (args.size() > 3 && !takesPassword(args))
         return args[1] + " takes exactly one user name";
     if (const std::string problem = userNameProblem(args[2]); !problem.empty())
-        return args[1] + " refuses the user name " + toolbox::shownText(args[2]) + ": " + problem;
+        return args[1] + " refuses the user name " + platform::shownText(args[2]) + ": " + problem;
     return {};
 }
 
@@ -215,7 +215,7 @@ CommandPlan planCommand(const std::vector<std::string>& args)
         if (args.size() > 3)
             return refused("pkgDelete takes one receipt identifier");
         if (!isPackageReceipt(args[2]))
-            return refused("pkgDelete refuses the receipt identifier " + toolbox::shownText(args[2])
+            return refused("pkgDelete refuses the receipt identifier " + platform::shownText(args[2])
                            + ": not one of the packages Velmo removes");
         CommandPlan plan;
         plan.mode = RunMode::PackageRemoval;

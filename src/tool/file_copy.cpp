@@ -3,7 +3,7 @@
 #include "calling_user.h"
 #include "folder_walk.h"
 #include "host_root.h"
-#include "toolbox/shown_text.h"
+#include "platform/shown_text.h"
 #include "test_seam.h"
 #include "toolbox/own_job_files.h"
 
@@ -25,7 +25,7 @@ ToolOutcome refused(const std::string& path, const std::string& why)
 {
     ToolOutcome outcome;
     outcome.status = 2;
-    outcome.refusal = "cp refuses " + toolbox::shownText(path) + ": " + why;
+    outcome.refusal = "cp refuses " + platform::shownText(path) + ": " + why;
     return outcome;
 }
 
@@ -33,7 +33,7 @@ ToolOutcome failed(const std::string& target, const std::string& what, int error
 {
     ToolOutcome outcome;
     outcome.status = 1;
-    outcome.output = "ERROR - cp could not replace " + toolbox::shownText(target) + ": " + what + ": " + std::strerror(error) + '\n';
+    outcome.output = "ERROR - cp could not replace " + platform::shownText(target) + ": " + what + ": " + std::strerror(error) + '\n';
     return outcome;
 }
 

@@ -2,7 +2,7 @@
 
 #include "folder_walk.h"
 #include "host_root.h"
-#include "toolbox/shown_text.h"
+#include "platform/shown_text.h"
 #include "test_seam.h"
 
 #include <cerrno>
@@ -35,7 +35,7 @@ ToolOutcome removeFiles(const std::vector<std::string>& files)
         CheckedFolder checked = openCheckedFolderBelowRoot(file.substr(hostRoot().size(), slash - hostRoot().size()));
         if (!checked.problem.empty()) {
             outcome.status = 2;
-            outcome.refusal = "rm refuses " + toolbox::shownText(file) + ": " + checked.problem;
+            outcome.refusal = "rm refuses " + platform::shownText(file) + ": " + checked.problem;
             return outcome;
         }
         held.push_back({std::move(checked.folder), file.substr(slash + 1)});

@@ -1,7 +1,7 @@
 #include "installer_package.h"
 
 #include "host_root.h"
-#include "toolbox/shown_text.h"
+#include "platform/shown_text.h"
 #include "test_seam.h"
 
 #include <fcntl.h>
@@ -21,7 +21,7 @@ bool endsWith(const std::string& text, const std::string& suffix)
 InstallerPackage refused(const std::string& path, const std::string& why)
 {
     InstallerPackage package;
-    package.refusal = "install refuses " + toolbox::shownText(path) + ": " + why;
+    package.refusal = "install refuses " + platform::shownText(path) + ": " + why;
     return package;
 }
 

@@ -3,7 +3,7 @@
 #include "file_removal.h"
 #include "folder_walk.h"
 #include "host_root.h"
-#include "toolbox/shown_text.h"
+#include "platform/shown_text.h"
 #include "test_seam.h"
 
 #include <cerrno>
@@ -157,7 +157,7 @@ std::string receiptProblem(const std::string& listing)
 {
     for (const std::string& entry : linesOf(listing)) {
         if (!isRelativeEntry(entry)) {
-            return "the receipt's entry " + toolbox::shownText(entry) + " is not a path inside its install prefix";
+            return "the receipt's entry " + platform::shownText(entry) + " is not a path inside its install prefix";
         }
     }
     return {};

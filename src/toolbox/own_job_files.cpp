@@ -1,5 +1,5 @@
 #include "own_job_files.h"
-#include "shown_text.h"
+#include "platform/shown_text.h"
 
 #include <pugixml.hpp>
 
@@ -79,6 +79,15 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // another DTD (an external SYSTEM one from anywhere) and take defaults from it.
 constexpr char kDoctype[] = "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"";
 
+bool endsAtPlistEnd(std::string_view contents)
+{
+    for (const std::string_view end : {"</plist>", "</plist>\n", "</plist>\r\n"}) {
+        if (contents.size() >= end.size() && contents.substr(contents.size() - end.size()) == end)
+            return true;
+    }
+    return false;
+}
+
 // Why the document around the <plist> is not a plain one, or empty; `plist` is set when it is.
 std::string plistElementOf(const pugi::xml_document& document, std::string_view contents, pugi::xml_node& plist)
 {
@@ -129,12 +138,12 @@ std::string argumentsMismatch(pugi::xml_node array, const JobDescription& job, c
         std::string word;
         if (!named(items[i], "string") || !textOf(items[i], word))
             return "its ProgramArguments word " + std::to_string(i + 1) + " is no plain string";
-        const std::string at = "its ProgramArguments word " + std::to_string(i + 1) + ", " + toolbox::shownText(word);
+        const std::string at = "its ProgramArguments word " + std::to_string(i + 1) + ", " + platform::shownText(word);
         if (job.takesPort && expected[i].compare(0, std::strlen(kPortOption), kPortOption) == 0) {
             if (!isPortWord(word))
                 return at + ", is not " + kPortOption + "N with N a port number";
         } else if (word != expected[i]) {
-            return at + ", is not the job's " + toolbox::shownText(expected[i]);
+            return at + ", is not the job's " + platform::shownText(expected[i]);
         }
     }
     return {};
@@ -182,6 +191,11 @@ std::string jobFileMismatch(const std::string& contents, const JobDescription& j
     pugi::xml_node plist;
     if (const std::string problem = plistElementOf(document, contents, plist); !problem.empty())
         return problem;
+    // pugixml drops text after the root element unseen, and a reader that reads on would take it: the
+    // file ends at </plist> and one line end. (Text holding a second "</plist>" fails to parse, so the
+    // last one is the end of the one element.)
+    if (!endsAtPlistEnd(contents))
+        return "it holds text after </plist>";
     for (pugi::xml_attribute attribute = plist.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         if (std::string_view(attribute.name()) != "version" || std::string_view(attribute.value()) != "1.0")
             return "<plist> has an attribute other than version=\"1.0\"";
@@ -205,16 +219,16 @@ std::string jobFileMismatch(const std::string& contents, const JobDescription& j
             return "its dictionary is not made of keys and values";
         pugi::xml_node* slot = key == "Label" ? &label : key == "ProgramArguments" ? &arguments : nullptr;
         if (!slot)
-            return "its key " + toolbox::shownText(key) + " is not one of the job's";
+            return "its key " + platform::shownText(key) + " is not one of the job's";
         if (*slot)
-            return "its key " + toolbox::shownText(key) + " is given twice";
+            return "its key " + platform::shownText(key) + " is given twice";
         *slot = entries[i + 1];
     }
     if (!label)
         return "it has no Label";
     std::string labelText;
     if (!named(label, "string") || !textOf(label, labelText) || labelText != job.label)
-        return "its Label is not " + toolbox::shownText(job.label);
+        return "its Label is not " + platform::shownText(job.label);
     if (!arguments)
         return "it has no ProgramArguments";
     return argumentsMismatch(arguments, job, hostRoot);

@@ -11,7 +11,8 @@
 //                     "--port=N" (N the demo host's NetBIOS port, 1 to 65535 in plain digits), and
 //                     "--configfile=" + the host root's smb.conf
 // Nothing else: no other key (Program, EnvironmentVariables, StandardErrorPath, UserName, ...); no
-// comment, processing instruction, CDATA, character reference or stray text; no attribute but
+// comment, processing instruction, CDATA, character reference or stray text, nothing after </plist>
+// but one line end; no attribute but
 // <plist>'s version="1.0", given once; no XML declaration but one leading
 // <?xml version="1.0" encoding="UTF-8"?>, written just so; no DOCTYPE but the property list's public
 // one, once, before <plist> (so no entity declaration and no other DTD). So no reader of property

@@ -1,14 +1,19 @@
 // The bundle installed for a machine (cmake --install, as root): Velmo, its password prompt and its
 // askpass program can be run by every account and read by root alone, so that from their exec on no
-// process of another account, the administrator's included, can trace them.
+// process of another account, the administrator's included, can trace them; and no folder another
+// account made or can write holds them or the tool.
 #include <QByteArray>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <functional>
 
 #include <grp.h>
 #include <sys/ptrace.h>
@@ -52,6 +57,135 @@ bool accountAttachesFromExec(const QByteArray& program)
     if (::waitpid(account, &status, 0) != account || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
         ADD_FAILURE() << "the account could not start " << program.constData();
     return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// Runs `act` in a child as kAccount; true when it succeeded there.
+bool asAccount(const std::function<bool()>& act)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kAccount, kAccount, kAccount) != 0
+            || ::setresuid(kAccount, kAccount, kAccount) != 0)
+            ::_exit(2);
+        ::_exit(act() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// mkdir -p of `path` below an existing folder.
+bool makeFolders(const QString& below, const QString& path)
+{
+    QByteArray folder = QFile::encodeName(below);
+    for (const QString& step : path.split(u'/', Qt::SkipEmptyParts)) {
+        folder += '/' + QFile::encodeName(step);
+        if (::mkdir(folder.constData(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+struct InstallRun {
+    int status = -1;
+    QByteArray err;
+};
+
+// cmake --install of the bundle into `prefix`, run as root under a umask that would leave new folders
+// writable by the group.
+InstallRun installBundle(const QString& prefix)
+{
+    QProcess install;
+    install.setChildProcessModifier([] { ::umask(002); });
+    install.start(QStringLiteral(VELMO_CMAKE),
+                  {QStringLiteral("--install"), QStringLiteral(VELMO_BUILD_DIR), QStringLiteral("--prefix"), prefix,
+                   QStringLiteral("--component"), QStringLiteral("bundle")});
+    install.waitForFinished(120000);
+    return {install.exitStatus() == QProcess::NormalExit ? install.exitCode() : -1, install.readAllStandardError()};
+}
+
+// A shared folder as /tmp: root's, sticky and open to every account.
+struct SharedFolder {
+    SharedFolder() { ::chmod(QFile::encodeName(dir.path()).constData(), 01777); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir{QStringLiteral("/tmp/velmo-shared-XXXXXX")};
+};
+
+const QString kBundleFolders = QStringLiteral("Velmo.app/Contents/MacOS Velmo.app/Contents/Resources/Velmo_wrapper");
+
+// Another account that made the prefix's or the bundle's folders first could rename the askpass
+// program and the tool that sudo runs, and put its own in their place: the install is refused with
+// that folder named, before any program is placed.
+TEST(BundleInstall, RefusesAFolderAnotherAccountMadeOrCanWriteAndPlacesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "installs for a machine as root, as another account";
+    enum Layout { AccountsPrefix, AccountsBundleInAStickyPrefix, BundleLinkedToTheAccountsFolder, PrefixOpenToAll };
+    const struct {
+        const char* what;
+        Layout layout;
+        const char* named; // the refused folder below the shared one, and why
+    } cases[] = {
+        {"the prefix and the bundle's folders made by another account", AccountsPrefix,
+         "/prefix\" is owned by another account"},
+        {"the bundle's folders made by another account in a sticky prefix", AccountsBundleInAStickyPrefix,
+         "/prefix/Velmo.app\" is owned by another account"},
+        {"the bundle a link to a folder of another account's", BundleLinkedToTheAccountsFolder,
+         "/prefix/Velmo.app\" is a link"},
+        {"a prefix every account can write", PrefixOpenToAll, "/prefix\" is writable by others than its owner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SharedFolder shared;
+        const QString prefix = shared.path(QStringLiteral("prefix"));
+        if (c.layout != AccountsPrefix) {
+            ASSERT_EQ(::mkdir(QFile::encodeName(prefix).constData(), 0755), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(prefix).constData(), c.layout == PrefixOpenToAll ? 0777 : 01777), 0);
+        }
+        if (c.layout == AccountsPrefix || c.layout == AccountsBundleInAStickyPrefix) {
+            ASSERT_TRUE(asAccount([&] {
+                return std::ranges::all_of(kBundleFolders.split(u' '),
+                                           [&](const QString& folder) { return makeFolders(shared.dir.path(), "prefix/" + folder); });
+            }));
+        } else if (c.layout == BundleLinkedToTheAccountsFolder) {
+            const QByteArray own = QFile::encodeName(shared.path(QStringLiteral("own")));
+            const QByteArray bundle = QFile::encodeName(prefix + QStringLiteral("/Velmo.app"));
+            ASSERT_TRUE(asAccount([&] {
+                return ::mkdir(own.constData(), 0755) == 0 && ::symlink(own.constData(), bundle.constData()) == 0;
+            }));
+        }
+
+        const InstallRun run = installBundle(prefix);
+
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.err.contains(QFile::encodeName(shared.dir.path()) + c.named)) << run.err.constData();
+        QDirIterator placed(shared.dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories);
+        EXPECT_FALSE(placed.hasNext()) << "placed: " << placed.next().toStdString();
+    }
+}
+
+// Folders the install makes are root's and writable by root alone, whatever the installing umask.
+TEST(BundleInstall, MakesEveryFolderOfTheBundleRootsAndWritableByRootAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "installs for a machine as root";
+    const SharedFolder shared;
+    const QString prefix = shared.path(QStringLiteral("prefix"));
+
+    const InstallRun run = installBundle(prefix);
+
+    ASSERT_EQ(run.status, 0) << run.err.constData();
+    QStringList folders{prefix};
+    for (QDirIterator it(prefix, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+        folders << it.next();
+    EXPECT_GE(folders.size(), 6) << folders.join(u' ').toStdString();
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_uid, 0u);
+        EXPECT_EQ(status.st_mode & 07777, 0755u);
+    }
 }
 
 TEST(BundleInstall, TheProgramsThatHandleThePasswordCannotBeTracedByAnAccountFromTheirExec)

@@ -281,9 +281,13 @@ TEST(ToolSetuid, FailingSetuidWritesOneLineLogsOnlyTheCallAndExitsWith1)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run the tool as another user";
     ToolHost host;
+    // The log copy is written only through folders of root's or the caller's that no one else can
+    // write: here its folder and file are nobody's, as the copy of a user's own run would be.
     QFile(host.logFile()).open(QIODevice::WriteOnly);
-    QFile::setPermissions(host.logFile(), QFileDevice::Permissions(0x6666));
-    QFile::setPermissions(QFileInfo(host.logFile()).path(), QFileDevice::Permissions(0x7777));
+    const QByteArray logFolder = QFile::encodeName(QFileInfo(host.logFile()).path());
+    ASSERT_EQ(::chown(QFile::encodeName(host.logFile()).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(logFolder.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(logFolder.constData(), 0755), 0);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VELMO_LOG"), host.logFile());

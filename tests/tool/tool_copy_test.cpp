@@ -372,6 +372,14 @@ const JobCase kJobCases[] = {
     {"AnErrorPage", [](const QByteArray&) { return QByteArray("<html><body>Not found</body></html>\n"); },
      "no property list"},
     {"Empty", [](const QByteArray&) { return QByteArray(); }, "no property list"},
+    // The file ends where its property list ends: a reader that reads on must find nothing unchecked.
+    {"BlanksAfterTheEnd", [](const QByteArray& served) { return served + "\t \n"; }, "it holds text after </plist>"},
+    {"WordsAfterTheEnd", [](const QByteArray& served) { return served + "root\n"; }, "it holds text after </plist>"},
+    {"ASecondLineEnd", [](const QByteArray& served) { return served + "\n"; }, "it holds text after </plist>"},
+    // A key's name is shown as the tool shows any text from outside: a right-to-left override in it
+    // is escaped, so the refusal reads in the order its bytes are.
+    {"OverrideInAKey", adding("<key>\xe2\x80\xae" "emaNresU</key><string>root</string>"),
+     "its key \"\\xe2\\x80\\xaeemaNresU\" is not one of the job's"},
 };
 
 class ToolCopyJobFile : public ToolCopy, public ::testing::WithParamInterface<JobCase> {};

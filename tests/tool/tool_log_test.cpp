@@ -2,6 +2,8 @@
 // root writes it through.
 #include "tool_host.h"
 
+#include "support/log_copy_traps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +44,8 @@ ToolRun runWithBytes(const ToolHost& host, const QTemporaryDir& scratch, const Q
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-// A caller's text never starts a line of its own or moves the cursor, on the screen or in the log.
+// A caller's text never starts a line of its own, moves the cursor or reorders the text around it,
+// on the screen or in the log.
 TEST(ToolShownText, IsEscapedInTheRefusalAndTheLogCopy)
 {
     const struct {
@@ -61,6 +64,9 @@ TEST(ToolShownText, IsEscapedInTheRefusalAndTheLogCopy)
         {"PARAGRAPH SEPARATOR, U+2029", "x\xe2\x80\xa9y", "\"x\\xe2\\x80\\xa9y\"", "x\\xe2\\x80\\xa9y"},
         {"a raw 0x9B byte", "x\x9b" "2Jy", "\"x\\x9b2Jy\"", "x\\x9b2Jy"},
         {"a backslash", "x\\ny", "\"x\\\\ny\"", "x\\ny"},
+        {"RIGHT-TO-LEFT OVERRIDE, U+202E", "x\xe2\x80\xae" "y", "\"x\\xe2\\x80\\xaey\"", "x\\xe2\\x80\\xaey"},
+        {"POP DIRECTIONAL ISOLATE, U+2069", "x\xe2\x81\xa9" "y", "\"x\\xe2\\x81\\xa9y\"", "x\\xe2\\x81\\xa9y"},
+        {"ZERO WIDTH NO-BREAK SPACE, U+FEFF", "x\xef\xbb\xbf" "y", "\"x\\xef\\xbb\\xbfy\"", "x\\xef\\xbb\\xbfy"},
     };
     ToolHost host(ToolHost::Programs::Recorders);
     QTemporaryDir scratch;
@@ -92,7 +98,7 @@ TEST(ToolLogCopy, IsNotWrittenThroughAFolderAnotherAccountCanChange)
         Change change; // what is done to the folder "way" above the log's folder
         const char* reason;
     } cases[] = {
-        {"a link on the way", LinkedAway, "a link is on its way"},
+        {"a link on the way", LinkedAway, "/way\" on its way is a link"},
         {"a folder of another account on the way", OtherAccounts, "/way\" on its way is owned by another account"},
         {"a folder writable by all on the way", OpenToAll, "/way\" on its way is writable by others than its owner"},
     };
@@ -126,6 +132,36 @@ TEST(ToolLogCopy, IsNotWrittenThroughAFolderAnotherAccountCanChange)
         EXPECT_TRUE(run.err.startsWith("The log copy \"" + QFile::encodeName(log) + "\" is not written: "))
             << run.err.constData();
         EXPECT_TRUE(run.err.contains(c.reason)) << run.err.constData();
+        EXPECT_EQ(run.err.count('\n'), 1) << "told once";
+    }
+}
+
+// What another account lays in a shared sticky folder where the copy is to be: the tool writes
+// nothing through it (the administrator's file and the other account's own stay as they were), says
+// the real reason once, and the command runs on. A FIFO without a reader does not hold the tool up.
+TEST(ToolLogCopy, NamesWhyAFileAnotherAccountLaidInTheWayIsNotWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another account";
+    ToolHost host(ToolHost::Programs::Recorders);
+    for (const auto& c : test_support::kLogTraps) {
+        SCOPED_TRACE(c.what);
+        const test_support::LogTrapFolder folder;
+        const QString log = folder.lay(c.trap);
+        ASSERT_FALSE(log.isEmpty());
+
+        const ToolRun run
+            = host.runWith({{QStringLiteral("VELMO_LOG"), log}}, {QStringLiteral("stop"), QStringLiteral("org.samba.smbd")});
+
+        EXPECT_EQ(run.status, 0) << "the command ran without its log copy";
+        EXPECT_EQ(folder.keptContents(), test_support::LogTrapFolder::kKept);
+        if (c.trap == test_support::LogTrap::FileOfAnother) {
+            EXPECT_EQ(QFileInfo(log).size(), 0);
+        }
+        EXPECT_TRUE(run.err.startsWith("The log copy \"" + QFile::encodeName(log) + "\" is not written: "))
+            << run.err.constData();
+        EXPECT_TRUE(run.err.contains(c.reason)) << run.err.constData();
+        EXPECT_FALSE(run.err.contains("Permission denied")) << run.err.constData();
         EXPECT_EQ(run.err.count('\n'), 1) << "told once";
     }
 }

@@ -67,6 +67,10 @@ TEST(OwnJobFiles, LayoutThatChangesNoValueIsTaken)
         {"plist of another version", std::string(served).replace(served.find("1.0\">\n<dict"), 3, "2.0"), false},
         {"a blank around a word", std::string(served).replace(served.find(">-F<"), 4, "> -F<"), false},
         {"a NUL byte", std::string(served).insert(served.find("</plist>"), 1, '\0'), false},
+        {"a CR LF after </plist>", served.substr(0, served.size() - 1) + "\r\n", true},
+        {"text after </plist>", served + "x", false},
+        {"a blank after </plist>", served + " ", false},
+        {"a comment after </plist>", served + "<!-- -->", false},
     };
     for (const auto& c : cases) {
         const std::string mismatch = ownjobs::jobFileMismatch(c.text, ownjobs::kSmbdJob, root);

@@ -1,9 +1,9 @@
-#include "shown_text.h"
+#include "platform/shown_text.h"
 
 #include <cstdio>
 #include <string_view>
 
-namespace toolbox {
+namespace platform {
 
 namespace {
 
@@ -42,9 +42,33 @@ size_t characterAt(std::string_view text, char32_t& point)
     return length;
 }
 
-bool movesTheCursor(char32_t point)
+// Unicode's format characters (category Cf, as of Unicode 15): invisible, and many of them hide the
+// text beside them or reorder it (the bidirectional controls). The whole category is escaped, so no
+// such character is missed and none needs a judgement of its own.
+constexpr struct {
+    char32_t first;
+    char32_t last;
+} kFormatCharacters[] = {
+    {0x00ad, 0x00ad},   {0x0600, 0x0605},   {0x061c, 0x061c},   {0x06dd, 0x06dd},   {0x070f, 0x070f},
+    {0x0890, 0x0891},   {0x08e2, 0x08e2},   {0x180e, 0x180e},   {0x200b, 0x200f},   {0x202a, 0x202e},
+    {0x2060, 0x206f},   {0xfeff, 0xfeff},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd}, {0x110cd, 0x110cd},
+    {0x13430, 0x1343f}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0001, 0xe0001}, {0xe0020, 0xe007f},
+};
+
+bool isFormatCharacter(char32_t point)
 {
-    return point < 0x20 || (point >= 0x7f && point <= 0x9f) || point == 0x2028 || point == 0x2029;
+    for (const auto& range : kFormatCharacters) {
+        if (point >= range.first && point <= range.last)
+            return true;
+    }
+    return false;
+}
+
+// A control or separator moves the cursor or starts a line; a format character hides or reorders.
+bool isEscaped(char32_t point)
+{
+    return point < 0x20 || (point >= 0x7f && point <= 0x9f) || point == 0x2028 || point == 0x2029
+           || isFormatCharacter(point);
 }
 
 // The text escaped, from its start up to `limit` bytes without cutting a character; `used` is set
@@ -64,7 +88,7 @@ std::string escaped(std::string_view text, bool doubleBackslashes, size_t limit,
             out += "\\n";
         } else if (length != 0 && point == '\\' && doubleBackslashes) {
             out += "\\\\";
-        } else if (length == 0 || movesTheCursor(point)) {
+        } else if (length == 0 || isEscaped(point)) {
             for (const char c : character) {
                 char hex[5];
                 std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
@@ -93,4 +117,4 @@ std::string shownText(const std::string& text)
     return '"' + shown + (used < text.size() ? "...\"" : "\"");
 }
 
-} // namespace toolbox
+} // namespace platform
