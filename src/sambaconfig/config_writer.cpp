@@ -84,17 +84,6 @@ QByteArray readBytes(const QString& path, bool* ok = nullptr)
     return opened ? f.readAll() : QByteArray();
 }
 
-bool loadedIncludesAny(const platform::Dictionary* loadedEffective)
-{
-    if (!loadedEffective)
-        return false;
-    for (const platform::Dictionary::Entry& entry : loadedEffective->entries()) {
-        if (parameterIdentity(stores::parameterOfKey(entry.key)) == QLatin1String("include"))
-            return true;
-    }
-    return false;
-}
-
 // The text the window's configuration was read from: smb.conf's, or the default text after a reset
 // (what the window shows came from it, not from the smb.conf it replaces); none where there is no
 // smb.conf yet. False with why when smb.conf cannot be read: neither what it sets nor where its include
