@@ -357,7 +357,7 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
     };
     if (first.includes.isEmpty()) {
         // Weighed in the order Samba is to read the copies in.
-        const QString made = withoutSectionsSambaMakes(check.normal, text::fromBytes(first.raw), names, distinct);
+        const QString made = withoutSectionsSambaMakes(check.normal, sectionNamesOf(*first.written));
         const QString normal = first.copies ? inCopyReadingOrder(made) : made;
         return bytesOf(withHiddenKept(normal, *first.written, HiddenFrom::WhatItReads), normalised, why)
             && writeToT(temporary, normalised, why);
@@ -365,7 +365,7 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
     QString own;
     if (!writeToT(temporary, first.own, why) || !normalFormOf(request, temporary.path(), own, why))
         return false;
-    own = withoutSectionsSambaMakes(own, text::fromBytes(first.own), names, distinct);
+    own = withoutSectionsSambaMakes(own, sectionNamesOf(*first.ownValues));
     const auto ownReading = stores::classINI_FILE::ofText(temporary.path(), own, kPlaceholderCompletion);
     own = withCopyLinesFirst(withoutImpliedUnavailability(own, *ownReading->INI_Data, *first.ownValues), first.ownCopies);
     own = withIncludesPlaced(withHiddenKept(own, *first.ownValues, HiddenFrom::ItsOwnLines), first.includes);

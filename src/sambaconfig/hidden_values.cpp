@@ -82,10 +82,8 @@ void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dicti
     }
 }
 
-QString withoutSectionsSambaMakes(QStringView normalForm, QStringView read, const ParameterNames& names,
-                                  const QSet<QString>& distinct)
+QString withoutSectionsSambaMakes(QStringView normalForm, const QSet<QString>& opened)
 {
-    const SambaTextReading opened(read, names, {}, false, distinct);
     QString kept;
     kept.reserve(normalForm.size());
     bool keeping = true;
@@ -96,8 +94,8 @@ QString withoutSectionsSambaMakes(QStringView normalForm, QStringView read, cons
         const QStringView line = normalForm.mid(from, end - from);
         // testparm prints a header as "[name]" at the start of its line.
         if (line.startsWith(u'[')) {
-            const qsizetype close = line.lastIndexOf(u']');
-            keeping = close < 0 || opened.find(line.mid(1, close - 1)) || stores::sectionName(line.mid(1, close - 1)) == kGlobal;
+            const QString section = stores::sectionName(line.mid(1, line.lastIndexOf(u']') - 1));
+            keeping = section == kGlobal || opened.contains(section);
         }
         if (keeping)
             kept += line;

@@ -23,11 +23,11 @@ namespace sambaconfig {
 void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dictionary* full,
                                 const SambaTextReading& text, const ParameterNames& names);
 
-// testparm's normal form of a text (`read`) without the sections the text does not open: Samba made
-// them itself (home shares "auto services" loads, shares from the registry, printers), and they are
-// not smb.conf's to hold. distinct as SambaTextReading's.
-QString withoutSectionsSambaMakes(QStringView normalForm, QStringView read, const ParameterNames& names,
-                                  const QSet<QString>& distinct);
+// testparm's normal form of a text without the sections that text does not open (`opened`, section
+// names as the INI model keys them; testparm prints each as the text spelt it): Samba made them
+// itself (home shares "auto services" loads, shares from the registry, printers), and they are not
+// smb.conf's to hold.
+QString withoutSectionsSambaMakes(QStringView normalForm, const QSet<QString>& opened);
 
 // What a value of the save's model is weighed against in testparm's normal form of it: what Samba
 // reads there (the section's own line, else what it inherits, else Samba's default), or the section's

@@ -324,19 +324,30 @@ QString withValuesKept(QStringView normalForm, const platform::Dictionary& value
     // What the normal form holds, by section: where each parameter's line stands, where the section ends.
     struct Section {
         QHash<QString, std::pair<qsizetype, qsizetype>> lines; // identity -> the line's offset and length
-        qsizetype end = 0; // the offset after its last parameter line
+        qsizetype end = -1; // the offset after its last parameter line; -1 while the normal form holds none
     };
+    // Only the sections that receive a value are looked at line by line.
     QHash<QString, Section> sections;
+    for (const platform::Dictionary::Entry& entry : values.entries()) {
+        if (const qsizetype slash = stores::sectionEnd(entry.key); slash >= 0)
+            sections.insert(sectionKey(QStringView(entry.key).left(slash)), {});
+    }
     Section* current = nullptr;
     for (const QStringView raw : linesOf(normalForm)) {
+        if (!current && !trimmed(raw).startsWith(u'['))
+            continue;
         const Line line = lineOf(raw);
         if (line.kind == Line::Other || (line.kind == Line::Parameter && !current))
             continue;
         const qsizetype start = raw.data() - normalForm.data();
-        if (line.kind == Line::Header)
-            current = &sections[sectionKey(line.name)];
-        else
+        if (line.kind == Line::Header) {
+            const auto found = sections.find(sectionKey(line.name));
+            current = found == sections.end() ? nullptr : &*found;
+            if (!current)
+                continue;
+        } else {
             current->lines.insert(parameterIdentity(line.name), {start, raw.size()});
+        }
         const qsizetype lineEnd = normalForm.indexOf(u'\n', start + raw.size());
         current->end = lineEnd < 0 ? normalForm.size() : lineEnd + 1;
     }
@@ -350,7 +361,7 @@ QString withValuesKept(QStringView normalForm, const platform::Dictionary& value
             continue;
         const QStringView parameter = QStringView(entry.key).mid(slash + 1);
         const auto section = sections.constFind(sectionKey(QStringView(entry.key).left(slash)));
-        if (section == sections.cend() || isInclude(parameter))
+        if (section == sections.cend() || section->end < 0 || isInclude(parameter))
             continue;
         const QString line = u'\t' + stores::parameterName(trimmed(parameter)) + QStringLiteral(" = ") + entry.value.toString();
         if (const auto held = section->lines.constFind(parameterIdentity(parameter)); held != section->lines.cend()) {

@@ -69,6 +69,7 @@ IncludeVariables includeVariablesOf(const platform::Dictionary* fullReading)
 
 ParameterNames ParameterNames::of(const platform::Dictionary* catalogue)
 {
+    using Kind = ParameterNames::Kind;
     // "browsable=P_BOOL,FLAG_SYNONYM (synonym of browseable)",
     // "writeable=P_BOOLREV,FLAG_SYNONYM (inverse synonym of read only)".
     static const QString kSynonym = QStringLiteral("(synonym of ");
@@ -96,9 +97,20 @@ ParameterNames ParameterNames::of(const platform::Dictionary* catalogue)
             continue;
         names.descriptors.insert(identity, descriptor);
         names.names.insert(identity, name.toString());
-        if (share.contains(name.toString().toCaseFolded()))
+        const QString type = typeWord(descriptor).toUpper();
+        if (type == u"P_BOOL" || type == u"P_BOOLREV")
+            names.kinds.insert(identity, Kind::Boolean);
+        else if (type != u"P_STRING" && !type.isEmpty())
+            names.kinds.insert(identity, Kind::Parsed);
+        if (hasMachineDefault(name))
+            names.machineDefaults.insert(identity);
+        if (share.isEmpty() || share.contains(name.toString().toCaseFolded()))
             names.shareParameters.insert(identity);
     }
+    for (auto it = names.descriptors.cbegin(); it != names.descriptors.cend(); ++it)
+        names.spellings.insert(it.key(), {it.key(), false, names.shareParameters.contains(it.key())});
+    for (auto it = names.synonymOf.cbegin(); it != names.synonymOf.cend(); ++it)
+        names.spellings.insert(it.key(), {*it, names.inverted.contains(it.key()), names.shareParameters.contains(*it)});
     return names;
 }
 
@@ -152,6 +164,15 @@ const SambaTextReading::Section* SambaTextReading::find(QStringView name) const
     return at == m_index.cend() ? nullptr : &m_sections[std::size_t(*at)];
 }
 
+bool SambaTextReading::globalReadFirst() const
+{
+    for (std::size_t i = 1; i < m_sections.size(); ++i) {
+        if (m_sections[i].firstRead < m_globalSettings)
+            return false;
+    }
+    return true;
+}
+
 std::optional<TextSetting> SambaTextReading::value(const Section& section, const QString& identity) const
 {
     if (const auto own = section.settings.constFind(identity); own != section.settings.cend())
@@ -184,25 +205,26 @@ SambaTextReading::Section& SambaTextReading::open(QStringView header)
     return m_sections[std::size_t(m_current)];
 }
 
-void SambaTextReading::set(Section& section, QStringView name, QStringView value)
+void SambaTextReading::set(Section& section, const QString& written, QStringView value)
 {
-    const QString written = parameterIdentity(name);
-    const QString identity = m_names.synonymOf.value(written, written);
-    const bool inGlobal = &section == &m_sections.front();
     // Samba ignores a parameter it does not know, and a global one in a share's section.
-    if (!m_names.descriptors.isEmpty() && !m_names.descriptors.contains(identity) && !isParametricOption(identity))
+    const bool inGlobal = &section == &m_sections.front();
+    const auto spelling = m_names.spellings.constFind(written);
+    const bool known = spelling != m_names.spellings.cend();
+    if (!known && !m_names.spellings.isEmpty() && !isParametricOption(written))
         return;
-    if (!inGlobal && !m_names.takenInShares(identity))
+    const bool share = known ? spelling->share : true;
+    if (!inGlobal && !share)
         return;
+    const QString& identity = known ? spelling->parameter : written;
     // Samba keeps the first blank of each run of blanks in a value.
-    QString folded;
-    folded.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (i == 0 || !stores::isSambaBlank(value[i]) || !stores::isSambaBlank(value[i - 1]))
-            folded += value[i];
+    QString folded = value.toString();
+    for (qsizetype i = 1; i < folded.size(); ++i) {
+        if (stores::isSambaBlank(folded[i]) && stores::isSambaBlank(folded[i - 1]))
+            folded.remove(i--, 1);
     }
-    TextSetting setting {std::move(folded), m_names.inverted.contains(written)};
-    if (inGlobal && m_names.takenInShares(identity))
+    TextSetting setting {std::move(folded), known && spelling->inverted};
+    if (inGlobal && share)
         m_shareDefaults[identity].emplace_back(m_globalSettings++, setting);
     section.forced.remove(identity);
     section.settings.insert(identity, std::move(setting));
@@ -257,11 +279,19 @@ void SambaTextReading::endSection()
 
 QString SambaTextReading::read(QStringView text, QString section, int depth)
 {
+    // A text names few parameters many times: each name as written is made an identity once.
+    QHash<QStringView, QString> identities;
     return forEachLineOf(
         text, std::move(section), [&](QString& current, QStringView header) { current = open(header).key; },
         [&](QString& current, QStringView name, QStringView value) {
-            Section& into = m_sections[std::size_t(m_index.value(current))];
-            const QString identity = parameterIdentity(name);
+            Section& into = m_sections[std::size_t(m_current)];
+            // Only a name that stands in the text itself is kept as a key: one of lines that "\"
+            // joins lives only as long as this call.
+            const bool inText = name.data() >= text.data() && name.data() + name.size() <= text.data() + text.size();
+            auto known = identities.find(name);
+            if (known == identities.end())
+                known = inText ? identities.insert(name, parameterIdentity(name)) : identities.end();
+            const QString identity = known != identities.end() ? *known : parameterIdentity(name);
             if (identity == kInclude) {
                 // Only a plain file: a FIFO or a device may never end.
                 const QString path = includedPath(value, m_variables);
@@ -273,7 +303,7 @@ QString SambaTextReading::read(QStringView text, QString section, int depth)
             } else if (identity == kCopy && &into != &m_sections.front()) {
                 copy(into, value);
             } else {
-                set(into, name, value);
+                set(into, identity, value);
             }
         });
 }
@@ -281,6 +311,25 @@ QString SambaTextReading::read(QStringView text, QString section, int depth)
 } // namespace sambaconfig
 
 namespace sambaconfig {
+
+namespace {
+
+// A yes/no value in one of its plain spellings: 1 or 0; -1 for any other spelling, which
+// sambaValueForm reads.
+int plainBoolean(QStringView value)
+{
+    for (const QStringView word : {u"yes", u"true", u"on", u"1"}) {
+        if (value.compare(word, Qt::CaseInsensitive) == 0)
+            return 1;
+    }
+    for (const QStringView word : {u"no", u"false", u"off", u"0"}) {
+        if (value.compare(word, Qt::CaseInsensitive) == 0)
+            return 0;
+    }
+    return -1;
+}
+
+} // namespace
 
 DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationReading)
 {
@@ -298,7 +347,7 @@ QString settingForm(const ParameterNames& names, const QString& identity, const 
                     const DefaultValues* defaults)
 {
     if (!setting) {
-        if (hasMachineDefault(names.names.value(identity, identity)))
+        if (names.machineDefaults.contains(identity))
             return QStringLiteral("\x01machine default");
         const auto value = defaults ? defaults->constFind(identity) : DefaultValues::const_iterator();
         if (!defaults || value == defaults->cend())
@@ -316,6 +365,20 @@ bool settingsReadAlike(const ParameterNames& names, const QString& identity, con
 {
     if (a == b)
         return true;
+    // Most values compared differ in spelling alone ("yes" and "Yes"): those are told without making
+    // their forms.
+    if (a && b) {
+        switch (names.kinds.value(identity, ParameterNames::Kind::Text)) {
+        case ParameterNames::Kind::Text:
+            return a->value == b->value;
+        case ParameterNames::Kind::Boolean:
+            if (const int x = plainBoolean(a->value), y = plainBoolean(b->value); x >= 0 && y >= 0)
+                return (x != int(a->inverted)) == (y != int(b->inverted));
+            break;
+        case ParameterNames::Kind::Parsed:
+            break;
+        }
+    }
     return settingForm(names, identity, a, defaults) == settingForm(names, identity, b, defaults);
 }
 

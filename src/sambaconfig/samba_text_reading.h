@@ -42,6 +42,18 @@ struct ParameterNames {
     QHash<QString, QString> descriptors; // a parameter's identity -> its catalogue descriptor
     QHash<QString, QString> names;       // a parameter's identity -> its name as the catalogue spells it
     QSet<QString> shareParameters;       // the identities a share's section may set
+    // How two values of a parameter are compared (settingsReadAlike): as text, as yes/no, or by their
+    // type's parsing (sambaValueForm); by identity, text where none is held.
+    enum class Kind : quint8 { Text, Boolean, Parsed };
+    QHash<QString, Kind> kinds;
+    QSet<QString> machineDefaults;       // the identities whose default the machine computes
+    // Every spelling Samba knows, synonyms too, by identity: what the text reading asks of each line.
+    struct Spelling {
+        QString parameter; // its parameter's identity
+        bool inverted = false;
+        bool share = false; // a share's section may set it
+    };
+    QHash<QString, Spelling> spellings;
 
     static ParameterNames of(const platform::Dictionary* catalogue);
     // The identity of the parameter a name sets (a synonym's parameter's).
@@ -84,6 +96,9 @@ public:
     // The section Samba finds for a name (stores::sectionSambaFinds); null when the text opens none.
     const Section* find(QStringView name) const;
     const Section& global() const { return m_sections.front(); }
+    // Whether every share was first read after the last share default [global] set: then every share
+    // inherits [global]'s last values.
+    bool globalReadFirst() const;
 
     // What a section reads for a parameter (identity): its own setting, else the one [global] had
     // made when the section was first read; none where Samba's default stands.
@@ -92,7 +107,7 @@ public:
 private:
     QString read(QStringView text, QString section, int depth);
     Section& open(QStringView header);
-    void set(Section& section, QStringView name, QStringView value);
+    void set(Section& section, const QString& written, QStringView value);
     void copy(Section& section, QStringView source);
     void endSection(); // as Samba checks a share each time its section ends
 

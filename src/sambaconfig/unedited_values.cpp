@@ -119,26 +119,38 @@ private:
     QHash<QString, const ParameterRow*> m_rows;
 };
 
+// The first parameter the two sections set, or of `inherited`, that reads otherwise in `now` than in
+// `old` and was not edited, said for the user; empty when there is none.
 template <typename Edited>
 QString firstChange(const SambaTextReading& before, const SambaTextReading::Section& old, const SambaTextReading& after,
-                    const SambaTextReading::Section& now, const QSet<QString>& parameters, const ParameterNames& names,
+                    const SambaTextReading::Section& now, const QList<QString>& inherited, const ParameterNames& names,
                     const DefaultValues& defaults, Edited edited)
 {
-    for (const QString& identity : parameters) {
+    const auto changed = [&](const QString& identity) {
         // What Samba forces as a section ends follows from the section's other values, which are
         // compared themselves (a path given to a share without one ends its unavailability).
-        if (old.forced.contains(identity) || now.forced.contains(identity))
-            continue;
-        if (!settingsReadAlike(names, identity, before.value(old, identity), after.value(now, identity), &defaults)
-            && !edited(identity))
-            return notKept(names.names.value(identity, identity), old.key == kGlobal ? QStringLiteral("global") : old.key);
+        return !old.forced.contains(identity) && !now.forced.contains(identity)
+            && !settingsReadAlike(names, identity, before.value(old, identity), after.value(now, identity), &defaults)
+            && !edited(identity);
+    };
+    const auto why = [&](const QString& identity) {
+        return notKept(names.names.value(identity, identity), old.key == kGlobal ? QStringLiteral("global") : old.key);
+    };
+    for (auto it = old.settings.cbegin(); it != old.settings.cend(); ++it) {
+        // Most settings are written alike in both texts.
+        const auto same = now.settings.constFind(it.key());
+        if ((same == now.settings.cend() || !(*same == *it)) && changed(it.key()))
+            return why(it.key());
+    }
+    for (auto it = now.settings.keyBegin(); it != now.settings.keyEnd(); ++it) {
+        if (!old.settings.contains(*it) && changed(*it))
+            return why(*it);
+    }
+    for (const QString& identity : inherited) {
+        if (changed(identity))
+            return why(identity);
     }
     return {};
-}
-
-QSet<QString> keysOf(const QHash<QString, TextSetting>& settings)
-{
-    return QSet<QString>(settings.keyBegin(), settings.keyEnd());
 }
 
 } // namespace
@@ -148,16 +160,23 @@ QString firstUneditedValueChanged(const SambaTextReading& before, const SambaTex
                                   const DefaultValues& defaults)
 {
     const Window window(sources, names);
-    const QSet<QString> globalParameters = keysOf(before.global().settings) | keysOf(after.global().settings);
-    if (QString why = firstChange(before, before.global(), after, after.global(), globalParameters, names, defaults,
+    if (QString why = firstChange(before, before.global(), after, after.global(), {}, names, defaults,
                                   [&](const QString& identity) { return window.editedInGlobal(identity); });
         !why.isEmpty())
         return why;
-    // A share may inherit every share parameter either [global] sets.
-    QSet<QString> inherited;
-    for (const QString& identity : globalParameters) {
-        if (names.takenInShares(identity))
-            inherited.insert(identity);
+    // What a share sets of its own is compared in each share; what it inherits only where [global]
+    // gives it otherwise, unless a [global] section comes after a share in either text (a share takes
+    // the share defaults [global] had set when it was first read): then every one.
+    const bool inOrder = before.globalReadFirst() && after.globalReadFirst();
+    QList<QString> inherited;
+    for (const auto* settings : {&before.global().settings, &after.global().settings}) {
+        for (auto it = settings->keyBegin(); it != settings->keyEnd(); ++it) {
+            if (names.takenInShares(*it) && !inherited.contains(*it)
+                && (!inOrder
+                    || !settingsReadAlike(names, *it, before.value(before.global(), *it),
+                                          after.value(after.global(), *it), &defaults)))
+                inherited.append(*it);
+        }
     }
     for (const SambaTextReading::Section& old : before.sections()) {
         if (&old == &before.global())
@@ -172,8 +191,7 @@ QString firstUneditedValueChanged(const SambaTextReading& before, const SambaTex
         }
         if (!shown && window.loaded(old.key))
             return shareAdded(old.key); // deleted in the window, still in the text
-        const QSet<QString> parameters = keysOf(old.settings) | keysOf(now->settings) | inherited;
-        if (QString why = firstChange(before, old, after, *now, parameters, names, defaults,
+        if (QString why = firstChange(before, old, after, *now, inherited, names, defaults,
                                       [&](const QString& identity) { return window.editedInShare(old.key, identity); });
             !why.isEmpty())
             return why;
