@@ -531,8 +531,11 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         outcome.backupFile.clear();
         return refuse(why);
     }
-    first.written.reset();
-    model.reset();
+    // Freeing the model's entries takes a few milliseconds: done while Samba stops.
+    std::jthread freeing([model = std::move(model), written = std::move(first.written)]() mutable {
+        written.reset();
+        model.reset();
+    });
     host.stopSamba();
 
     const QString command = toolbox::commandWord(request.toolPath) + QStringLiteral(" cp -fv ")
