@@ -163,12 +163,6 @@ QString forEachLineOf(QStringView text, QString section, const HeaderVisit& head
     return section;
 }
 
-QString forEachParameterOf(QStringView text, QString section, const ParameterVisit& visit)
-{
-    return forEachLineOf(text, std::move(section), [](QString& current, QStringView header) { current = sectionKey(header); },
-                         visit);
-}
-
 PrintedSections::PrintedSections(const platform::Dictionary& printed)
 {
     QStringView previous;

@@ -64,14 +64,12 @@ private:
 };
 
 // Calls visit for each parameter line of smb.conf's text as Samba reads it (comments, blank lines, "\"
-// line joins and blanks as ownConfigurationOf reads them), with the key of the section the line stands
-// in: `section` before the text's first header, as in a file included there. The visit may change the
-// section (an included file that opens one takes the rest of the section with it). The section the
-// text ends in.
+// line joins and blanks as ownConfigurationOf reads them), with the section the line stands in:
+// `section` before the text's first header, as in a file included there; `header` is handed each
+// section header's name as written and sets the section of the lines after it. The visit may change
+// the section (an included file that opens one takes the rest of the section with it). The section
+// the text ends in.
 using ParameterVisit = std::function<void(QString& section, QStringView name, QStringView value)>;
-QString forEachParameterOf(QStringView text, QString section, const ParameterVisit& visit);
-// The same, with each section header's name as written handed to `header`, which sets the section the
-// lines after it stand in.
 using HeaderVisit = std::function<void(QString& section, QStringView header)>;
 QString forEachLineOf(QStringView text, QString section, const HeaderVisit& header, const ParameterVisit& visit);
 
