@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/as_nobody.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,17 +25,15 @@
 
 namespace {
 
-// An account that is not root: the kernel's overflow user, so that no account is made.
-constexpr uid_t kAccount = 65534;
+using test_support::asNobody;
 
-// Run as kAccount: starts program under a trace of its own, lets it go stopped at its first instruction
+// Run as nobody: starts program under a trace of its own, lets it go stopped at its first instruction
 // and detaches, then attaches to it as a tracer of the same account would. True when the attach held.
 bool accountAttachesFromExec(const QByteArray& program)
 {
     const pid_t account = ::fork();
     if (account == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kAccount, kAccount, kAccount) != 0
-            || ::setresuid(kAccount, kAccount, kAccount) != 0)
+        if (!test_support::becomeNobody())
             ::_exit(2);
         const pid_t started = ::fork();
         if (started == 0) {
@@ -57,20 +57,6 @@ bool accountAttachesFromExec(const QByteArray& program)
     if (::waitpid(account, &status, 0) != account || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
         ADD_FAILURE() << "the account could not start " << program.constData();
     return WIFEXITED(status) && WEXITSTATUS(status) == 1;
-}
-
-// Runs `act` in a child as kAccount; true when it succeeded there.
-bool asAccount(const std::function<bool()>& act)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kAccount, kAccount, kAccount) != 0
-            || ::setresuid(kAccount, kAccount, kAccount) != 0)
-            ::_exit(2);
-        ::_exit(act() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // mkdir -p of `path` below an existing folder.
@@ -142,14 +128,14 @@ TEST(BundleInstall, RefusesAFolderAnotherAccountMadeOrCanWriteAndPlacesNothing)
             ASSERT_EQ(::chmod(QFile::encodeName(prefix).constData(), c.layout == PrefixOpenToAll ? 0777 : 01777), 0);
         }
         if (c.layout == AccountsPrefix || c.layout == AccountsBundleInAStickyPrefix) {
-            ASSERT_TRUE(asAccount([&] {
+            ASSERT_TRUE(asNobody([&] {
                 return std::ranges::all_of(kBundleFolders.split(u' '),
                                            [&](const QString& folder) { return makeFolders(shared.dir.path(), "prefix/" + folder); });
             }));
         } else if (c.layout == BundleLinkedToTheAccountsFolder) {
             const QByteArray own = QFile::encodeName(shared.path(QStringLiteral("own")));
             const QByteArray bundle = QFile::encodeName(prefix + QStringLiteral("/Velmo.app"));
-            ASSERT_TRUE(asAccount([&] {
+            ASSERT_TRUE(asNobody([&] {
                 return ::mkdir(own.constData(), 0755) == 0 && ::symlink(own.constData(), bundle.constData()) == 0;
             }));
         }

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/as_nobody.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -34,9 +36,6 @@ inline const LogTrapCase kLogTraps[] = {
 
 class LogTrapFolder {
 public:
-    // The kernel's overflow account, so that no account is made.
-    static constexpr uid_t kNobody = 65534;
-
     LogTrapFolder()
     {
         // Root's and sticky, open to all: /tmp's kind of folder.
@@ -92,21 +91,6 @@ public:
     }
 
 private:
-    // Runs `act` in a child as `nobody`; true when it succeeded there.
-    template <typename Act>
-    static bool asNobody(const Act& act)
-    {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
-                || ::setresuid(kNobody, kNobody, kNobody) != 0)
-                ::_exit(2);
-            ::_exit(act() ? 0 : 1);
-        }
-        int status = 0;
-        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
     QTemporaryDir m_shared;
     QTemporaryDir m_own;
 };
