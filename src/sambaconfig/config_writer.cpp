@@ -167,6 +167,38 @@ std::unique_ptr<platform::ProgramAwaitingInput> startFirstCheck(const SaveReques
         request.testParmPath, QStringList {QStringLiteral("-s"), QStringLiteral("/dev/stdin")}, testparmLimits());
 }
 
+// testparm -sv of a text it will read from its standard input, started early for the same reason. It
+// reads the text as it would read it from smb.conf's place: include paths are taken from the working
+// folder, which is the same.
+std::unique_ptr<platform::ProgramAwaitingInput> startFullReading(const SaveRequest& request)
+{
+    return std::make_unique<platform::ProgramAwaitingInput>(
+        request.testParmPath, QStringList {QStringLiteral("-sv"), QStringLiteral("/dev/stdin")}, testparmLimits());
+}
+
+// Samba's full reading of a text from its run; false with why when testparm did not read it.
+bool fullReadingFrom(const platform::ShellResult& result, const QString& refusal, std::optional<SambaReading>& reading,
+                     QString& why)
+{
+    if (result.stoppedBy != platform::ShellStop::None) {
+        why = stoppedReadingText(result.stoppedBy);
+        return false;
+    }
+    if (result.exitCode != 0 || !hasGlobalSection(result.output)) {
+        why = refusal;
+        return false;
+    }
+    reading.emplace(result.output);
+    return true;
+}
+
+QString oldTextNotRead()
+{
+    return platform::localizedText(QStringLiteral("sambaconfig.OldConfigurationNotRead"),
+                                   QStringLiteral("Samba's testparm did not read the configuration being replaced, so "
+                                                  "the save cannot tell what Samba reads now, and smb.conf was left as it was."));
+}
+
 // testparm's normal form of T, given testparm's run on it; false with why when it refuses it.
 bool normalFormFrom(const SaveRequest& request, const QString& file, const platform::ShellResult& result,
                     QString& normal, QString& why)
@@ -189,22 +221,6 @@ bool normalFormOf(const SaveRequest& request, const QString& file, QString& norm
 {
     // Bounded as a reading is: an included file may never end.
     return normalFormFrom(request, file, platform::runShell(testparmRun(request, file), testparmLimits()), normal, why);
-}
-
-// The first parameter that Samba reads otherwise with the include lines than without them, named for
-// the user; empty when there is none. The include parameters themselves are left out.
-QString firstValueNotKept(const QString& file, const QString& plain, const QString& withIncludes)
-{
-    const auto without = stores::classINI_FILE::ofText(file, plain)->INI_Data;
-    const auto with = stores::classINI_FILE::ofText(file, withIncludes)->INI_Data;
-    for (const auto& [one, other] : {std::pair(without, with), std::pair(with, without)}) {
-        for (const platform::Dictionary::Entry& entry : one->entries()) {
-            const QString parameter = stores::parameterOfKey(entry.key).toString();
-            if (parameterIdentity(parameter) != QLatin1String("include") && other->text(entry.key) != entry.value.toString())
-                return QStringLiteral("\u201c%1\u201d of [%2]").arg(stores::parameterName(parameter), stores::sectionOfKey(entry.key).toString());
-        }
-    }
-    return {};
 }
 
 // The new configuration as first written into T: the model as text (what the window shows, include
@@ -340,9 +356,9 @@ struct FirstCheck {
 // itself sets (FirstForm::own), with each value of its own that the normal form left out or changed put
 // back (an included file may give the section another), and smb.conf's own include lines put back in
 // their places (testparm prints them elsewhere, variables replaced). That is taken only when Samba,
-// reading it with the files it includes, reads every value as the window shows it (the first form's
-// reading): no included file overrides an edit, no value falls into a section an included file opens,
-// nothing the included files gave is lost. Otherwise the user is told and nothing is written.
+// reading it with the files it includes, reads every value as the window shows it: no included file
+// overrides an edit, no value falls into a section an included file opens, nothing the included files
+// gave is lost (the last check, unedited_values.h). Otherwise the user is told and nothing is written.
 bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, const FirstCheck& check,
                             const ParameterNames& names, const DefaultValues& defaults, const QSet<QString>& distinct,
                             PrivateTemporaryFile& temporary, QByteArray& normalised, QString& why)
@@ -369,16 +385,8 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
     const auto ownReading = stores::classINI_FILE::ofText(temporary.path(), own, kPlaceholderCompletion);
     own = withCopyLinesFirst(withoutImpliedUnavailability(own, *ownReading->INI_Data, *first.ownValues), first.ownCopies);
     own = withIncludesPlaced(withHiddenKept(own, *first.ownValues, HiddenFrom::ItsOwnLines), first.includes);
-    if (!bytesOf(first.copies ? inCopyReadingOrder(own) : own, normalised, why))
-        return false;
-    QString read;
-    if (!writeToT(temporary, normalised, why) || !normalFormOf(request, temporary.path(), read, why))
-        return false;
-    if (const QString changed = firstValueNotKept(temporary.path(), check.normal, read); !changed.isEmpty()) {
-        why = includesNotKept(QStringLiteral("the files they include would change %1 once saved").arg(changed));
-        return false;
-    }
-    return true;
+    // Whether the included files leave every value as the window shows it is the last check's to say.
+    return bytesOf(first.copies ? inCopyReadingOrder(own) : own, normalised, why) && writeToT(temporary, normalised, why);
 }
 
 // Copies smb.conf beside T; false when it exists and cannot be copied.
@@ -438,9 +446,24 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     // model is built on it before anything else, so that its values can be checked first.
     PrivateTemporaryFile temporary(kConfigFilePurpose, QStringLiteral("smb.conf"));
     outcome.temporaryFile = temporary.path();
+    // testparm's three runs start together: the first form's check, Samba's reading of the old text
+    // (fed at once, beside the making of the model) and of the new one (fed once it is made).
     std::unique_ptr<platform::ProgramAwaitingInput> firstCheck;
-    if (temporary.isValid())
+    std::unique_ptr<platform::ProgramAwaitingInput> newReading;
+    std::optional<QByteArray> oldText;
+    QString why;
+    const bool oldTextRead = oldTextOf(request, oldText, why);
+    if (!oldTextRead)
+        return refuse(why);
+    platform::ShellResult oldReadingRun;
+    std::jthread oldReading;
+    if (temporary.isValid()) {
         firstCheck = startFirstCheck(request);
+        if (oldText) {
+            oldReading = std::jthread([&, run = startFullReading(request)] { oldReadingRun = run->finish(*oldText); });
+            newReading = startFullReading(request);
+        }
+    }
     // Waited for only once the model's shares are being sorted out, and asked once for this save.
     std::optional<std::shared_ptr<const stores::classINI_FILE>> defaults;
     if (!request.sources.defaults) {
@@ -451,7 +474,6 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         };
     }
     std::unique_ptr<stores::classINI_FILE> model;
-    QString why;
     if (temporary.isValid()) {
         try {
             model = std::make_unique<stores::classINI_FILE>(temporary.path(), false);
@@ -482,14 +504,13 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
 
     const ParameterNames names = ParameterNames::of(request.sources.catalogue);
     QByteArray normalised;
-    std::optional<QByteArray> oldText;
     OwnConfiguration own;
     QString ownText;
     FirstForm first;
     bool firstWritten = false;
     if (!temporary.isValid())
         why = QStringLiteral("No temporary file could be made.");
-    else if (model && oldTextOf(request, oldText, why)) {
+    else if (model) {
         ownConfiguration(request, names, oldText, own, ownText);
         firstWritten = writeFirstForm(request, own, ownText, *model, temporary, first, why);
     }
@@ -519,11 +540,21 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         textToWriteSeam()(normalised);
         ready = writeToT(temporary, normalised, why);
     }
-    // The last check before Samba is stopped: nothing nobody edited reads otherwise.
+    // The last check before Samba is stopped: Samba's reading of the new text against its reading of
+    // the old one, and the window.
     if (ready && before) {
-        why = firstUneditedValueChanged(*before, SambaTextReading(QByteArrayView(normalised), names, variables, true, distinct),
-                                        request.sources, names, sambaDefaults);
-        ready = why.isEmpty();
+        std::optional<SambaReading> after;
+        std::optional<SambaReading> old;
+        ready = fullReadingFrom(newReading->finish(normalised), refusedByTestparm({}), after, why);
+        oldReading.join();
+        ready = ready && fullReadingFrom(oldReadingRun, oldTextNotRead(), old, why);
+        if (ready) {
+            const SambaTextReading shown(QStringView(check.normal), names, {}, false, distinct);
+            const SambaTextReading afterText(QByteArrayView(normalised), names, variables, true, distinct);
+            const SaveReadings readings {*old, *after, *before, afterText, shown, sambaDefaults};
+            why = firstUneditedValueChanged(readings, request.sources, names);
+            ready = why.isEmpty();
+        }
     }
     if (!ready) {
         if (!outcome.backupFile.isEmpty())

@@ -4,9 +4,10 @@
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/parameter_rows.h"
-#include "sambaconfig/samba_value_rules.h"
+#include "sambaconfig/command_line_parameters.h"
 #include "sambaconfig/save_model.h"
 #include "sambaconfig/testparm_output.h"
+#include "stores/copied_sections.h"
 #include "stores/section_key.h"
 
 #include <QHash>
@@ -17,6 +18,16 @@ namespace sambaconfig {
 namespace {
 
 const QString kGlobal = QStringLiteral("GLOBAL");
+
+// Whether a parameter is one testparm sets from its command line, whose own value it prints.
+bool isCommandLineParameter(const QString& identity)
+{
+    for (const CommandLineParameter& parameter : testparmCommandLineParameters()) {
+        if (parameterIdentity(parameter.name) == identity)
+            return true;
+    }
+    return false;
+}
 
 void removeSections(platform::Dictionary& model, const QSet<QString>& sections)
 {
@@ -30,6 +41,31 @@ void removeSections(platform::Dictionary& model, const QSet<QString>& sections)
 }
 
 } // namespace
+
+DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationReading)
+{
+    DefaultValues values;
+    if (!emptyConfigurationReading)
+        return values;
+    for (const platform::Dictionary::Entry& entry : emptyConfigurationReading->entries()) {
+        if (stores::sectionOfKey(entry.key) == kGlobal)
+            values.insert(parameterIdentity(stores::parameterOfKey(entry.key)), withoutPlaceholder(entry.value.toString()));
+    }
+    return values;
+}
+
+bool normalFormHides(const ParameterNames& names, const QString& identity, const QString& value,
+                     const std::optional<QString>& printed)
+{
+    if (printed == value)
+        return false;
+    // A list item in quotes may hold a separator, and testparm prints the items without their quotes.
+    if (names.lists.contains(identity) && value.contains(u'"'))
+        return true;
+    // testparm compares strings with letter case and blanks ignored: a share's "Users" beside
+    // [global]'s "users" is printed as no value of its own, though Samba uses it.
+    return names.strings.contains(identity) && printed && sambaTakesAlike(*printed, value);
+}
 
 void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dictionary* full,
                                 const SambaTextReading& text, const ParameterNames& names)
@@ -57,24 +93,21 @@ void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dicti
         const QString model = modelSection.value(&section);
         if (model.isEmpty())
             continue;
-        const bool global = &section == &text.global();
+        const bool global = model == kGlobal;
         for (auto it = section.settings.cbegin(); it != section.settings.cend(); ++it) {
             // Parametric options are printed as written; an inverse synonym's value is not its
             // parameter's (and only yes/no values have one, which the normal form keeps).
-            // What Samba forced as the section ended (implied_unavailability.h) is not smb.conf's.
             const auto name = names.names.constFind(it.key());
-            if (it->inverted || name == names.names.cend() || isParametricOption(it.key())
-                || section.forced.contains(it.key()))
+            if (it->inverted || name == names.names.cend())
                 continue;
             const QString key = model + u'/' + *name;
             const bool shown = effective.hasKey(key);
-            const std::optional<QString> value = shown ? effective.text(key) : readingValue(reading, model, *name);
-            const bool alike =
-                settingsReadAlike(names, it.key(), *it, value ? std::optional(TextSetting {*value}) : std::nullopt, nullptr);
-            if (alike && !(global && !shown && hasMachineDefault(*name)))
+            const std::optional<QString> printed = shown ? effective.text(key) : readingValue(reading, model, *name);
+            const bool machineDefault = global && !shown && names.machineDefaults.contains(it.key());
+            if (!machineDefault && !normalFormHides(names, it.key(), it->value, printed))
                 continue;
             // A value equal to a default this machine computes is kept as testparm prints it.
-            const QString kept = alike && value ? *value : it->value;
+            const QString kept = machineDefault && printed ? *printed : it->value;
             effective.setValue(key, kept);
             if (full)
                 full->setValue(key, kept.isEmpty() ? kPlaceholderCompletion.toString() : kept);
@@ -109,6 +142,13 @@ platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const p
                                                  const QSet<QString>& distinct, HiddenFrom from)
 {
     const SambaTextReading normal(normalForm, names, {}, false, distinct);
+    // A share that copies another reads the copy's value where it has no line of its own: each value
+    // the window writes there keeps its line.
+    QSet<QString> copying;
+    written.forEach([&](const QString& key, const platform::Variant&) {
+        if (stores::isCopyParameter(stores::parameterOfKey(key)))
+            copying.insert(stores::sectionOfKey(key).toString());
+    });
     platform::DictionaryRef hidden;
     const SambaTextReading::Section* section = nullptr;
     QStringView previous;
@@ -125,12 +165,26 @@ platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const p
         if (!section || identity == u"include" || identity == u"copy")
             continue;
         const QString value = entry.value.toString();
-        std::optional<TextSetting> read = normal.value(*section, identity);
-        if (from == HiddenFrom::ItsOwnLines && !section->settings.contains(identity))
-            read.reset();
-        if (read && !read->inverted && read->value == value)
+        const auto own = section->settings.constFind(identity);
+        if (own != section->settings.cend() && !own->inverted && own->value == value)
             continue;
-        if ((read || from == HiddenFrom::WhatItReads) && settingsReadAlike(names, identity, TextSetting {value}, read, defaults))
+        const bool global = section == &normal.global();
+        bool keep = own == section->settings.cend()
+            && (from == HiddenFrom::ItsOwnLines || (!copying.isEmpty() && copying.contains(sectionPart.toString()))
+                || (global && (names.machineDefaults.contains(identity) || isCommandLineParameter(identity))));
+        if (!keep && !(own != section->settings.cend() && own->inverted)) {
+            // What the section reads: its own line, else [global]'s, else Samba's default.
+            std::optional<QString> printed;
+            if (own != section->settings.cend())
+                printed = own->value;
+            else if (const auto inherited = normal.global().settings.constFind(identity);
+                     !global && inherited != normal.global().settings.cend() && !inherited->inverted)
+                printed = inherited->value;
+            else if (defaults && defaults->contains(identity))
+                printed = defaults->value(identity);
+            keep = normalFormHides(names, identity, value, printed);
+        }
+        if (!keep)
             continue;
         if (!hidden)
             hidden = platform::newDictionary(platform::KeyCase::AsciiOnly);

@@ -1,25 +1,42 @@
 #pragma once
-// What testparm's normal form hides of smb.conf, taken back from smb.conf's own text
-// (samba_text_reading.h), so that the window shows what Samba acts on and a save writes it:
-// - a value the normal form prints otherwise than Samba reads it, or leaves out as equal to what the
-//   section inherits while Samba reads it otherwise: a list item in quotes that holds ",", ";" or a
-//   blank (printed without them, so split into more items), a value that differs from [global]'s or
-//   from the default only in letter case or a variable ("%s" and "%S");
+// What testparm's normal form cannot say of smb.conf, taken back from smb.conf's own text
+// (samba_text_reading.h), so that the window shows what Samba acts on and a save writes it. Only
+// these; every other value is testparm's:
+// - a list item in quotes that holds ",", ";" or a blank (printed without its quotes, so split into
+//   more items);
+// - a string that differs from what the section inherits, or from the default, only in letter case or
+//   blanks ("Users" beside [global]'s "users", "%s" and "%S"), which testparm takes for the same;
 // - a [global] value equal to a default this machine computes ("netbios name" set to the host's
 //   name), which the normal form leaves out, so that smb.conf stops saying it;
+// - the log level, which testparm prints its own of (command_line_parameters.h);
 // - sections Samba makes itself (the home shares "auto services" loads, shares from the registry,
 //   printers from the printcap), which the normal form prints as if smb.conf held them: they are not
 //   smb.conf's to list or to write.
+// A put-back that is wrong shows in the save's last check (unedited_values.h) as a refusal.
 
 #include "platform/dictionary.h"
 #include "sambaconfig/samba_text_reading.h"
 
+#include <QHash>
+
+#include <optional>
+
 namespace sambaconfig {
 
+// Samba's defaults by parameter identity, parametric options among them ("idmap config * : backend"),
+// from its full reading of an empty configuration (testparm -sv /dev/null, "GLOBAL/name" keys).
+using DefaultValues = QHash<QString, QString>;
+DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationReading);
+
+// Whether testparm's normal form, which prints `printed` for a parameter of a section (none: nothing
+// it reads), hides what `value` says there: a list value with items in quotes, or a string that
+// differs from the printed one only in letter case or blanks.
+bool normalFormHides(const ParameterNames& names, const QString& identity, const QString& value,
+                     const std::optional<QString>& printed);
+
 // A reading's models (the effective one, and the full one where there is one) put right by what
-// smb.conf's text says: each value the text sets and the effective model shows otherwise (or, where
-// it shows none, the section inherits otherwise) is the text's, by settingForm; each section the text
-// does not open goes.
+// smb.conf's text says: each value of the text that the normal form hides (normalFormHides, and a
+// [global] value set to a machine's default) is the text's; each section the text does not open goes.
 void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dictionary* full,
                                 const SambaTextReading& text, const ParameterNames& names);
 
@@ -34,9 +51,10 @@ QString withoutSectionsSambaMakes(QStringView normalForm, const QSet<QString>& o
 // own line alone (where smb.conf includes files, which may give the section another value).
 enum class HiddenFrom { WhatItReads, ItsOwnLines };
 
-// The values of `written` ("SECTION/name" keys, as the INI model holds them) that the normal form
-// reads otherwise (HiddenFrom), by settingForm: what the normal form hid or changed, to be put back
-// (withValuesKept). Null when there are none. distinct as SambaTextReading's.
+// The values of `written` ("SECTION/name" keys, as the INI model holds them) that the normal form hid
+// (normalFormHides; a [global] value set to a machine's default or the log level, printed by no
+// line; with ItsOwnLines, any value without a line of its own), to be put back (withValuesKept). Null
+// when there are none. distinct as SambaTextReading's.
 platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const platform::Dictionary& written,
                                                  const ParameterNames& names, const DefaultValues* defaults,
                                                  const QSet<QString>& distinct, HiddenFrom from);

@@ -90,7 +90,7 @@ QString parameterIdentity(QStringView name)
         if (c == stores::kSlashInParameter)
             identity += u'/';
         else if (!stores::isSambaBlank(c))
-            identity += c.toLower();
+            identity += c.unicode() < 128 ? c.toLower() : c; // Samba folds ASCII letters alone
     }
     return identity;
 }

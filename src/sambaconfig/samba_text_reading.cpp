@@ -3,9 +3,7 @@
 #include "platform/text.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_catalogue.h"
-#include "sambaconfig/samba_value_rules.h"
 #include "sambaconfig/parameter_rows.h"
-#include "stores/copied_sections.h"
 #include "stores/section_key.h"
 
 #include <QFile>
@@ -18,7 +16,6 @@ namespace {
 
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInclude = QStringLiteral("include");
-const QString kCopy = QStringLiteral("copy");
 // Samba stops reading includes this deep (an included file that includes itself).
 constexpr int kIncludeDepthLimit = 100;
 
@@ -69,7 +66,6 @@ IncludeVariables includeVariablesOf(const platform::Dictionary* fullReading)
 
 ParameterNames ParameterNames::of(const platform::Dictionary* catalogue)
 {
-    using Kind = ParameterNames::Kind;
     // "browsable=P_BOOL,FLAG_SYNONYM (synonym of browseable)",
     // "writeable=P_BOOLREV,FLAG_SYNONYM (inverse synonym of read only)".
     static const QString kSynonym = QStringLiteral("(synonym of ");
@@ -95,19 +91,20 @@ ParameterNames ParameterNames::of(const platform::Dictionary* catalogue)
         }
         if (names.synonymOf.contains(identity))
             continue;
-        names.descriptors.insert(identity, descriptor);
         names.names.insert(identity, name.toString());
         const QString type = typeWord(descriptor).toUpper();
         if (type == u"P_BOOL" || type == u"P_BOOLREV")
-            names.kinds.insert(identity, Kind::Boolean);
-        else if (type != u"P_STRING" && !type.isEmpty())
-            names.kinds.insert(identity, Kind::Parsed);
+            names.booleans.insert(identity);
+        else if (type == u"P_STRING")
+            names.strings.insert(identity);
+        else if (type == u"P_LIST" || type == u"P_CMDLIST")
+            names.lists.insert(identity);
         if (hasMachineDefault(name))
             names.machineDefaults.insert(identity);
         if (share.isEmpty() || share.contains(name.toString().toCaseFolded()))
             names.shareParameters.insert(identity);
     }
-    for (auto it = names.descriptors.cbegin(); it != names.descriptors.cend(); ++it)
+    for (auto it = names.names.cbegin(); it != names.names.cend(); ++it)
         names.spellings.insert(it.key(), {it.key(), false, names.shareParameters.contains(it.key())});
     for (auto it = names.synonymOf.cbegin(); it != names.synonymOf.cend(); ++it)
         names.spellings.insert(it.key(), {*it, names.inverted.contains(it.key()), names.shareParameters.contains(*it)});
@@ -118,6 +115,33 @@ QString ParameterNames::parameterOf(QStringView name) const
 {
     const QString identity = parameterIdentity(name);
     return synonymOf.value(identity, identity);
+}
+
+bool hasMachineDefault(QStringView parameterName)
+{
+    const QString identity = parameterIdentity(parameterName);
+    return identity == u"netbiosname" || identity == u"maxopenfiles";
+}
+
+bool sambaTakesAlike(QStringView a, QStringView b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        while (i < a.size() && stores::isSambaBlank(a[i]))
+            ++i;
+        while (j < b.size() && stores::isSambaBlank(b[j]))
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() && j == b.size();
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[j].unicode();
+        const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+        if (upper(x) != upper(y))
+            return false;
+        ++i;
+        ++j;
+    }
 }
 
 QSet<QString> sectionNamesOf(const platform::Dictionary& model)
@@ -134,18 +158,12 @@ QSet<QString> sectionNamesOf(const platform::Dictionary& model)
     return sections;
 }
 
-bool ParameterNames::takenInShares(const QString& identity) const
-{
-    return shareParameters.isEmpty() || shareParameters.contains(identity) || isParametricOption(identity);
-}
-
 SambaTextReading::SambaTextReading(QByteArrayView text, const ParameterNames& names, const IncludeVariables& variables,
                                    bool follow, const QSet<QString>& distinct)
     : m_names(names), m_variables(variables), m_follow(follow), m_distinct(distinct)
 {
     open(kGlobal);
     read(platform::text::fromBytes(text), kGlobal, 0);
-    endSection();
 }
 
 SambaTextReading::SambaTextReading(QStringView text, const ParameterNames& names, const IncludeVariables& variables,
@@ -154,7 +172,6 @@ SambaTextReading::SambaTextReading(QStringView text, const ParameterNames& names
 {
     open(kGlobal);
     read(text, kGlobal, 0);
-    endSection();
 }
 
 const SambaTextReading::Section* SambaTextReading::find(QStringView name) const
@@ -164,34 +181,8 @@ const SambaTextReading::Section* SambaTextReading::find(QStringView name) const
     return at == m_index.cend() ? nullptr : &m_sections[std::size_t(*at)];
 }
 
-bool SambaTextReading::globalReadFirst() const
-{
-    for (std::size_t i = 1; i < m_sections.size(); ++i) {
-        if (m_sections[i].firstRead < m_globalSettings)
-            return false;
-    }
-    return true;
-}
-
-std::optional<TextSetting> SambaTextReading::value(const Section& section, const QString& identity) const
-{
-    if (const auto own = section.settings.constFind(identity); own != section.settings.cend())
-        return *own;
-    if (&section == &global())
-        return std::nullopt;
-    const auto defaults = m_shareDefaults.constFind(identity);
-    if (defaults == m_shareDefaults.cend())
-        return std::nullopt;
-    for (auto it = defaults->rbegin(); it != defaults->rend(); ++it) {
-        if (it->first < section.firstRead)
-            return it->second;
-    }
-    return std::nullopt;
-}
-
 SambaTextReading::Section& SambaTextReading::open(QStringView header)
 {
-    endSection();
     const QString key = stores::sectionName(header);
     QString found = m_index.contains(key) || !m_distinct.contains(key) ? stores::sectionSambaFinds(key, m_byMergedName)
                                                                        : QString();
@@ -199,7 +190,7 @@ SambaTextReading::Section& SambaTextReading::open(QStringView header)
         found = key;
         m_byMergedName.insert(stores::mergedName(key), key);
         m_index.insert(key, qsizetype(m_sections.size()));
-        m_sections.push_back({key, {}, {}, m_globalSettings});
+        m_sections.push_back({key, {}, {}});
     }
     m_current = m_index.value(found);
     return m_sections[std::size_t(m_current)];
@@ -223,58 +214,7 @@ void SambaTextReading::set(Section& section, const QString& written, QStringView
         if (stores::isSambaBlank(folded[i]) && stores::isSambaBlank(folded[i - 1]))
             folded.remove(i--, 1);
     }
-    TextSetting setting {std::move(folded), known && spelling->inverted};
-    if (inGlobal && share)
-        m_shareDefaults[identity].emplace_back(m_globalSettings++, setting);
-    section.forced.remove(identity);
-    section.settings.insert(identity, std::move(setting));
-}
-
-void SambaTextReading::copy(Section& section, QStringView sourceName)
-{
-    // Samba copies only a section it has read already, never the section into itself, and only the
-    // values the share has not set, but every parametric option, over the share's own.
-    const Section* source = find(stores::copiedSection(sourceName, m_byMergedName));
-    if (!source || source == &section || source == &global())
-        return;
-    QSet<QString> parameters(source->settings.keyBegin(), source->settings.keyEnd());
-    for (auto it = m_shareDefaults.cbegin(); it != m_shareDefaults.cend(); ++it) {
-        if (!it->empty() && it->front().first < source->firstRead)
-            parameters.insert(it.key());
-    }
-    for (const QString& identity : parameters) {
-        if (section.settings.contains(identity) && !isParametricOption(identity) && !section.forced.contains(identity))
-            continue;
-        if (std::optional<TextSetting> copied = value(*source, identity)) {
-            section.forced.remove(identity);
-            section.settings.insert(identity, std::move(*copied));
-        }
-    }
-}
-
-void SambaTextReading::endSection()
-{
-    // As Samba checks a share each time its section ends: [printers] is printable and never
-    // browseable, and a share whose path it reads as empty is made unavailable unless it is [homes] or
-    // an msdfs proxy (implied_unavailability.h). What it forces is no setting of the share's own: a
-    // later copy into the share still overwrites it.
-    if (m_current == 0)
-        return;
-    Section& section = m_sections[std::size_t(m_current)];
-    const auto force = [&](const QString& identity, const QString& value) {
-        section.settings.insert(identity, {value});
-        section.forced.insert(identity);
-    };
-    const auto empty = [&](const QString& identity) {
-        const std::optional<TextSetting> setting = this->value(section, identity);
-        return !setting || setting->value.isEmpty();
-    };
-    if (stores::isPrintersName(section.key)) {
-        force(QStringLiteral("printable"), QStringLiteral("yes"));
-        force(QStringLiteral("browseable"), QStringLiteral("no"));
-    }
-    if (empty(QStringLiteral("path")) && !stores::isHomesName(section.key) && empty(QStringLiteral("msdfsproxy")))
-        force(QStringLiteral("available"), QStringLiteral("no"));
+    section.settings.insert(identity, TextSetting {std::move(folded), known && spelling->inverted});
 }
 
 QString SambaTextReading::read(QStringView text, QString section, int depth)
@@ -293,6 +233,8 @@ QString SambaTextReading::read(QStringView text, QString section, int depth)
                 known = inText ? identities.insert(name, parameterIdentity(name)) : identities.end();
             const QString identity = known != identities.end() ? *known : parameterIdentity(name);
             if (identity == kInclude) {
+                if (depth == 0)
+                    into.includes.append(value.toString());
                 // Only a plain file: a FIFO or a device may never end.
                 const QString path = includedPath(value, m_variables);
                 if (!m_follow || depth >= kIncludeDepthLimit || !QFileInfo(path).isFile())
@@ -300,86 +242,10 @@ QString SambaTextReading::read(QStringView text, QString section, int depth)
                 QFile file(path);
                 if (file.open(QIODevice::ReadOnly))
                     current = read(platform::text::fromBytes(file.readAll()), current, depth + 1);
-            } else if (identity == kCopy && &into != &m_sections.front()) {
-                copy(into, value);
             } else {
                 set(into, identity, value);
             }
         });
-}
-
-} // namespace sambaconfig
-
-namespace sambaconfig {
-
-namespace {
-
-// A yes/no value in one of its plain spellings: 1 or 0; -1 for any other spelling, which
-// sambaValueForm reads.
-int plainBoolean(QStringView value)
-{
-    for (const QStringView word : {u"yes", u"true", u"on", u"1"}) {
-        if (value.compare(word, Qt::CaseInsensitive) == 0)
-            return 1;
-    }
-    for (const QStringView word : {u"no", u"false", u"off", u"0"}) {
-        if (value.compare(word, Qt::CaseInsensitive) == 0)
-            return 0;
-    }
-    return -1;
-}
-
-} // namespace
-
-DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationReading)
-{
-    DefaultValues values;
-    if (!emptyConfigurationReading)
-        return values;
-    for (const platform::Dictionary::Entry& entry : emptyConfigurationReading->entries()) {
-        if (stores::sectionOfKey(entry.key) == kGlobal)
-            values.insert(parameterIdentity(stores::parameterOfKey(entry.key)), withoutPlaceholder(entry.value.toString()));
-    }
-    return values;
-}
-
-QString settingForm(const ParameterNames& names, const QString& identity, const std::optional<TextSetting>& setting,
-                    const DefaultValues* defaults)
-{
-    if (!setting) {
-        if (names.machineDefaults.contains(identity))
-            return QStringLiteral("\x01machine default");
-        const auto value = defaults ? defaults->constFind(identity) : DefaultValues::const_iterator();
-        if (!defaults || value == defaults->cend())
-            return QStringLiteral("\x01unset");
-        return settingForm(names, identity, TextSetting {*value}, nullptr);
-    }
-    QString form = sambaValueForm(names.descriptors.value(identity), setting->value);
-    if (setting->inverted && (form == u"1" || form == u"0"))
-        form = form == u"1" ? QStringLiteral("0") : QStringLiteral("1");
-    return form;
-}
-
-bool settingsReadAlike(const ParameterNames& names, const QString& identity, const std::optional<TextSetting>& a,
-                       const std::optional<TextSetting>& b, const DefaultValues* defaults)
-{
-    if (a == b)
-        return true;
-    // Most values compared differ in spelling alone ("yes" and "Yes"): those are told without making
-    // their forms.
-    if (a && b) {
-        switch (names.kinds.value(identity, ParameterNames::Kind::Text)) {
-        case ParameterNames::Kind::Text:
-            return a->value == b->value;
-        case ParameterNames::Kind::Boolean:
-            if (const int x = plainBoolean(a->value), y = plainBoolean(b->value); x >= 0 && y >= 0)
-                return (x != int(a->inverted)) == (y != int(b->inverted));
-            break;
-        case ParameterNames::Kind::Parsed:
-            break;
-        }
-    }
-    return settingForm(names, identity, a, defaults) == settingForm(names, identity, b, defaults);
 }
 
 } // namespace sambaconfig

@@ -1,27 +1,23 @@
 #pragma once
-// What Samba reads of a configuration text, setting by setting, as its own loader reads it: the
-// files its include lines name read where they stand, a section named again (in any spelling Samba
-// takes for it) read on, synonyms as their parameter (an inverse one's value turned), a "copy" taking
-// its source's values where the share has set none, a share starting from the share defaults that
-// [global] has set when the share is first read, and the values Samba forces each time a share's
-// section ends ([printers] printable and not browseable, a share without a path unavailable).
+// What a configuration text sets, line by line, as Samba's loader takes its lines: the files its
+// include lines name read where they stand, a section named again (in any spelling Samba takes for
+// it) read on, a synonym as its parameter, runs of blanks folded. It says what the text itself writes,
+// never what Samba makes of it: values, copies, forced values and defaults are testparm's to tell.
 //
-// testparm's normal form, through which the program reads smb.conf, compares values as text with
-// letter case ignored, prints list items without their quotes and leaves out a value equal to a
-// default this machine computes, and prints sections Samba makes itself. Where those matter, the
-// program asks this reading of the text itself.
+// The program asks it only where testparm cannot show what smb.conf says: a list item in quotes, a
+// share value that differs from [global]'s only in letter case, a value equal to a default the
+// machine computes, the log level, the sections the text opens (hidden_values.h, unedited_values.h).
 
 #include "platform/dictionary.h"
 
 #include <QByteArrayView>
 #include <QHash>
-#include <QList>
 #include <QMultiHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
-#include <optional>
 #include <vector>
 
 namespace sambaconfig {
@@ -39,13 +35,11 @@ IncludeVariables includeVariablesOf(const platform::Dictionary* fullReading);
 struct ParameterNames {
     QHash<QString, QString> synonymOf;   // a synonym's identity -> its parameter's; inverse ones too
     QSet<QString> inverted;              // the identities of inverse synonyms ("writeable")
-    QHash<QString, QString> descriptors; // a parameter's identity -> its catalogue descriptor
     QHash<QString, QString> names;       // a parameter's identity -> its name as the catalogue spells it
     QSet<QString> shareParameters;       // the identities a share's section may set
-    // How two values of a parameter are compared (settingsReadAlike): as text, as yes/no, or by their
-    // type's parsing (sambaValueForm); by identity, text where none is held.
-    enum class Kind : quint8 { Text, Boolean, Parsed };
-    QHash<QString, Kind> kinds;
+    QSet<QString> strings;               // P_STRING: compared by testparm with letter case ignored
+    QSet<QString> lists;                 // P_LIST, P_CMDLIST: items printed without their quotes
+    QSet<QString> booleans;              // P_BOOL, P_BOOLREV
     QSet<QString> machineDefaults;       // the identities whose default the machine computes
     // Every spelling Samba knows, synonyms too, by identity: what the text reading asks of each line.
     struct Spelling {
@@ -58,15 +52,23 @@ struct ParameterNames {
     static ParameterNames of(const platform::Dictionary* catalogue);
     // The identity of the parameter a name sets (a synonym's parameter's).
     QString parameterOf(QStringView name) const;
-    // Whether a share's section may set it: a share parameter, or a parametric option. Samba ignores
-    // any other name there.
-    bool takenInShares(const QString& identity) const;
 };
+
+// Whether Samba computes this parameter's default from the machine it runs on (the parameter named in
+// any letter case, with any blanks): "netbios name" (the host's name) and "max open files" (the
+// process's limit). testparm leaves such a value out as a default although another machine reads it
+// otherwise.
+bool hasMachineDefault(QStringView parameterName);
+
+// Whether testparm takes two texts for one ("Users" and "users", "a b" and "ab"): it compares string
+// values, and Samba parametric options' names, with ASCII letter case and blanks ignored.
+bool sambaTakesAlike(QStringView a, QStringView b);
 
 // The section names of a model of testparm's output (the INI model's keys' sections).
 QSet<QString> sectionNamesOf(const platform::Dictionary& model);
 
-// One setting as Samba holds it: the value as written, and whether an inverse synonym set it.
+// One setting as the text writes it: the value (blanks folded as Samba folds them), and whether an
+// inverse synonym set it.
 struct TextSetting {
     QString value;
     bool inverted = false;
@@ -86,9 +88,8 @@ public:
 
     struct Section {
         QString key; // the section name as first read, in the INI model's form (stores::sectionName)
-        QHash<QString, TextSetting> settings; // by parameter identity; a share's copied values too
-        QSet<QString> forced; // the settings Samba forced as the section ended, which a copy still overwrites
-        qsizetype firstRead = 0; // when the section was first read, counted in settings of [global]
+        QHash<QString, TextSetting> settings; // by parameter identity: the last line that sets it
+        QStringList includes;                 // its include lines' values as written, in order
     };
 
     // The sections in the order they were first read; [global] first, also where the text opens none.
@@ -96,20 +97,11 @@ public:
     // The section Samba finds for a name (stores::sectionSambaFinds); null when the text opens none.
     const Section* find(QStringView name) const;
     const Section& global() const { return m_sections.front(); }
-    // Whether every share was first read after the last share default [global] set: then every share
-    // inherits [global]'s last values.
-    bool globalReadFirst() const;
-
-    // What a section reads for a parameter (identity): its own setting, else the one [global] had
-    // made when the section was first read; none where Samba's default stands.
-    std::optional<TextSetting> value(const Section& section, const QString& identity) const;
 
 private:
     QString read(QStringView text, QString section, int depth);
     Section& open(QStringView header);
     void set(Section& section, const QString& written, QStringView value);
-    void copy(Section& section, QStringView source);
-    void endSection(); // as Samba checks a share each time its section ends
 
     const ParameterNames& m_names;
     IncludeVariables m_variables;
@@ -119,30 +111,6 @@ private:
     QMultiHash<QString, QString> m_byMergedName; // section keys by stores::mergedName
     QHash<QString, qsizetype> m_index;           // section key -> place in m_sections
     qsizetype m_current = 0;                     // the section being read
-    // [global]'s settings of share parameters, each with when it was made: a share takes those made
-    // before it was first read.
-    QHash<QString, std::vector<std::pair<qsizetype, TextSetting>>> m_shareDefaults;
-    qsizetype m_globalSettings = 0;
 };
-
-} // namespace sambaconfig
-
-namespace sambaconfig {
-
-// Samba's defaults by parameter identity, parametric options among them ("idmap config * : backend"),
-// from its full reading of an empty configuration (testparm -sv /dev/null, "GLOBAL/name" keys).
-using DefaultValues = QHash<QString, QString>;
-DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationReading);
-
-// The form in which Samba holds a parameter's setting (sambaValueForm), an inverse synonym's value
-// turned. Where the setting is none, Samba's default stands: its form as `defaults` gives it, and a
-// default this machine computes (hasMachineDefault) is told from every value, since it reads otherwise
-// on another machine.
-QString settingForm(const ParameterNames& names, const QString& identity, const std::optional<TextSetting>& setting,
-                    const DefaultValues* defaults);
-
-// Whether Samba reads two settings of a parameter alike (settingForm).
-bool settingsReadAlike(const ParameterNames& names, const QString& identity, const std::optional<TextSetting>& a,
-                       const std::optional<TextSetting>& b, const DefaultValues* defaults);
 
 } // namespace sambaconfig

@@ -1,13 +1,13 @@
 #include "sambaconfig/unedited_values.h"
 
 #include "platform/localized.h"
+#include "sambaconfig/command_line_parameters.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/share_dictionary.h"
+#include "sambaconfig/testparm_output.h"
 #include "stores/section_key.h"
 
-#include <QHash>
-#include <QMultiHash>
 #include <QSet>
 
 namespace sambaconfig {
@@ -15,13 +15,35 @@ namespace sambaconfig {
 namespace {
 
 const QString kGlobal = QStringLiteral("GLOBAL");
+const QString kInclude = QStringLiteral("include");
 
-QString notKept(const QString& parameter, const QString& section)
+QString sectionShown(const QString& key)
+{
+    return key == kGlobal ? QStringLiteral("global") : key;
+}
+
+QString notKept(QStringView parameter, const QString& section)
 {
     return platform::localizedText(QStringLiteral("sambaconfig.UneditedValueChanged"),
                                    QStringLiteral("Samba would read \u201c%1\u201d of [%2] otherwise than before, "
                                                   "although nobody edited it, so smb.conf was left as it was."))
-        .arg(parameter, section);
+        .arg(parameter, sectionShown(section));
+}
+
+QString editNotKept(QStringView parameter, const QString& section)
+{
+    return platform::localizedText(QStringLiteral("sambaconfig.EditedValueNotKept"),
+                                   QStringLiteral("Samba would read \u201c%1\u201d of [%2] otherwise than the window "
+                                                  "shows it, so smb.conf was left as it was."))
+        .arg(parameter, sectionShown(section));
+}
+
+QString includesMoved(const QString& section)
+{
+    return platform::localizedText(QStringLiteral("sambaconfig.IncludeLinesNotKept"),
+                                   QStringLiteral("The include lines of [%1] would not stay as they were, so smb.conf "
+                                                  "was left as it was."))
+        .arg(sectionShown(section));
 }
 
 QString shareLost(const QString& section)
@@ -40,7 +62,7 @@ QString shareAdded(const QString& section)
         .arg(section);
 }
 
-// What the window shows, and what was loaded, for the values that differ between the two texts.
+// What the window shows, and what was loaded, for the values that differ between the two readings.
 class Window {
 public:
     Window(const SaveSources& sources, const ParameterNames& names) : m_sources(sources), m_names(names)
@@ -72,43 +94,49 @@ public:
     }
     bool loaded(const QString& section) const { return !stores::sectionSambaFinds(section, m_loaded).isEmpty(); }
 
-    bool editedInGlobal(const QString& identity) const
+    // What the window shows for a parameter of a section (`name` as printed): a server row's value, a
+    // share's own, else what the share inherits from the new [global]; none for a section it does not
+    // show.
+    std::optional<QString> shows(const QString& section, const QString& identity, QStringView name) const
     {
-        const ParameterRow* row = m_rows.value(identity);
-        return row && !alike(identity, row->configValue(), loadedValue(kGlobal, identity));
-    }
-
-    bool editedInShare(const QString& section, const QString& identity) const
-    {
+        if (section == kGlobal) {
+            const ParameterRow* row = m_rows.value(identity);
+            return row ? row->configValue() : loadedValue(kGlobal, name);
+        }
         const platform::Dictionary* dictionary = share(section);
         if (!dictionary)
-            return false;
+            return std::nullopt;
         std::optional<QString> shown;
         dictionary->forEach([&](const QString& key, const platform::Variant& value) {
             if (!shown && m_names.parameterOf(stores::parameterOfKey(key)) == identity)
                 shown = value.toString();
         });
-        if (!shown) {
-            // The share inherits what the new [global] gives.
-            const ParameterRow* row = m_rows.value(identity);
-            shown = row ? row->configValue() : loadedValue(kGlobal, identity);
-        }
-        return !alike(identity, *shown, loadedValue(stores::sectionName(shareSection(*dictionary)), identity));
+        return shown ? shown : shows(kGlobal, identity, name);
+    }
+
+    // Whether the window shows a value of a section otherwise than it was loaded.
+    bool edited(const QString& section, const QString& identity, QStringView name) const
+    {
+        const std::optional<QString> shown = shows(section, identity, name);
+        if (!shown || (section == kGlobal && !m_rows.contains(identity)))
+            return false;
+        const QString loadedSection = section == kGlobal ? kGlobal : stores::sectionName(shareSection(*share(section)));
+        return !alike(identity, *shown, loadedValue(loadedSection, name));
+    }
+
+    bool alike(const QString& identity, const QString& a, const QString& b) const
+    {
+        return readAlike(m_names.booleans.contains(identity), a, b);
     }
 
 private:
-    bool alike(const QString& identity, const QString& a, const QString& b) const
-    {
-        return settingsReadAlike(m_names, identity, TextSetting {a}, TextSetting {b}, nullptr);
-    }
 
     // The value loaded for a section: its own, else [global]'s.
-    QString loadedValue(const QString& section, const QString& identity) const
+    QString loadedValue(const QString& section, QStringView name) const
     {
         if (!m_sources.loadedFull)
             return {};
-        const QString name = m_names.names.value(identity, identity);
-        return readingValue(*m_sources.loadedFull, section, name).value_or(QString());
+        return readingValue(*m_sources.loadedFull, section, name.toString()).value_or(QString());
     }
 
     const SaveSources& m_sources;
@@ -119,88 +147,247 @@ private:
     QHash<QString, const ParameterRow*> m_rows;
 };
 
-// The first parameter the two sections set, or of `inherited`, that reads otherwise in `now` than in
-// `old` and was not edited, said for the user; empty when there is none.
-template <typename Edited>
-QString firstChange(const SambaTextReading& before, const SambaTextReading::Section& old, const SambaTextReading& after,
-                    const SambaTextReading::Section& now, const QList<QString>& inherited, const ParameterNames& names,
-                    const DefaultValues& defaults, Edited edited)
+std::optional<QStringView> valueOf(const std::optional<SambaReading::Printed>& printed)
 {
-    const auto changed = [&](const QString& identity) {
-        // What Samba forces as a section ends follows from the section's other values, which are
-        // compared themselves (a path given to a share without one ends its unavailability).
-        return !old.forced.contains(identity) && !now.forced.contains(identity)
-            && !settingsReadAlike(names, identity, before.value(old, identity), after.value(now, identity), &defaults)
-            && !edited(identity);
-    };
-    const auto why = [&](const QString& identity) {
-        return notKept(names.names.value(identity, identity), old.key == kGlobal ? QStringLiteral("global") : old.key);
-    };
-    for (auto it = old.settings.cbegin(); it != old.settings.cend(); ++it) {
-        // Most settings are written alike in both texts.
-        const auto same = now.settings.constFind(it.key());
-        if ((same == now.settings.cend() || !(*same == *it)) && changed(it.key()))
-            return why(it.key());
-    }
-    for (auto it = now.settings.keyBegin(); it != now.settings.keyEnd(); ++it) {
-        if (!old.settings.contains(*it) && changed(*it))
-            return why(*it);
-    }
-    for (const QString& identity : inherited) {
-        if (changed(identity))
-            return why(identity);
-    }
-    return {};
+    return printed ? std::optional(printed->value) : std::nullopt;
 }
+
+// What testparm reads of the window's model for a section: its own line, else [global]'s, else Samba's
+// default.
+std::optional<QString> shownValue(const SambaTextReading& shown, const QString& section, const QString& identity,
+                                  const DefaultValues& defaults)
+{
+    for (const SambaTextReading::Section* in : {shown.find(section), &shown.global()}) {
+        if (!in)
+            continue;
+        if (const auto own = in->settings.constFind(identity); own != in->settings.cend())
+            return own->value;
+    }
+    if (const auto value = defaults.constFind(identity); value != defaults.cend())
+        return *value;
+    return std::nullopt;
+}
+
+bool isCommandLineParameter(const QString& identity)
+{
+    for (const CommandLineParameter& parameter : testparmCommandLineParameters()) {
+        if (parameterIdentity(parameter.name) == identity)
+            return true;
+    }
+    return false;
+}
+
+struct Check {
+    Check(const SaveReadings& readings, const SaveSources& sources, const ParameterNames& names)
+        : r(readings), window(sources, names), names(names)
+    {
+    }
+
+    // Samba's readings, parameter by parameter: an unedited value as before, an edited one as shown.
+    QString firstReadingChanged(const SambaReading::Section& old, const SambaReading::Section& now,
+                                const QSet<QString>& identities) const
+    {
+        for (const QString& identity : identities) {
+            if (isCommandLineParameter(identity))
+                continue; // testparm prints its own
+            const auto before = r.before.value(old, identity);
+            const auto after = r.after.value(now, identity);
+            if (valueOf(before) == valueOf(after))
+                continue;
+            const QStringView name = after ? after->name : before->name;
+            if (!window.edited(old.key, identity, name)) {
+                // Samba may have read otherwise than the window showed where testparm's reading hides
+                // it (a share without a path, unavailable until it is given one): as shown is as meant.
+                const std::optional<QString> shown = window.shows(old.key, identity, name);
+                if (after && shown && window.alike(identity, *shown, after->value.toString()))
+                    continue;
+                return notKept(name, old.key);
+            }
+            const std::optional<QString> shown = shownValue(r.shown, now.key, identity, r.defaults);
+            if (!after || !shown || after->value != *shown)
+                return editNotKept(name, old.key);
+        }
+        return {};
+    }
+
+    // The identities a share's two readings may differ in: its own in either, and [global]'s that
+    // differ, which it inherits.
+    QSet<QString> identitiesOf(const SambaReading::Section& old, const SambaReading::Section& now,
+                               const QSet<QString>& globalChanges) const
+    {
+        QSet<QString> identities(old.values.keyBegin(), old.values.keyEnd());
+        for (auto it = now.values.keyBegin(); it != now.values.keyEnd(); ++it)
+            identities.insert(*it);
+        return identities.unite(globalChanges);
+    }
+
+    // Where testparm is blind, the texts themselves: a string testparm takes for what the share
+    // inherits (letter case, blanks), the log level, a value set to a default the machine computes, the
+    // sections the text opens and its include lines.
+    QString firstTextChange() const
+    {
+        const SambaTextReading::Section& oldGlobal = r.beforeText.global();
+        const SambaTextReading::Section& newGlobal = r.afterText.global();
+        for (const QString& identity : names.machineDefaults.values() + QStringList {parameterIdentity(u"log level")}) {
+            const auto old = oldGlobal.settings.constFind(identity);
+            const auto now = newGlobal.settings.constFind(identity);
+            const bool oldSet = old != oldGlobal.settings.cend();
+            const bool nowSet = now != newGlobal.settings.cend();
+            if (oldSet == nowSet && (!oldSet || (isCommandLineParameter(identity) ? old->value == now->value : true)))
+                continue;
+            const QString name = names.names.value(identity, identity);
+            if (!window.edited(kGlobal, identity, name))
+                return notKept(name, kGlobal);
+        }
+        for (const SambaTextReading::Section& now : r.afterText.sections()) {
+            if (&now != &newGlobal && !r.beforeText.find(now.key) && !window.share(now.key))
+                return shareAdded(now.key); // a section Samba made, now written
+        }
+        for (const SambaTextReading::Section& old : r.beforeText.sections()) {
+            const bool global = &old == &oldGlobal;
+            const SambaTextReading::Section* now = global ? &newGlobal : r.afterText.find(old.key);
+            if (!now || (!global && !window.share(old.key)))
+                continue; // gone from the window: deleted or renamed
+            if (old.includes != now->includes && !window.edited(old.key, kInclude, kInclude))
+                return includesMoved(old.key);
+            if (global)
+                continue;
+            if (QString why = firstHiddenStringChanged(old, *now); !why.isEmpty())
+                return why;
+        }
+        return {};
+    }
+
+    // A share's string that differs from what Samba prints for it only in letter case or blanks.
+    QString firstHiddenStringChanged(const SambaTextReading::Section& old, const SambaTextReading::Section& now) const
+    {
+        const auto hidden = [&](const SambaReading& reading, const SambaTextReading::Section& section,
+                                const QString& identity) -> std::optional<QString> {
+            const auto set = section.settings.constFind(identity);
+            if (set == section.settings.cend() || set->inverted)
+                return std::nullopt;
+            const SambaReading::Section* printed = reading.find(section.key);
+            const auto value = printed ? reading.value(*printed, identity) : std::nullopt;
+            if (value && value->value != set->value && sambaTakesAlike(value->value, set->value))
+                return set->value;
+            return std::nullopt;
+        };
+        QSet<QString> identities;
+        for (const auto* section : {&old, &now}) {
+            for (auto it = section->settings.keyBegin(); it != section->settings.keyEnd(); ++it) {
+                if (names.strings.contains(*it))
+                    identities.insert(*it);
+            }
+        }
+        for (const QString& identity : identities) {
+            const auto before = hidden(r.before, old, identity);
+            const auto after = hidden(r.after, now, identity);
+            if ((!before && !after) || before == after)
+                continue;
+            const QString name = names.names.value(identity, identity);
+            if (!window.edited(old.key, identity, name))
+                return notKept(name, old.key);
+        }
+        return {};
+    }
+
+    const SaveReadings& r;
+    const Window window;
+    const ParameterNames& names;
+};
 
 } // namespace
 
-QString firstUneditedValueChanged(const SambaTextReading& before, const SambaTextReading& after,
-                                  const SaveSources& sources, const ParameterNames& names,
-                                  const DefaultValues& defaults)
+SambaReading::SambaReading(QString output) : m_output(std::move(output))
 {
-    const Window window(sources, names);
-    if (QString why = firstChange(before, before.global(), after, after.global(), {}, names, defaults,
-                                  [&](const QString& identity) { return window.editedInGlobal(identity); });
-        !why.isEmpty())
-        return why;
-    // What a share sets of its own is compared in each share; what it inherits only where [global]
-    // gives it otherwise, unless a [global] section comes after a share in either text (a share takes
-    // the share defaults [global] had set when it was first read): then every one.
-    const bool inOrder = before.globalReadFirst() && after.globalReadFirst();
-    QList<QString> inherited;
-    for (const auto* settings : {&before.global().settings, &after.global().settings}) {
-        for (auto it = settings->keyBegin(); it != settings->keyEnd(); ++it) {
-            if (names.takenInShares(*it) && !inherited.contains(*it)
-                && (!inOrder
-                    || !settingsReadAlike(names, *it, before.value(before.global(), *it),
-                                          after.value(after.global(), *it), &defaults)))
-                inherited.append(*it);
+    const QStringView text = fromFirstGlobalView(m_output);
+    m_sections.push_back({kGlobal, {}});
+    m_index.insert(kGlobal, 0);
+    m_byMergedName.insert(stores::mergedName(kGlobal), kGlobal);
+    Section* section = &m_sections.front();
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = text.indexOf(u'\n', from);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.mid(from, end - from);
+        from = end + 1;
+        // testparm prints "[name]" at the start of a line, and "\tname = value".
+        if (line.startsWith(u'[')) {
+            const QString key = stores::sectionName(line.mid(1, line.lastIndexOf(u']') - 1));
+            if (!m_index.contains(key)) {
+                m_index.insert(key, qsizetype(m_sections.size()));
+                m_byMergedName.insert(stores::mergedName(key), key);
+                m_sections.push_back({key, {}});
+            }
+            section = &m_sections[std::size_t(m_index.value(key))];
+            continue;
         }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QStringView name = line.left(equals).trimmed();
+        QStringView value = line.mid(equals + 1);
+        if (value.startsWith(u' '))
+            value = value.mid(1);
+        section->values.insert(parameterIdentity(name), {name, value});
     }
-    for (const SambaTextReading::Section& old : before.sections()) {
+}
+
+const SambaReading::Section* SambaReading::find(QStringView name) const
+{
+    const auto at = m_index.constFind(stores::sectionSambaFinds(name, m_byMergedName));
+    return at == m_index.cend() ? nullptr : &m_sections[std::size_t(*at)];
+}
+
+std::optional<SambaReading::Printed> SambaReading::value(const Section& section, const QString& identity) const
+{
+    if (const auto own = section.values.constFind(identity); own != section.values.cend())
+        return *own;
+    if (const auto inherited = global().values.constFind(identity); inherited != global().values.cend())
+        return *inherited;
+    return std::nullopt;
+}
+
+QString firstUneditedValueChanged(const SaveReadings& readings, const SaveSources& sources, const ParameterNames& names)
+{
+    const Check check(readings, sources, names);
+    const SambaReading& before = readings.before;
+    const SambaReading& after = readings.after;
+    QSet<QString> globalIdentities(before.global().values.keyBegin(), before.global().values.keyEnd());
+    for (auto it = after.global().values.keyBegin(); it != after.global().values.keyEnd(); ++it)
+        globalIdentities.insert(*it);
+    if (QString why = check.firstReadingChanged(before.global(), after.global(), globalIdentities); !why.isEmpty())
+        return why;
+    QSet<QString> globalChanges;
+    for (const QString& identity : globalIdentities) {
+        if (valueOf(before.value(before.global(), identity)) != valueOf(after.value(after.global(), identity)))
+            globalChanges.insert(identity);
+    }
+    const Window& window = check.window;
+    for (const SambaReading::Section& old : before.sections()) {
         if (&old == &before.global())
             continue;
-        const SambaTextReading::Section* now = after.find(old.key);
+        const SambaReading::Section* now = after.find(old.key);
         const bool shown = window.share(old.key);
+        // Sections the old text does not open are Samba's own making (home shares, registry shares,
+        // printers) and follow from what is compared.
+        const bool opened = readings.beforeText.find(old.key);
         if (!now) {
-            // Gone from the window as the user deleted or renamed it, or kept as it was.
-            if (shown || !window.loaded(old.key))
+            if (opened && (shown || !window.loaded(old.key)))
                 return shareLost(old.key);
             continue;
         }
-        if (!shown && window.loaded(old.key))
-            return shareAdded(old.key); // deleted in the window, still in the text
-        if (QString why = firstChange(before, old, after, *now, inherited, names, defaults,
-                                      [&](const QString& identity) { return window.editedInShare(old.key, identity); });
+        if (!shown && opened && window.loaded(old.key))
+            return shareAdded(old.key); // deleted in the window, still read
+        if (QString why = check.firstReadingChanged(old, *now, check.identitiesOf(old, *now, globalChanges));
             !why.isEmpty())
             return why;
     }
-    for (const SambaTextReading::Section& now : after.sections()) {
+    for (const SambaReading::Section& now : after.sections()) {
         if (&now != &after.global() && !before.find(now.key) && !window.share(now.key))
             return shareAdded(now.key);
     }
-    return {};
+    return check.firstTextChange();
 }
 
 } // namespace sambaconfig

@@ -1,23 +1,66 @@
 #pragma once
-// The save's last check before Samba is stopped: what the old smb.conf (with the files it includes)
-// sets, compared with what the text about to be written sets, one value at a time, by Samba's own
-// rules for each parameter's type (samba_text_reading.h). testparm's normal form, of which the new
-// text is made, hides a few differences Samba does not ignore; whatever the save did not put back is
-// caught here, and the save refused, rather than lost.
+// The save's last check before Samba is stopped: Samba's own reading of the old smb.conf (testparm -sv,
+// with the files it includes) and of the text about to be written are compared section by section
+// and parameter by parameter, as testparm prints them. A value nobody edited must read as before, an
+// edited one as the window shows it, every share the window shows must stay and no other may come.
+// Samba's rules are testparm's here; the texts themselves are compared only where testparm cannot
+// show a difference (unedited_values.cpp lists those places).
 
+#include "sambaconfig/hidden_values.h"
 #include "sambaconfig/samba_text_reading.h"
 #include "sambaconfig/save_model.h"
 
+#include <QHash>
+#include <QMultiHash>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
 
 namespace sambaconfig {
 
-// The first thing nobody edited in the window that Samba would read otherwise in `after` than in
-// `before`, said for the user; empty when there is none. Edited is the window (`window`: the server
-// rows, the shares' dictionaries) showing a value otherwise than it was loaded (window.loadedFull);
-// a share the window no longer shows was deleted or renamed. A share the window shows must stay, and
-// no share the window does not show may come.
-QString firstUneditedValueChanged(const SambaTextReading& before, const SambaTextReading& after,
-                                  const SaveSources& window, const ParameterNames& names, const DefaultValues& defaults);
+// testparm -sv's output, by section (Samba's rule for section names) and parameter (Samba's rule for
+// parameter names, parametric options' too: parameterIdentity). Views into the output, which it keeps.
+class SambaReading {
+public:
+    explicit SambaReading(QString output);
+
+    struct Printed {
+        QStringView name;  // as testparm spells it
+        QStringView value;
+    };
+    struct Section {
+        QString key; // in the INI model's form (stores::sectionName)
+        QHash<QString, Printed> values;
+    };
+    const std::vector<Section>& sections() const { return m_sections; }
+    const Section& global() const { return m_sections.front(); }
+    const Section* find(QStringView name) const;
+    // What a section reads for a parameter: its own value, else [global]'s.
+    std::optional<Printed> value(const Section& section, const QString& identity) const;
+
+private:
+    QString m_output;
+    std::vector<Section> m_sections;
+    QMultiHash<QString, QString> m_byMergedName;
+    QHash<QString, qsizetype> m_index;
+};
+
+// What the check compares: Samba's readings of both texts, the texts as written, and the window.
+struct SaveReadings {
+    const SambaReading& before;          // testparm -sv of the old smb.conf
+    const SambaReading& after;           // testparm -sv of the text to be written
+    const SambaTextReading& beforeText;  // the old smb.conf's text (with the files it includes)
+    const SambaTextReading& afterText;   // the text to be written
+    const SambaTextReading& shown;       // testparm's normal form of the window's model (its first form)
+    const DefaultValues& defaults;
+};
+
+// The first thing the save would change that the window does not, said for the user; empty when there
+// is none. Edited is the window (`window`: the server rows, the shares' dictionaries) showing a value
+// otherwise than it was loaded (window.loadedFull); a share the window no longer shows was deleted or
+// renamed.
+QString firstUneditedValueChanged(const SaveReadings& readings, const SaveSources& window, const ParameterNames& names);
 
 } // namespace sambaconfig
