@@ -139,10 +139,13 @@ std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, 
         request.testParmPath, {bytes}, includesNotKept(QStringLiteral("Samba does not read smb.conf without them")), why);
     if (readings.isEmpty())
         return nullptr;
-    // The text has no include lines left to follow.
+    // The text has no include lines left to follow. What testparm cannot say of it is the text's, as
+    // at a reading.
     const ParameterNames names = ParameterNames::of(request.sources.catalogue);
-    takeCommandLineValues(nullptr, readings.first()->INI_Data.get(),
-                          commandLineValuesOf(SambaTextReading(QByteArrayView(bytes), names, {}, false)));
+    const SambaTextReading text(QByteArrayView(bytes), names, {}, false);
+    platform::Dictionary& reading = *readings.first()->INI_Data;
+    takeCommandLineValues(nullptr, &reading, commandLineValuesOf(text));
+    takeWhatTheNormalFormHides(reading, nullptr, text, names);
     return readings.first();
 }
 

@@ -301,6 +301,71 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"a log level that only an included file sets",
          "[global]\n\tworkgroup = WG\n\tinclude = %F/logging-%m.conf\n[pub]\n\tpath = /srv/pub\n",
          {{"logging-.conf", "log level = 3 passdb:5\n"}}, "pub", "include = %F/logging-%m.conf"},
+        // what Samba's loader makes of a text: the server role's values, idmap ranges, printing
+        // commands, parametric options, an include's variables, hidden and template sections
+        {"an AD DC (the role sets rpc servers, map archive, vfs objects)",
+         "[global]\n\tnetbios name = DC1\n\trealm = EXAMPLE.COM\n\tserver role = active directory domain controller\n"
+         "\tworkgroup = EXAMPLE\n\tidmap_ldb:use rfc2307 = yes\n"
+         "[netlogon]\n\tpath = /var/lib/samba/sysvol/example.com/scripts\n\tread only = No\n"
+         "[sysvol]\n\tpath = /var/lib/samba/sysvol\n\tread only = No\n",
+         {}, "sysvol"},
+        {"idmap uid and idmap gid, which Samba reads as idmap config * : range",
+         "[global]\n\tworkgroup = WG\n\tidmap uid = 10000-20000\n\tidmap gid = 10000-20000\n[pub]\n\tpath = /srv/pub\n",
+         {}, "pub"},
+        {"printers with printing = bsd in [global] and in the share",
+         "[global]\n\tworkgroup = WG\n\tprinting = bsd\n\tload printers = no\n"
+         "[printers]\n\tpath = /var/spool/samba\n\tprintable = yes\n\tprinting = bsd\n[pub]\n\tpath = /srv/pub\n",
+         {}, "pub"},
+        {"printers with printing = sysv in the share alone",
+         "[global]\n\tworkgroup = WG\n\tload printers = no\n"
+         "[printers]\n\tpath = /var/spool/samba\n\tprintable = yes\n\tprinting = sysv\n[pub]\n\tpath = /srv/pub\n",
+         {}, "pub"},
+        {"a share's own parametric option that a later copy overwrites",
+         "[global]\n\tworkgroup = WG\n\trecycle:repository = .trash\n"
+         "[base]\n\tpath = /srv/base\n\trecycle:repository = .base\n"
+         "[data]\n\trecycle:repository = .bin\n\tcopy = base\n\tpath = /srv/data\n[pub]\n\tpath = /srv/pub\n",
+         {}, "pub", nullptr, {}, {}, {{"data", "recycle:repository", ".base"}}},
+        {"[global] opened again after a share with a parametric option",
+         "[global]\n\tworkgroup = WG\n[pub]\n\tpath = /srv/pub\n[global]\n\tfoo:bar = 2\n", {}, "pub"},
+        {"a share opened again, its first part setting a parametric option",
+         "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\tfoo:bar = 1\n[pub]\n\tpath = /srv/pub\n"
+         "[data]\n\tcomment = again\n",
+         {}, "pub"},
+        {"an include path with %L written before the NetBIOS name",
+         "[global]\n\tinclude = %F/%L.conf\n\tnetbios name = SRV2\n\tworkgroup = WG\n[pub]\n\tpath = /srv/pub\n",
+         {{"SRV2.conf", "workgroup = READ_AFTER_THE_NAME\n"}}, "pub"},
+        {"a share marked invalid, which Samba never serves",
+         "[global]\n\tworkgroup = WG\n[data]\n\tpath = /srv/data\n\t-valid = no\n[pub]\n\tpath = /srv/pub\n", {}, "pub"},
+        {"a copy of a share read before a later [global] comment",
+         "[global]\n\tworkgroup = WG\n[base]\n\tpath = /srv/base\n[global]\n\tcomment = G\n"
+         "[copied]\n\tcopy = base\n\tpath = /srv/copied\n[pub]\n\tpath = /srv/pub\n",
+         {}, "pub"},
+        {"home shares with fruit options",
+         "[global]\n\tworkgroup = WG\n\tvfs objects = fruit streams_xattr\n"
+         "[homes]\n\tbrowseable = no\n\tread only = no\n\tfruit:time machine = yes\n\tfruit:metadata = stream\n"
+         "[pub]\n\tpath = /srv/pub\n",
+         {}, "pub"},
+        {"a template section with a blank in its name",
+         "[global]\n\tworkgroup = WG\n[AUTOMOUNT TEMPLATE]\n\tpath = /mnt/%S\n\tbrowseable = no\n[pub]\n\tpath = /srv/pub\n",
+         {}, "pub"},
+        // what Samba read, kept where the text says otherwise at first sight
+        {"a share with two copy lines: the second's values",
+         "[global]\n\tworkgroup = WG\n[a]\n\tpath = /srv/a\n[b]\n\tpath = /srv/b\n[c]\n\tcopy = a\n\tcopy = b\n"
+         "[pub]\n\tpath = /srv/pub\n",
+         {}, "pub", nullptr, {}, {}, {{"c", "path", "/srv/b"}}},
+        {"a parameter name that matches only through Unicode's lower case, which Samba ignores",
+         "[global]\n\tworkgroup = WG\n[guests]\n\tpath = /srv/guests\n\tguest o\u212a = yes\n[pub]\n\tpath = /srv/pub\n",
+         {}, "pub", nullptr, {}, {}, {{"guests", "guest ok", "No"}}},
+        {"printing set in a share after its own commands, which it resets",
+         "[global]\n\tworkgroup = WG\n\tprinting = bsd\n\tload printers = no\n"
+         "[lp]\n\tpath = /var/spool/lp\n\tprintable = yes\n\tprint command = /usr/local/bin/myprint %s\n"
+         "\tlpq command = /usr/local/bin/myq\n\tlprm command = /usr/local/bin/myrm %j\n\tprinting = bsd\n"
+         "[pub]\n\tpath = /srv/pub\n",
+         {}, "pub", nullptr, {}, {}, {{"lp", "print command", "lpr -r -P'%p' %s"}}},
+        {"a list line that takes an item away from the line before",
+         "[global]\n\tworkgroup = WG\n\tserver smb3 encryption algorithms = AES-256-GCM AES-256-CCM\n"
+         "\tserver smb3 encryption algorithms = -AES-256-CCM\n[pub]\n\tpath = /srv/pub\n",
+         {}, "pub", nullptr, {}, {}, {{"global", "server smb3 encryption algorithms", "AES-256-GCM"}}},
     };
     return cases;
 }
