@@ -125,23 +125,9 @@ bool hasMachineDefault(QStringView parameterName)
 
 bool sambaTakesAlike(QStringView a, QStringView b)
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    for (;;) {
-        while (i < a.size() && stores::isSambaBlank(a[i]))
-            ++i;
-        while (j < b.size() && stores::isSambaBlank(b[j]))
-            ++j;
-        if (i == a.size() || j == b.size())
-            return i == a.size() && j == b.size();
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[j].unicode();
-        const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-        if (upper(x) != upper(y))
-            return false;
-        ++i;
-        ++j;
-    }
+    // Samba's own case table maps fewer letters than Unicode's folding ("ſ" and "s" stay two):
+    // taking more pairs alike than Samba does only puts back a value testparm would have printed.
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 QSet<QString> sectionNamesOf(const platform::Dictionary& model)

@@ -60,8 +60,9 @@ struct ParameterNames {
 // otherwise.
 bool hasMachineDefault(QStringView parameterName);
 
-// Whether testparm takes two texts for one ("Users" and "users", "a b" and "ab"): it compares string
-// values, and Samba parametric options' names, with ASCII letter case and blanks ignored.
+// Whether testparm may take two string values for one: it compares them with letter case ignored
+// ("Users" and "users", "%s" and "%S", "é" and "É"), by Samba's own case table, of which Unicode's
+// case folding takes every pair and a few more.
 bool sambaTakesAlike(QStringView a, QStringView b);
 
 // The section names of a model of testparm's output (the INI model's keys' sections).

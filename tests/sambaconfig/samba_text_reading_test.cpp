@@ -71,6 +71,36 @@ TEST(SambaTextReading, ReadsWhatEachSectionOfTheTextWrites)
     }
 }
 
+// testparm leaves a share's string out where it takes it for [global]'s: the program's rule for that
+// takes every pair the machine's testparm takes, so that no such value is left unseen.
+TEST(SambaTextReading, TakesStringsAlikeWhereverTestparmDoes)
+{
+    const std::vector<std::pair<const char*, const char*>> pairs = {
+        {"Users", "users"}, {"%s", "%S"}, {"\u00e9", "\u00c9"}, {"\u212a", "k"}, {"a b", "ab"}, {"x", "y"},
+        {"\u01c5", "\u01c6"}, {"stra\u00dfe", "STRASSE"},
+    };
+    QTemporaryDir folder;
+    for (const auto& [share, global] : pairs) {
+        SCOPED_TRACE(std::string(share) + " beside " + global);
+        const QString smbConf = folder.path() + "/smb.conf";
+        writeFile(smbConf, QString("[global]\n\tforce group = %1\n[s]\n\tpath = /s\n\tforce group = %2\n")
+                               .arg(QString::fromUtf8(global), QString::fromUtf8(share)));
+        const bool printed = fullReading(smbConf).value("[S]").contains("force group");
+        if (!printed)
+            EXPECT_TRUE(sambaTakesAlike(QString::fromUtf8(share), QString::fromUtf8(global)));
+    }
+    EXPECT_FALSE(sambaTakesAlike(u"a b", u"ab"));
+    EXPECT_FALSE(sambaTakesAlike(u"x", u"y"));
+}
+
+TEST(SambaTextReading, NamesTheParametersWhoseDefaultComesFromTheMachine)
+{
+    for (const char16_t* name : {u"netbios name", u"NetBIOS Name", u"netbiosname", u"max open files"})
+        EXPECT_TRUE(hasMachineDefault(name));
+    EXPECT_FALSE(hasMachineDefault(u"workgroup"));
+    EXPECT_FALSE(hasMachineDefault(u"netbios aliases"));
+}
+
 // The window shows what smb.conf's text says where testparm's normal form shows it otherwise, and
 // leaves out the shares Samba makes itself.
 TEST(SambaTextReading, AReadingTakesWhatTheNormalFormHidesFromTheText)
