@@ -95,6 +95,12 @@ InstallRun installBundle(const QString& prefix)
 struct SharedFolder {
     SharedFolder() { ::chmod(QFile::encodeName(dir.path()).constData(), 01777); }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // A file the install placed anywhere in it, or none.
+    QString placedFile() const
+    {
+        QDirIterator placed(dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories);
+        return placed.hasNext() ? placed.next() : QString();
+    }
     QTemporaryDir dir{QStringLiteral("/tmp/velmo-shared-XXXXXX")};
 };
 
@@ -146,8 +152,7 @@ TEST(BundleInstall, RefusesAFolderAnotherAccountMadeOrCanWriteAndPlacesNothing)
 
         EXPECT_NE(run.status, 0);
         EXPECT_TRUE(run.err.contains(QFile::encodeName(shared.dir.path()) + c.named)) << run.err.constData();
-        QDirIterator placed(shared.dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories);
-        EXPECT_FALSE(placed.hasNext()) << "placed: " << placed.next().toStdString();
+        EXPECT_EQ(shared.placedFile().toStdString(), "") << "a file was placed";
     }
 }
 
@@ -196,8 +201,7 @@ TEST(BundleInstall, RefusesAPrefixWhoseFolderAnotherAccountMadeWhateverItsNameHo
         const QByteArray refusal = c.refusal ? QByteArray(c.refusal) : "\" is owned by another account";
         EXPECT_TRUE(refusedNaming(run.err, shared.path(QString::fromUtf8(c.refusal ? c.prefix : c.firstFolder)), refusal))
             << run.err.constData();
-        QDirIterator placed(shared.dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories);
-        EXPECT_FALSE(placed.hasNext()) << "placed: " << placed.next().toStdString();
+        EXPECT_EQ(shared.placedFile().toStdString(), "") << "a file was placed";
     }
 }
 
