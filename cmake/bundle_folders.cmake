@@ -7,7 +7,8 @@
 # is taken: there no other account can rename or remove what is not its own); the bundle's own
 # folders (Velmo.app and every folder in it) the same, without that exception. A folder that is
 # missing is made here, 0755, and then looked at like the others, so one that another account makes
-# first is found. Anything else ends the install with the folder named; nothing has been placed.
+# first is found. Anything else ends the install with the folder named; nothing has been placed. The
+# prefix is read as a path, whatever its folders' names hold; one holding a backslash is refused.
 #
 # In: VELMO_BUILD_RESOURCES, the build's Contents/Resources, whose folders the install makes too.
 
@@ -18,8 +19,11 @@ if(failed OR NOT installer MATCHES "^[0-9]+$")
   message(FATAL_ERROR "Velmo's bundle is not installed: the installing account cannot be told")
 endif()
 
+# A line end in the folder's name is shown as "\n", so the name reads as one: a prefix holding a
+# backslash is refused before any folder is looked at, so that cannot be read two ways.
 function(velmo_refuse folder why)
-  message(FATAL_ERROR "Velmo's bundle is not installed: the folder \"${folder}\" ${why}. "
+  string(REPLACE "\n" "\\n" shown "${folder}")
+  message(FATAL_ERROR "Velmo's bundle is not installed: the folder \"${shown}\" ${why}. "
                       "Remove it, or install into a prefix whose folders are root's and writable by root alone "
                       "(docs/authorization.md).")
 endfunction()
@@ -71,10 +75,27 @@ endfunction()
 if(NOT IS_ABSOLUTE "${prefix}")
   message(FATAL_ERROR "Velmo's bundle is not installed: the prefix \"${prefix}\" is not an absolute path")
 endif()
+# CMake's install takes a backslash for a "/": it would make folders other than those named here.
+string(FIND "${prefix}" "\\" backslash)
+if(NOT backslash EQUAL -1)
+  message(FATAL_ERROR "Velmo's bundle is not installed: the prefix \"${prefix}\" holds a backslash, "
+                      "which CMake's install takes for a \"/\"")
+endif()
+# The prefix is walked as a path, from one "/" to the next, never as a CMake list: there a ";" in a
+# folder's name would split it in two and a "[" would join the names up to its "]".
 set(folder "")
 velmo_check_folder("/" TRUE)
-string(REPLACE "/" ";" steps "${prefix}")
-foreach(step IN LISTS steps)
+set(rest "${prefix}")
+while(NOT rest STREQUAL "")
+  string(FIND "${rest}" "/" slash)
+  if(slash EQUAL -1)
+    set(step "${rest}")
+    set(rest "")
+  else()
+    string(SUBSTRING "${rest}" 0 ${slash} step)
+    math(EXPR slash "${slash} + 1")
+    string(SUBSTRING "${rest}" ${slash} -1 rest)
+  endif()
   if(step STREQUAL "" OR step STREQUAL ".")
     continue()
   elseif(step STREQUAL "..")
@@ -82,7 +103,7 @@ foreach(step IN LISTS steps)
   endif()
   set(folder "${folder}/${step}")
   velmo_check_folder("${folder}" TRUE)
-endforeach()
+endwhile()
 file(GLOB_RECURSE resource_folders LIST_DIRECTORIES true RELATIVE "${VELMO_BUILD_RESOURCES}" "${VELMO_BUILD_RESOURCES}/*")
 set(bundle_folders Velmo.app Velmo.app/Contents Velmo.app/Contents/MacOS Velmo.app/Contents/Resources)
 list(SORT resource_folders)

@@ -2,6 +2,7 @@
 
 #include "platform/log_copy.h"
 #include "platform/shown_text.h"
+#include "platform/syslog_record.h"
 
 #include <syslog.h>
 #include <unistd.h>
@@ -36,8 +37,7 @@ QString systemLogLine(int level, const QString& message)
 
 void systemLog(int level, const QString& message)
 {
-    const QByteArray utf8 = message.toUtf8();
-    syslog(LOG_USER | syslogPriority(level), "%s", utf8.constData());
+    sendToSyslog(LOG_USER | syslogPriority(level), message.toUtf8().toStdString());
 
     // The copy is opened as the tool opens its own: another account must not lead Velmo's lines into a
     // file of the user's through a link, nor block Velmo's logging with a FIFO.

@@ -3,6 +3,7 @@
 #include "calling_user.h"
 #include "platform/log_copy.h"
 #include "platform/shown_text.h"
+#include "platform/syslog_record.h"
 
 #include <cstdlib>
 #include <syslog.h>
@@ -12,7 +13,7 @@ namespace tool {
 void logLine(const std::string& message)
 {
     // Level code 1001 is the alert level of the program's log scale.
-    syslog(LOG_USER | LOG_ALERT, "%s", message.c_str());
+    platform::sendToSyslog(LOG_USER | LOG_ALERT, message);
 
     const char* copy = std::getenv("VELMO_LOG");
     if (!copy || !*copy)

@@ -3,8 +3,10 @@
 // process of another account, the administrator's included, can trace them; and no folder another
 // account made or can write holds them or the tool.
 #include <QByteArray>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -93,6 +95,12 @@ InstallRun installBundle(const QString& prefix)
 struct SharedFolder {
     SharedFolder() { ::chmod(QFile::encodeName(dir.path()).constData(), 01777); }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // A file the install placed anywhere in it, or none.
+    QString placedFile() const
+    {
+        QDirIterator placed(dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories);
+        return placed.hasNext() ? placed.next() : QString();
+    }
     QTemporaryDir dir{QStringLiteral("/tmp/velmo-shared-XXXXXX")};
 };
 
@@ -144,33 +152,98 @@ TEST(BundleInstall, RefusesAFolderAnotherAccountMadeOrCanWriteAndPlacesNothing)
 
         EXPECT_NE(run.status, 0);
         EXPECT_TRUE(run.err.contains(QFile::encodeName(shared.dir.path()) + c.named)) << run.err.constData();
-        QDirIterator placed(shared.dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories);
-        EXPECT_FALSE(placed.hasNext()) << "placed: " << placed.next().toStdString();
+        EXPECT_EQ(shared.placedFile().toStdString(), "") << "a file was placed";
     }
 }
 
-// Folders the install makes are root's and writable by root alone, whatever the installing umask.
+// Prefixes whose names hold what a folder's name may hold, each below a shared folder: the install
+// checks the very folders it writes into, read as a path, or refuses the prefix by name.
+const struct PrefixName {
+    const char* what;
+    const char* prefix;
+    const char* firstFolder; // the folder of it another account can make first
+    const char* refusal;     // why every install into it is refused; none: it installs into root's folders
+} kPrefixNames[] = {
+    {"a plain name", "prefix", "prefix", nullptr},
+    {"a semicolon", "pre;x", "pre;x", nullptr},
+    {"an opening bracket whose span holds a slash", "pre[x/y]", "pre[x", nullptr},
+    {"a closing bracket", "pre]x", "pre]x", nullptr},
+    {"a backslash before a slash", "pre\\/x", "pre\\", "\" holds a backslash, which CMake's install takes for a \"/\""},
+    {"a dollar sign", "pre${x}$", "pre${x}$", nullptr},
+    {"a double quote", "pre\"x", "pre\"x", nullptr},
+    {"a blank", "pre x", "pre x", nullptr},
+    {"a line end", "pre\nx", "pre\nx", nullptr},
+};
+
+// Whether CMake's error names `named` with `refusal`: CMake wraps its messages at blanks, and the
+// install shows a line end in a name as "\n".
+bool refusedNaming(const QByteArray& err, const QString& named, const QByteArray& refusal)
+{
+    const QByteArray shown = QFile::encodeName(named).replace('\n', "\\n") + refusal;
+    return err.simplified().contains(shown.simplified());
+}
+
+// Another account that made a folder of the prefix first, whatever its name holds: the install is
+// refused before anything is placed.
+TEST(BundleInstall, RefusesAPrefixWhoseFolderAnotherAccountMadeWhateverItsNameHolds)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "installs for a machine as root, as another account";
+    for (const PrefixName& c : kPrefixNames) {
+        SCOPED_TRACE(c.what);
+        const SharedFolder shared;
+        const QByteArray first = QFile::encodeName(shared.path(QString::fromUtf8(c.firstFolder)));
+        ASSERT_TRUE(asNobody([&] { return ::mkdir(first.constData(), 0755) == 0; }));
+
+        const InstallRun run = installBundle(shared.path(QString::fromUtf8(c.prefix)));
+
+        EXPECT_NE(run.status, 0);
+        const QByteArray refusal = c.refusal ? QByteArray(c.refusal) : "\" is owned by another account";
+        EXPECT_TRUE(refusedNaming(run.err, shared.path(QString::fromUtf8(c.refusal ? c.prefix : c.firstFolder)), refusal))
+            << run.err.constData();
+        EXPECT_EQ(shared.placedFile().toStdString(), "") << "a file was placed";
+    }
+}
+
+// Folders the install makes are root's and writable by root alone, whatever the installing umask and
+// whatever the prefix's name holds; it makes no folder it does not install into.
 TEST(BundleInstall, MakesEveryFolderOfTheBundleRootsAndWritableByRootAlone)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "installs for a machine as root";
-    const SharedFolder shared;
-    const QString prefix = shared.path(QStringLiteral("prefix"));
+    for (const PrefixName& c : kPrefixNames) {
+        SCOPED_TRACE(c.what);
+        const SharedFolder shared;
+        const QString prefix = shared.path(QString::fromUtf8(c.prefix));
 
-    const InstallRun run = installBundle(prefix);
+        const InstallRun run = installBundle(prefix);
 
-    ASSERT_EQ(run.status, 0) << run.err.constData();
-    QStringList folders{prefix};
-    for (QDirIterator it(prefix, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
-        folders << it.next();
-    EXPECT_GE(folders.size(), 6) << folders.join(u' ').toStdString();
-    for (const QString& folder : folders) {
-        SCOPED_TRACE(folder.toStdString());
-        struct stat status {};
-        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0);
-        EXPECT_TRUE(S_ISDIR(status.st_mode));
-        EXPECT_EQ(status.st_uid, 0u);
-        EXPECT_EQ(status.st_mode & 07777, 0755u);
+        if (c.refusal) {
+            EXPECT_NE(run.status, 0);
+            EXPECT_TRUE(refusedNaming(run.err, prefix, c.refusal)) << run.err.constData();
+            EXPECT_TRUE(QDir(shared.dir.path()).isEmpty()) << "nothing is made";
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.err.constData();
+        EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/Velmo.app/Contents/Resources/Velmo_wrapper/Velmo_wrapper")).isFile());
+        // The prefix, the folders on its way below the shared one, and the bundle's.
+        QStringList onTheWay;
+        for (QString folder = prefix; folder != shared.dir.path(); folder = QFileInfo(folder).path())
+            onTheWay << folder;
+        QStringList folders;
+        for (QDirIterator it(shared.dir.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            folders << it.next();
+        EXPECT_GE(folders.size(), onTheWay.size() + 5) << folders.join(u' ').toStdString();
+        for (const QString& folder : folders) {
+            SCOPED_TRACE(folder.toStdString());
+            EXPECT_TRUE(onTheWay.contains(folder) || folder.startsWith(prefix + u'/')) << "a folder the install does not use";
+            struct stat status {};
+            ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+            EXPECT_TRUE(S_ISDIR(status.st_mode));
+            EXPECT_EQ(status.st_uid, 0u);
+            EXPECT_EQ(status.st_mode & 07777, 0755u);
+        }
     }
 }
 

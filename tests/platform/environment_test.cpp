@@ -2,10 +2,12 @@
 #include "platform/host_root.h"
 #include "platform/localized.h"
 #include "platform/log_copy.h"
+#include "platform/shown_text.h"
 #include "platform/system_log.h"
 #include "platform/ticks.h"
 #include "scoped_env.h"
 #include "support/log_copy_traps.h"
+#include "support/syslog_catcher.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,26 @@ TEST(SystemLog, WritesNothingThroughWhatAnotherAccountLaidInTheWay)
         EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
         EXPECT_FALSE(file.valid());
     }
+}
+
+// What Velmo hands to syslog(3), read where syslog(3) hands it over: a command line whose argument
+// would clear the screen, start a line of its own or reverse the text around it is escaped, one line.
+TEST(SystemLog, HandsSyslogTheMessageEscapedOnOneLine)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for a mount namespace of its own";
+    const test_support::SyslogCatcher catcher;
+    ASSERT_TRUE(catcher.isReady());
+
+    const QList<QByteArray> records = catcher.recordsOf([] {
+        qunsetenv("VELMO_LOG");
+        platform::systemLog(platform::kLogAlert, QStringLiteral("Velmo: Velmo_wrapper delUser x\x1b[2J\u0085\u202e\nERROR - y"));
+    });
+
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].endsWith(": Velmo: Velmo_wrapper delUser x\\x1b[2J\\xc2\\x85\\xe2\\x80\\xae\\nERROR - y"))
+        << platform::escapedText(records[0].toStdString());
+    EXPECT_TRUE(test_support::holdsNothingToEscape(records[0])) << platform::escapedText(records[0].toStdString());
 }
 
 TEST(Localized, FallsBackToTheEnglishDefault)

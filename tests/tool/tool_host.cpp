@@ -100,6 +100,18 @@ void ToolHost::writeFile(const QString& systemPath, const QByteArray& content) c
     file.write(content);
 }
 
+void ToolHost::writeReceipt(const QString& identifier, const QStringList& files) const
+{
+    QByteArray entries;
+    for (const QString& file : files)
+        entries += "<string>" + file.toHtmlEscaped().toUtf8() + "</string>";
+    writeFile(QStringLiteral("/private/var/db/receipts/") + identifier + QStringLiteral(".plist"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+              "<key>PackageIdentifier</key><string>" + identifier.toUtf8() + "</string>"
+              "<key>InstallPrefixPath</key><string>/</string>"
+              "<key>Files</key><array>" + entries + "</array></dict></plist>\n");
+}
+
 ToolRun ToolHost::run(const QStringList& args, const QByteArray& input) const
 {
     return runProgram(tool(), {}, args, input);

@@ -58,6 +58,10 @@ public:
     // Writes an executable shell script under the host root.
     void script(const QString& systemPath, const QByteArray& text) const;
 
+    // Writes a receipt of the stand-in pkgutil's form straight, with whatever entries (paths relative
+    // to "/") a hostile package could bring.
+    void writeReceipt(const QString& identifier, const QStringList& files) const;
+
     // Makes a component package NAME.pkg of the stand-in installer's form in folder (a Mac path),
     // with the given payload files (paths relative to "/", each with its content); returns its real path.
     QString makePackage(const QString& folder, const QString& identifier,

@@ -58,20 +58,6 @@ TEST(ToolRemoval, UnknownReceiptGivesLinesZeroAndThePkgutilMessages)
     EXPECT_EQ(run.out.count("DIR:") + run.out.count("FILE:"), 0);
 }
 
-// A receipt of the stand-in pkgutil's form, written straight, with whatever entries a hostile
-// package could bring.
-void writeReceipt(const ToolHost& host, const QString& identifier, const QStringList& files)
-{
-    QByteArray entries;
-    for (const QString& file : files)
-        entries += "<string>" + file.toHtmlEscaped().toUtf8() + "</string>";
-    host.writeFile(QStringLiteral("/private/var/db/receipts/") + identifier + QStringLiteral(".plist"),
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                   "<key>PackageIdentifier</key><string>" + identifier.toUtf8() + "</string>"
-                   "<key>InstallPrefixPath</key><string>/</string>"
-                   "<key>Files</key><array>" + entries + "</array></dict></plist>\n");
-}
-
 struct HostileReceipt {
     const char* name;
     const char* entry;
@@ -90,9 +76,9 @@ TEST_P(ToolHostileReceipt, IsRefusedWhole)
     ToolHost host;
     host.writeFile(QStringLiteral("/opt/vtest/mine"), "the package's");
     host.writeFile(QStringLiteral("/private/etc/secret"), "secret");
-    writeReceipt(host, QStringLiteral("org.macports.popt"),
-                 {QStringLiteral("opt"), QStringLiteral("opt/vtest"), QStringLiteral("opt/vtest/mine"),
-                  QString::fromUtf8(GetParam().entry).replace(QStringLiteral("R/"), host.root() + u'/')});
+    host.writeReceipt(QStringLiteral("org.macports.popt"),
+                      {QStringLiteral("opt"), QStringLiteral("opt/vtest"), QStringLiteral("opt/vtest/mine"),
+                       QString::fromUtf8(GetParam().entry).replace(QStringLiteral("R/"), host.root() + u'/')});
 
     const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.macports.popt")});
     EXPECT_EQ(run.status, 2) << run.out.constData();
@@ -130,8 +116,8 @@ TEST(ToolRemoval, ALinkOnTheWayIsNotFollowed)
     QDir().mkpath(host.path(QStringLiteral("/opt/vtest")));
     QFile::link(host.path(QStringLiteral("/private/etc")), host.path(QStringLiteral("/opt/vtest/in-root")));
     QFile::link(outside.path(), host.path(QStringLiteral("/opt/vtest/out-of-root")));
-    writeReceipt(host, QStringLiteral("org.macports.gettext"),
-                 {QStringLiteral("opt/vtest/in-root/secret"), QStringLiteral("opt/vtest/out-of-root/secret")});
+    host.writeReceipt(QStringLiteral("org.macports.gettext"),
+                      {QStringLiteral("opt/vtest/in-root/secret"), QStringLiteral("opt/vtest/out-of-root/secret")});
 
     const ToolRun run = host.run({QStringLiteral("pkgDelete"), QStringLiteral("org.macports.gettext")});
     EXPECT_EQ(run.status, 0) << run.out.constData();
@@ -148,8 +134,8 @@ TEST(ToolRemoval, AFolderSwappedForALinkDuringTheWalkIsNotFollowed)
     ToolHost host;
     host.writeFile(QStringLiteral("/opt/vtest/secret"), "the package's");
     host.writeFile(QStringLiteral("/private/etc/secret"), "secret");
-    writeReceipt(host, QStringLiteral("org.macports.ncurses"),
-                 {QStringLiteral("opt"), QStringLiteral("opt/vtest"), QStringLiteral("opt/vtest/secret")});
+    host.writeReceipt(QStringLiteral("org.macports.ncurses"),
+                      {QStringLiteral("opt"), QStringLiteral("opt/vtest"), QStringLiteral("opt/vtest/secret")});
     const ToolRun run = host.runWithSeam(
         "[ \"$1\" = pkgDelete-listed ] || exit 0\n"
         "mv \"$VELMO_ROOT/opt/vtest\" \"$VELMO_ROOT/opt/vtest.moved\"\n"
