@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -195,14 +196,26 @@ struct BareSave {
     double stopMs = 0, psMs = 0, testparmMs = 0, cpMs = 0, wallMs = 0;
 };
 
-BareSave runBareSave(const QString& root, const QString& raw, const QString& normal, const QString& copied)
+// The checked road (smbConf given): as the save checks what it writes, testparm -sv of the old smb.conf
+// runs beside testparm -s of the model, and testparm -sv of the normalised text after them, all before
+// the stop.
+BareSave runBareSave(const QString& root, const QString& raw, const QString& normal, const QString& copied,
+                     const QString& smbConf = {})
 {
     BareSave bare;
     QElapsedTimer wall;
     wall.start();
+    const QString testparm = root + "/opt/local/bin/testparm";
     bare.testparmMs = msOf([&] {
-        const platform::ShellResult r = platform::runProgram(root + "/opt/local/bin/testparm", {QStringLiteral("-s"), raw});
+        std::thread old;
+        if (!smbConf.isEmpty())
+            old = std::thread([&] { platform::runProgram(testparm, {QStringLiteral("-sv"), smbConf}); });
+        const platform::ShellResult r = platform::runProgram(testparm, {QStringLiteral("-s"), raw});
         writeFile(normal, r.output.toUtf8());
+        if (old.joinable())
+            old.join();
+        if (!smbConf.isEmpty())
+            platform::runProgram(testparm, {QStringLiteral("-sv"), normal});
     });
     bare.stopMs = msOf([&] {
         for (const char* label : {"org.samba.smbd", "org.samba.nmbd"})
@@ -219,8 +232,10 @@ BareSave runBareSave(const QString& root, const QString& raw, const QString& nor
 // saveSambaConfig in a host root laid out as a real one (the stand-ins' launchctl, ps and the Unix
 // tools; Samba's jobs not loaded, as after a stop), against the bare commands the save must run
 // (runBareSave) in the same iteration on the configuration it writes (the same model, built and written
-// beside it before each save, untimed): bare_ms is their wall time, testparm before the stop as in the
-// save; ratio = road over bare. Also timed apart (not in the ratio), to show where the road's time
+// beside it before each save, untimed), on two roads: plain (bare_ms: testparm -s, the stop lines and
+// ps, cp) and checked (checked_bare_ms: testparm -s of the model beside testparm -sv of the old
+// smb.conf, then testparm -sv of the new text, the stop lines and ps, cp). ratio = road over the
+// checked road, unchecked_ratio = road over the plain one. Also timed apart (not in the ratio), to show where the road's time
 // goes: the model built, checked and made text, and the window's status check alone. firstOfRun: each
 // save is the first of a run, Samba's defaults forgotten and the configuration read again before it
 // (untimed), as when the program starts.
@@ -255,6 +270,7 @@ void timeSave(benchmark::State& state, bool firstOfRun)
     const QString copied = root + "/private/tmp/bench-copied.conf";
     double roadMs = 0, modelMs = 0, statusMs = 0;
     BareSave bare;
+    BareSave checked;
     for (auto _ : state) {
         state.PauseTiming();
         if (firstOfRun) {
@@ -281,6 +297,9 @@ void timeSave(benchmark::State& state, bool firstOfRun)
         bare.testparmMs += one.testparmMs;
         bare.cpMs += one.cpMs;
         bare.wallMs += one.wallMs;
+        const BareSave checkedOne = runBareSave(root, raw, normal, copied, smbConf);
+        checked.testparmMs += checkedOne.testparmMs;
+        checked.wallMs += checkedOne.wallMs;
         statusMs += msOf([&] { window.CheckSambaStatus(); });
         window.setDocumentModified(true);
         state.ResumeTiming();
@@ -291,7 +310,10 @@ void timeSave(benchmark::State& state, bool firstOfRun)
     const double n = double(state.iterations());
     state.counters["road_ms"] = roadMs / n;
     state.counters["bare_ms"] = bare.wallMs / n;
-    state.counters["ratio"] = roadMs / bare.wallMs;
+    state.counters["checked_bare_ms"] = checked.wallMs / n;
+    state.counters["ratio"] = roadMs / checked.wallMs;
+    state.counters["unchecked_ratio"] = roadMs / bare.wallMs;
+    state.counters["checked_bare_testparm_ms"] = checked.testparmMs / n;
     state.counters["bare_stop_ms"] = bare.stopMs / n;
     state.counters["bare_ps_ms"] = bare.psMs / n;
     state.counters["bare_testparm_ms"] = bare.testparmMs / n;
