@@ -552,10 +552,17 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         oldReading.join();
         ready = ready && fullReadingFrom(oldReadingRun, oldTextNotRead(), old, why);
         if (ready) {
-            const SambaTextReading shown(QStringView(check.normal), names, {}, false, distinct);
             const SambaTextReading afterText(QByteArrayView(normalised), names, variables, true, distinct);
-            const SaveReadings readings {*old, *after, *before, afterText, shown, sambaDefaults};
-            why = firstUneditedValueChanged(readings, request.sources, names);
+            std::optional<std::optional<SambaReading>> shown;
+            const auto windowReading = [&]() -> const SambaReading* {
+                if (!shown) {
+                    QString unused;
+                    shown.emplace();
+                    fullReadingFrom(startFullReading(request)->finish(first.raw), {}, *shown, unused);
+                }
+                return *shown ? &**shown : nullptr;
+            };
+            why = firstUneditedValueChanged({*old, *after, *before, afterText, windowReading}, request.sources, names);
             ready = why.isEmpty();
         }
     }

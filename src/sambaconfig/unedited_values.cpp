@@ -129,6 +129,26 @@ public:
         return readAlike(m_names.booleans.contains(identity), a, b);
     }
 
+    // Whether the window edited anything of a section (a server row, for [global]); asked once each.
+    bool editedIn(const QString& section) const
+    {
+        const auto known = m_editedIn.constFind(section);
+        if (known != m_editedIn.cend())
+            return *known;
+        bool any = false;
+        if (section == kGlobal) {
+            for (auto row = m_rows.cbegin(); row != m_rows.cend() && !any; ++row)
+                any = edited(kGlobal, row.key(), (*row)->name);
+        } else if (const platform::Dictionary* dictionary = share(section)) {
+            dictionary->forEach([&](const QString& key, const platform::Variant&) {
+                const QStringView parameter = stores::parameterOfKey(key);
+                any = any || edited(section, m_names.parameterOf(parameter), parameter);
+            });
+        }
+        m_editedIn.insert(section, any);
+        return any;
+    }
+
 private:
 
     // The value loaded for a section: its own, else [global]'s.
@@ -145,27 +165,12 @@ private:
     QMultiHash<QString, QString> m_byMergedName;
     QMultiHash<QString, QString> m_loaded;
     QHash<QString, const ParameterRow*> m_rows;
+    mutable QHash<QString, bool> m_editedIn;
 };
 
 std::optional<QStringView> valueOf(const std::optional<SambaReading::Printed>& printed)
 {
     return printed ? std::optional(printed->value) : std::nullopt;
-}
-
-// What testparm reads of the window's model for a section: its own line, else [global]'s, else Samba's
-// default.
-std::optional<QString> shownValue(const SambaTextReading& shown, const QString& section, const QString& identity,
-                                  const DefaultValues& defaults)
-{
-    for (const SambaTextReading::Section* in : {shown.find(section), &shown.global()}) {
-        if (!in)
-            continue;
-        if (const auto own = in->settings.constFind(identity); own != in->settings.cend())
-            return own->value;
-    }
-    if (const auto value = defaults.constFind(identity); value != defaults.cend())
-        return *value;
-    return std::nullopt;
 }
 
 bool isCommandLineParameter(const QString& identity)
@@ -183,7 +188,8 @@ struct Check {
     {
     }
 
-    // Samba's readings, parameter by parameter: an unedited value as before, an edited one as shown.
+    // Samba's readings, parameter by parameter: an unedited value as before, an edited one as Samba
+    // reads the window's model.
     QString firstReadingChanged(const SambaReading::Section& old, const SambaReading::Section& now,
                                 const QSet<QString>& identities) const
     {
@@ -195,19 +201,28 @@ struct Check {
             if (valueOf(before) == valueOf(after))
                 continue;
             const QStringView name = after ? after->name : before->name;
-            if (!window.edited(old.key, identity, name)) {
+            const bool edited = window.edited(old.key, identity, name);
+            if (!edited) {
                 // Samba may have read otherwise than the window showed where testparm's reading hides
                 // it (a share without a path, unavailable until it is given one): as shown is as meant.
                 const std::optional<QString> shown = window.shows(old.key, identity, name);
                 if (after && shown && window.alike(identity, *shown, after->value.toString()))
                     continue;
-                return notKept(name, old.key);
             }
-            const std::optional<QString> shown = shownValue(r.shown, now.key, identity, r.defaults);
-            if (!after || !shown || after->value != *shown)
-                return editNotKept(name, old.key);
+            if ((edited || window.editedIn(kGlobal) || window.editedIn(old.key)) && readsAsShown(now, identity, after))
+                continue;
+            return edited ? editNotKept(name, old.key) : notKept(name, old.key);
         }
         return {};
+    }
+
+    // Whether Samba reads a value of the text to be written as it reads the window's model.
+    bool readsAsShown(const SambaReading::Section& now, const QString& identity,
+                      const std::optional<SambaReading::Printed>& after) const
+    {
+        const SambaReading* shown = r.shown ? r.shown() : nullptr;
+        const SambaReading::Section* section = shown ? shown->find(now.key) : nullptr;
+        return section && valueOf(shown->value(*section, identity)) == valueOf(after);
     }
 
     // The identities a share's two readings may differ in: its own in either, and [global]'s that

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,14 +54,17 @@ struct SaveReadings {
     const SambaReading& after;           // testparm -sv of the text to be written
     const SambaTextReading& beforeText;  // the old smb.conf's text (with the files it includes)
     const SambaTextReading& afterText;   // the text to be written
-    const SambaTextReading& shown;       // testparm's normal form of the window's model (its first form)
-    const DefaultValues& defaults;
+    // testparm -sv of the window's model (its first form), asked only where a value reads otherwise
+    // than before and the window may explain it: null when testparm did not read it.
+    std::function<const SambaReading*()> shown;
 };
 
 // The first thing the save would change that the window does not, said for the user; empty when there
 // is none. Edited is the window (`window`: the server rows, the shares' dictionaries) showing a value
 // otherwise than it was loaded (window.loadedFull); a share the window no longer shows was deleted or
-// renamed.
+// renamed. An edited value must read as Samba reads the window's model; so may one nobody edited in a
+// section where the window edited something, or anywhere after an edit of [global]: Samba derives
+// values from others (what "printing" sets, the server role's values).
 QString firstUneditedValueChanged(const SaveReadings& readings, const SaveSources& window, const ParameterNames& names);
 
 } // namespace sambaconfig

@@ -2,6 +2,7 @@
 // before Samba is stopped, naming what it would change, and smb.conf stays as it was. A seam changes
 // the text the save is about to write, as a fault of the save's own would.
 #include "save_fixture.h"
+#include "support/testparm_value.h"
 
 #include <QRegularExpression>
 
@@ -116,4 +117,18 @@ TEST(UneditedValues, EditsAndSpellingsSambaReadsAlikePass)
     window.shares[0]->setValue(shareSection(*window.shares[0]) + "/guest ok", "yes");
     RecordingHost recorder;
     EXPECT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
+}
+
+// Samba derives values from others: the server role an edit sets brings the values that role forces
+// (rpc servers, map archive, vfs objects). Those follow the edit as Samba reads the window.
+TEST(UneditedValues, ValuesSambaDerivesFromAnEditFollowIt)
+{
+    SambaHostRoot host;
+    host.writeSmbConf("[global]\n\tworkgroup = EXAMPLE\n\trealm = EXAMPLE.COM\n[pub]\n\tpath = /srv/pub\n");
+    Window window;
+    window.load();
+    window.setServer("server role", "active directory domain controller");
+    RecordingHost recorder;
+    ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
+    EXPECT_EQ(testparmValue(host.smbConf(), "global", "server role"), "active directory domain controller");
 }
