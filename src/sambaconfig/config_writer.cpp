@@ -544,17 +544,25 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         ready = writeToT(temporary, normalised, why);
     }
     // The last check before Samba is stopped: Samba's reading of the new text against its reading of
-    // the old one, and the window.
+    // the old one, and the window. The texts are compared while testparm reads the new one.
     if (ready && before) {
-        std::optional<SambaReading> after;
-        std::optional<SambaReading> old;
-        ready = fullReadingFrom(newReading->finish(normalised), refusedByTestparm({}), after, why);
+        platform::ShellResult newReadingRun;
+        std::jthread readingNew([&] { newReadingRun = newReading->finish(normalised); });
         oldReading.join();
-        ready = ready && fullReadingFrom(oldReadingRun, oldTextNotRead(), old, why);
+        std::optional<SambaReading> old;
+        ready = fullReadingFrom(oldReadingRun, oldTextNotRead(), old, why);
         if (ready) {
-            const SambaTextReading afterText(QByteArrayView(normalised), names, variables, true, distinct);
+            why = firstUneditedTextChange(*old, *before, SambaTextReading(QByteArrayView(normalised), names, variables, true, distinct),
+                                          request.sources, names);
+            ready = why.isEmpty();
+        }
+        readingNew.join();
+        std::optional<SambaReading> after;
+        ready = ready && fullReadingFrom(newReadingRun, refusedByTestparm({}), after, why);
+        if (ready) {
+            // Samba's reading of the window's model, asked only where a value reads otherwise.
             std::optional<std::optional<SambaReading>> shown;
-            const auto windowReading = [&]() -> const SambaReading* {
+            const std::function<const SambaReading*()> windowReading = [&]() -> const SambaReading* {
                 if (!shown) {
                     QString unused;
                     shown.emplace();
@@ -562,7 +570,7 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
                 }
                 return *shown ? &**shown : nullptr;
             };
-            why = firstUneditedValueChanged({*old, *after, *before, afterText, windowReading}, request.sources, names);
+            why = firstUneditedValueChanged(*old, *after, *before, windowReading, request.sources, names);
             ready = why.isEmpty();
         }
     }

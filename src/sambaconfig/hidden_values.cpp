@@ -152,7 +152,9 @@ platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const p
     platform::DictionaryRef hidden;
     const SambaTextReading::Section* section = nullptr;
     QStringView previous;
-    for (const platform::Dictionary::Entry& entry : written.entries()) {
+    QHash<QStringView, QString> identities;
+    const QList<platform::Dictionary::Entry> entries = written.entries();
+    for (const platform::Dictionary::Entry& entry : entries) {
         const QStringView sectionPart = stores::sectionOfKey(entry.key);
         if (sectionPart.isNull())
             continue;
@@ -160,9 +162,15 @@ platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const p
             previous = sectionPart;
             section = normal.find(sectionPart);
         }
+        if (!section)
+            continue;
+        // A model names few parameters many times: each name is made an identity once.
         const QStringView parameter = stores::parameterOfKey(entry.key);
-        const QString identity = names.parameterOf(parameter);
-        if (!section || identity == u"include" || identity == u"copy")
+        auto known = identities.find(parameter);
+        if (known == identities.end())
+            known = identities.insert(parameter, names.parameterOf(parameter));
+        const QString& identity = *known;
+        if (identity == u"include" || identity == u"copy")
             continue;
         const QString value = entry.value.toString();
         const auto own = section->settings.constFind(identity);

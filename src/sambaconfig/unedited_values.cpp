@@ -74,15 +74,6 @@ public:
             m_shares.insert(section, share.get());
             m_byMergedName.insert(stores::mergedName(section), section);
         }
-        if (sources.loadedEffective) {
-            QStringView previous;
-            for (const platform::Dictionary::Entry& entry : sources.loadedEffective->entries()) {
-                if (const QStringView section = stores::sectionOfKey(entry.key); section != previous) {
-                    previous = section;
-                    m_loaded.insert(stores::mergedName(section), section.toString());
-                }
-            }
-        }
         for (const ParameterRow& row : sources.serverRows)
             m_rows.insert(names.parameterOf(row.name), &row);
     }
@@ -92,7 +83,16 @@ public:
     {
         return m_shares.value(stores::sectionSambaFinds(section, m_byMergedName));
     }
-    bool loaded(const QString& section) const { return !stores::sectionSambaFinds(section, m_loaded).isEmpty(); }
+    // Whether the section was loaded (asked only of sections gone from the window).
+    bool loaded(const QString& section) const
+    {
+        if (!m_loaded && m_sources.loadedEffective) {
+            m_loaded.emplace();
+            for (const QString& key : sectionNamesOf(*m_sources.loadedEffective))
+                m_loaded->insert(stores::mergedName(key), key);
+        }
+        return m_loaded && !stores::sectionSambaFinds(section, *m_loaded).isEmpty();
+    }
 
     // What the window shows for a parameter of a section (`name` as printed): a server row's value, a
     // share's own, else what the share inherits from the new [global]; none for a section it does not
@@ -163,7 +163,7 @@ private:
     const ParameterNames& m_names;
     QHash<QString, const platform::Dictionary*> m_shares;
     QMultiHash<QString, QString> m_byMergedName;
-    QMultiHash<QString, QString> m_loaded;
+    mutable std::optional<QMultiHash<QString, QString>> m_loaded;
     QHash<QString, const ParameterRow*> m_rows;
     mutable QHash<QString, bool> m_editedIn;
 };
@@ -183,11 +183,6 @@ bool isCommandLineParameter(const QString& identity)
 }
 
 struct Check {
-    Check(const SaveReadings& readings, const SaveSources& sources, const ParameterNames& names)
-        : r(readings), window(sources, names), names(names)
-    {
-    }
-
     // Samba's readings, parameter by parameter: an unedited value as before, an edited one as Samba
     // reads the window's model.
     QString firstReadingChanged(const SambaReading::Section& old, const SambaReading::Section& now,
@@ -196,20 +191,20 @@ struct Check {
         for (const QString& identity : identities) {
             if (isCommandLineParameter(identity))
                 continue; // testparm prints its own
-            const auto before = r.before.value(old, identity);
-            const auto after = r.after.value(now, identity);
-            if (valueOf(before) == valueOf(after))
+            const auto was = before.value(old, identity);
+            const auto is = after.value(now, identity);
+            if (valueOf(was) == valueOf(is))
                 continue;
-            const QStringView name = after ? after->name : before->name;
+            const QStringView name = is ? is->name : was->name;
             const bool edited = window.edited(old.key, identity, name);
             if (!edited) {
                 // Samba may have read otherwise than the window showed where testparm's reading hides
                 // it (a share without a path, unavailable until it is given one): as shown is as meant.
-                const std::optional<QString> shown = window.shows(old.key, identity, name);
-                if (after && shown && window.alike(identity, *shown, after->value.toString()))
+                const std::optional<QString> shows = window.shows(old.key, identity, name);
+                if (is && shows && window.alike(identity, *shows, is->value.toString()))
                     continue;
             }
-            if ((edited || window.editedIn(kGlobal) || window.editedIn(old.key)) && readsAsShown(now, identity, after))
+            if ((edited || window.editedIn(kGlobal) || window.editedIn(old.key)) && readsAsShown(now, identity, is))
                 continue;
             return edited ? editNotKept(name, old.key) : notKept(name, old.key);
         }
@@ -218,11 +213,11 @@ struct Check {
 
     // Whether Samba reads a value of the text to be written as it reads the window's model.
     bool readsAsShown(const SambaReading::Section& now, const QString& identity,
-                      const std::optional<SambaReading::Printed>& after) const
+                      const std::optional<SambaReading::Printed>& is) const
     {
-        const SambaReading* shown = r.shown ? r.shown() : nullptr;
-        const SambaReading::Section* section = shown ? shown->find(now.key) : nullptr;
-        return section && valueOf(shown->value(*section, identity)) == valueOf(after);
+        const SambaReading* reading = shown ? shown() : nullptr;
+        const SambaReading::Section* section = reading ? reading->find(now.key) : nullptr;
+        return section && valueOf(reading->value(*section, identity)) == valueOf(is);
     }
 
     // The identities a share's two readings may differ in: its own in either, and [global]'s that
@@ -230,113 +225,82 @@ struct Check {
     QSet<QString> identitiesOf(const SambaReading::Section& old, const SambaReading::Section& now,
                                const QSet<QString>& globalChanges) const
     {
-        QSet<QString> identities(old.values.keyBegin(), old.values.keyEnd());
-        for (auto it = now.values.keyBegin(); it != now.values.keyEnd(); ++it)
+        const auto& oldValues = before.valuesOf(old);
+        const auto& nowValues = after.valuesOf(now);
+        QSet<QString> identities(oldValues.keyBegin(), oldValues.keyEnd());
+        for (auto it = nowValues.keyBegin(); it != nowValues.keyEnd(); ++it)
             identities.insert(*it);
         return identities.unite(globalChanges);
     }
 
-    // Where testparm is blind, the texts themselves: a string testparm takes for what the share
-    // inherits (letter case, blanks), the log level, a value set to a default the machine computes, the
-    // sections the text opens and its include lines.
-    QString firstTextChange() const
-    {
-        const SambaTextReading::Section& oldGlobal = r.beforeText.global();
-        const SambaTextReading::Section& newGlobal = r.afterText.global();
-        for (const QString& identity : names.machineDefaults.values() + QStringList {parameterIdentity(u"log level")}) {
-            const auto old = oldGlobal.settings.constFind(identity);
-            const auto now = newGlobal.settings.constFind(identity);
-            const bool oldSet = old != oldGlobal.settings.cend();
-            const bool nowSet = now != newGlobal.settings.cend();
-            if (oldSet == nowSet && (!oldSet || (isCommandLineParameter(identity) ? old->value == now->value : true)))
-                continue;
-            const QString name = names.names.value(identity, identity);
-            if (!window.edited(kGlobal, identity, name))
-                return notKept(name, kGlobal);
-        }
-        for (const SambaTextReading::Section& now : r.afterText.sections()) {
-            if (&now != &newGlobal && !r.beforeText.find(now.key) && !window.share(now.key))
-                return shareAdded(now.key); // a section Samba made, now written
-        }
-        for (const SambaTextReading::Section& old : r.beforeText.sections()) {
-            const bool global = &old == &oldGlobal;
-            const SambaTextReading::Section* now = global ? &newGlobal : r.afterText.find(old.key);
-            if (!now || (!global && !window.share(old.key)))
-                continue; // gone from the window: deleted or renamed
-            if (old.includes != now->includes && !window.edited(old.key, kInclude, kInclude))
-                return includesMoved(old.key);
-            if (global)
-                continue;
-            if (QString why = firstHiddenStringChanged(old, *now); !why.isEmpty())
-                return why;
-        }
-        return {};
-    }
-
-    // A share's string that differs from what Samba prints for it only in letter case or blanks.
-    QString firstHiddenStringChanged(const SambaTextReading::Section& old, const SambaTextReading::Section& now) const
-    {
-        const auto hidden = [&](const SambaReading& reading, const SambaTextReading::Section& section,
-                                const QString& identity) -> std::optional<QString> {
-            const auto set = section.settings.constFind(identity);
-            if (set == section.settings.cend() || set->inverted)
-                return std::nullopt;
-            const SambaReading::Section* printed = reading.find(section.key);
-            const auto value = printed ? reading.value(*printed, identity) : std::nullopt;
-            if (value && value->value != set->value && sambaTakesAlike(value->value, set->value))
-                return set->value;
-            return std::nullopt;
-        };
-        QSet<QString> identities;
-        for (const auto* section : {&old, &now}) {
-            for (auto it = section->settings.keyBegin(); it != section->settings.keyEnd(); ++it) {
-                if (names.strings.contains(*it))
-                    identities.insert(*it);
-            }
-        }
-        for (const QString& identity : identities) {
-            const auto before = hidden(r.before, old, identity);
-            const auto after = hidden(r.after, now, identity);
-            if ((!before && !after) || before == after)
-                continue;
-            const QString name = names.names.value(identity, identity);
-            if (!window.edited(old.key, identity, name))
-                return notKept(name, old.key);
-        }
-        return {};
-    }
-
-    const SaveReadings& r;
+    const SambaReading& before;
+    const SambaReading& after;
+    const std::function<const SambaReading*()>& shown;
     const Window window;
-    const ParameterNames& names;
 };
+
+// Whether testparm leaves a share's string out as equal to [global]'s (`global`) though Samba reads it
+// otherwise: it compares strings with letter case ignored.
+bool hiddenBesideGlobal(const std::optional<TextSetting>& value, const std::optional<SambaReading::Printed>& global)
+{
+    return value && global && global->value != value->value && sambaTakesAlike(global->value, value->value);
+}
+
+std::optional<TextSetting> settingOf(const SambaTextReading::Section& section, const QString& identity)
+{
+    const auto set = section.settings.constFind(identity);
+    return set == section.settings.cend() || set->inverted ? std::nullopt : std::optional(*set);
+}
 
 } // namespace
 
 SambaReading::SambaReading(QString output) : m_output(std::move(output))
 {
     const QStringView text = fromFirstGlobalView(m_output);
-    m_sections.push_back({kGlobal, {}});
+    m_sections.push_back({kGlobal, {}, {}});
     m_index.insert(kGlobal, 0);
     m_byMergedName.insert(stores::mergedName(kGlobal), kGlobal);
-    Section* section = &m_sections.front();
+    qsizetype bodyStart = 0;
+    const auto endBody = [&](qsizetype end) {
+        Section& last = m_sections.back();
+        last.body = text.mid(bodyStart, end - bodyStart);
+    };
     for (qsizetype from = 0; from < text.size();) {
         qsizetype end = text.indexOf(u'\n', from);
         if (end < 0)
             end = text.size();
         const QStringView line = text.mid(from, end - from);
-        from = end + 1;
-        // testparm prints "[name]" at the start of a line, and "\tname = value".
+        // testparm prints "[name]" at the start of a line, each section once.
         if (line.startsWith(u'[')) {
             const QString key = stores::sectionName(line.mid(1, line.lastIndexOf(u']') - 1));
-            if (!m_index.contains(key)) {
+            if (key == kGlobal) {
+                bodyStart = std::min(end + 1, text.size());
+            } else if (!m_index.contains(key)) {
+                endBody(from);
                 m_index.insert(key, qsizetype(m_sections.size()));
                 m_byMergedName.insert(stores::mergedName(key), key);
-                m_sections.push_back({key, {}});
+                m_sections.push_back({key, {}, {}});
+                bodyStart = std::min(end + 1, text.size());
             }
-            section = &m_sections[std::size_t(m_index.value(key))];
-            continue;
         }
+        from = end + 1;
+    }
+    endBody(text.size());
+}
+
+const QHash<QString, SambaReading::Printed>& SambaReading::valuesOf(const Section& section) const
+{
+    if (section.values)
+        return *section.values;
+    QHash<QString, Printed>& values = section.values.emplace();
+    const QStringView body = section.body;
+    for (qsizetype from = 0; from < body.size();) {
+        qsizetype end = body.indexOf(u'\n', from);
+        if (end < 0)
+            end = body.size();
+        const QStringView line = body.mid(from, end - from);
+        from = end + 1;
+        // "\tname = value"; a value may be empty.
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
             continue;
@@ -344,8 +308,12 @@ SambaReading::SambaReading(QString output) : m_output(std::move(output))
         QStringView value = line.mid(equals + 1);
         if (value.startsWith(u' '))
             value = value.mid(1);
-        section->values.insert(parameterIdentity(name), {name, value});
+        auto identity = m_identities.find(name);
+        if (identity == m_identities.end())
+            identity = m_identities.insert(name, parameterIdentity(name));
+        values.insert(*identity, {name, value});
     }
+    return values;
 }
 
 const SambaReading::Section* SambaReading::find(QStringView name) const
@@ -356,44 +324,110 @@ const SambaReading::Section* SambaReading::find(QStringView name) const
 
 std::optional<SambaReading::Printed> SambaReading::value(const Section& section, const QString& identity) const
 {
-    if (const auto own = section.values.constFind(identity); own != section.values.cend())
-        return *own;
-    if (const auto inherited = global().values.constFind(identity); inherited != global().values.cend())
-        return *inherited;
+    const auto& own = valuesOf(section);
+    if (const auto it = own.constFind(identity); it != own.cend())
+        return *it;
+    const auto& global = valuesOf(m_sections.front());
+    if (const auto it = global.constFind(identity); it != global.cend())
+        return *it;
     return std::nullopt;
 }
 
-QString firstUneditedValueChanged(const SaveReadings& readings, const SaveSources& sources, const ParameterNames& names)
+QString firstUneditedTextChange(const SambaReading& before, const SambaTextReading& beforeText,
+                                const SambaTextReading& afterText, const SaveSources& sources,
+                                const ParameterNames& names)
 {
-    const Check check(readings, sources, names);
-    const SambaReading& before = readings.before;
-    const SambaReading& after = readings.after;
-    QSet<QString> globalIdentities(before.global().values.keyBegin(), before.global().values.keyEnd());
-    for (auto it = after.global().values.keyBegin(); it != after.global().values.keyEnd(); ++it)
-        globalIdentities.insert(*it);
-    if (QString why = check.firstReadingChanged(before.global(), after.global(), globalIdentities); !why.isEmpty())
-        return why;
-    QSet<QString> globalChanges;
-    for (const QString& identity : globalIdentities) {
-        if (valueOf(before.value(before.global(), identity)) != valueOf(after.value(after.global(), identity)))
-            globalChanges.insert(identity);
+    const Window window(sources, names);
+    const SambaTextReading::Section& oldGlobal = beforeText.global();
+    const SambaTextReading::Section& newGlobal = afterText.global();
+    // testparm prints its own log level, and a machine's default whether the text sets it or not.
+    for (const QString& identity : names.machineDefaults.values() + QStringList {parameterIdentity(u"log level")}) {
+        const auto old = oldGlobal.settings.constFind(identity);
+        const auto now = newGlobal.settings.constFind(identity);
+        const bool oldSet = old != oldGlobal.settings.cend();
+        const bool nowSet = now != newGlobal.settings.cend();
+        if (oldSet == nowSet && (!oldSet || !isCommandLineParameter(identity) || old->value == now->value))
+            continue;
+        const QString name = names.names.value(identity, identity);
+        if (!window.edited(kGlobal, identity, name))
+            return notKept(name, kGlobal);
     }
+    // testparm prints the sections Samba makes whether the text writes them or not.
+    for (const SambaTextReading::Section& now : afterText.sections()) {
+        if (&now != &newGlobal && !beforeText.find(now.key) && !window.share(now.key))
+            return shareAdded(now.key);
+    }
+    const auto& globalPrinted = before.valuesOf(before.global());
+    for (const SambaTextReading::Section& old : beforeText.sections()) {
+        const bool global = &old == &oldGlobal;
+        const SambaTextReading::Section* now = global ? &newGlobal : afterText.find(old.key);
+        if (!now || (!global && !window.share(old.key)))
+            continue; // gone from the window: deleted or renamed
+        // testparm reads include lines with no client ("%m" empty): their text and order are the texts'.
+        if (old.includes != now->includes && !window.edited(old.key, kInclude, kInclude))
+            return includesMoved(old.key);
+        if (global || old.settings == now->settings)
+            continue;
+        for (const auto* section : {&old, now}) {
+            for (auto it = section->settings.keyBegin(); it != section->settings.keyEnd(); ++it) {
+                if (!names.strings.contains(*it))
+                    continue;
+                const std::optional<TextSetting> was = settingOf(old, *it);
+                const std::optional<TextSetting> is = settingOf(*now, *it);
+                if (was == is)
+                    continue;
+                const auto inherited = globalPrinted.constFind(*it);
+                const auto given = inherited == globalPrinted.cend() ? std::nullopt : std::optional(*inherited);
+                if (!hiddenBesideGlobal(was, given) && !hiddenBesideGlobal(is, given))
+                    continue; // testparm's reading shows it
+                const QString name = names.names.value(*it, *it);
+                if (!window.edited(old.key, *it, name))
+                    return notKept(name, old.key);
+            }
+        }
+    }
+    return {};
+}
+
+QString firstUneditedValueChanged(const SambaReading& before, const SambaReading& after,
+                                  const SambaTextReading& beforeText,
+                                  const std::function<const SambaReading*()>& shown, const SaveSources& sources,
+                                  const ParameterNames& names)
+{
+    const Check check {before, after, shown, Window(sources, names)};
     const Window& window = check.window;
+    // Most of a save's sections are printed alike, line for line.
+    QSet<QString> globalChanges;
+    if (before.global().body != after.global().body) {
+        const auto& old = before.valuesOf(before.global());
+        const auto& now = after.valuesOf(after.global());
+        QSet<QString> identities(old.keyBegin(), old.keyEnd());
+        for (auto it = now.keyBegin(); it != now.keyEnd(); ++it)
+            identities.insert(*it);
+        if (QString why = check.firstReadingChanged(before.global(), after.global(), identities); !why.isEmpty())
+            return why;
+        for (const QString& identity : identities) {
+            if (valueOf(before.value(before.global(), identity)) != valueOf(after.value(after.global(), identity)))
+                globalChanges.insert(identity);
+        }
+    }
     for (const SambaReading::Section& old : before.sections()) {
         if (&old == &before.global())
             continue;
         const SambaReading::Section* now = after.find(old.key);
-        const bool shown = window.share(old.key);
+        const bool shows = window.share(old.key);
         // Sections the old text does not open are Samba's own making (home shares, registry shares,
         // printers) and follow from what is compared.
-        const bool opened = readings.beforeText.find(old.key);
+        const bool opened = beforeText.find(old.key);
         if (!now) {
-            if (opened && (shown || !window.loaded(old.key)))
+            if (opened && (shows || !window.loaded(old.key)))
                 return shareLost(old.key);
             continue;
         }
-        if (!shown && opened && window.loaded(old.key))
+        if (!shows && opened && window.loaded(old.key))
             return shareAdded(old.key); // deleted in the window, still read
+        if (globalChanges.isEmpty() && old.body == now->body)
+            continue;
         if (QString why = check.firstReadingChanged(old, *now, check.identitiesOf(old, *now, globalChanges));
             !why.isEmpty())
             return why;
@@ -402,7 +436,7 @@ QString firstUneditedValueChanged(const SaveReadings& readings, const SaveSource
         if (&now != &after.global() && !before.find(now.key) && !window.share(now.key))
             return shareAdded(now.key);
     }
-    return check.firstTextChange();
+    return {};
 }
 
 } // namespace sambaconfig

@@ -4,7 +4,7 @@
 // and parameter by parameter, as testparm prints them. A value nobody edited must read as before, an
 // edited one as the window shows it, every share the window shows must stay and no other may come.
 // Samba's rules are testparm's here; the texts themselves are compared only where testparm cannot
-// show a difference (unedited_values.cpp lists those places).
+// show a difference (firstUneditedTextChange).
 
 #include "sambaconfig/hidden_values.h"
 #include "sambaconfig/samba_text_reading.h"
@@ -22,7 +22,8 @@
 namespace sambaconfig {
 
 // testparm -sv's output, by section (Samba's rule for section names) and parameter (Samba's rule for
-// parameter names, parametric options' too: parameterIdentity). Views into the output, which it keeps.
+// parameter names, parametric options' too: parameterIdentity). Views into the output, which it keeps;
+// a section's values are read when first asked for.
 class SambaReading {
 public:
     explicit SambaReading(QString output);
@@ -32,12 +33,14 @@ public:
         QStringView value;
     };
     struct Section {
-        QString key; // in the INI model's form (stores::sectionName)
-        QHash<QString, Printed> values;
+        QString key;      // in the INI model's form (stores::sectionName)
+        QStringView body; // its lines as printed
+        mutable std::optional<QHash<QString, Printed>> values;
     };
     const std::vector<Section>& sections() const { return m_sections; }
     const Section& global() const { return m_sections.front(); }
     const Section* find(QStringView name) const;
+    const QHash<QString, Printed>& valuesOf(const Section& section) const;
     // What a section reads for a parameter: its own value, else [global]'s.
     std::optional<Printed> value(const Section& section, const QString& identity) const;
 
@@ -46,25 +49,30 @@ private:
     std::vector<Section> m_sections;
     QMultiHash<QString, QString> m_byMergedName;
     QHash<QString, qsizetype> m_index;
+    mutable QHash<QStringView, QString> m_identities; // parameter names met, each made an identity once
 };
 
-// What the check compares: Samba's readings of both texts, the texts as written, and the window.
-struct SaveReadings {
-    const SambaReading& before;          // testparm -sv of the old smb.conf
-    const SambaReading& after;           // testparm -sv of the text to be written
-    const SambaTextReading& beforeText;  // the old smb.conf's text (with the files it includes)
-    const SambaTextReading& afterText;   // the text to be written
-    // testparm -sv of the window's model (its first form), asked only where a value reads otherwise
-    // than before and the window may explain it: null when testparm did not read it.
-    std::function<const SambaReading*()> shown;
-};
+// The last check, where testparm is blind: the old text (beforeText, with the files it includes, and
+// Samba's reading of it) against the text to be written. A share's string that testparm leaves out as
+// [global]'s but for letter case, the log level, a value set to a default the machine computes, the
+// sections the text opens, its include lines. The first change the window does not make, said for
+// the user; empty when there is none.
+QString firstUneditedTextChange(const SambaReading& before, const SambaTextReading& beforeText,
+                                const SambaTextReading& afterText, const SaveSources& window,
+                                const ParameterNames& names);
 
-// The first thing the save would change that the window does not, said for the user; empty when there
-// is none. Edited is the window (`window`: the server rows, the shares' dictionaries) showing a value
-// otherwise than it was loaded (window.loadedFull); a share the window no longer shows was deleted or
-// renamed. An edited value must read as Samba reads the window's model; so may one nobody edited in a
-// section where the window edited something, or anywhere after an edit of [global]: Samba derives
-// values from others (what "printing" sets, the server role's values).
-QString firstUneditedValueChanged(const SaveReadings& readings, const SaveSources& window, const ParameterNames& names);
+// The last check, by Samba's readings of the old text (before) and of the text to be written (after).
+// An edited value must read as Samba reads the window's model (`shown`: testparm -sv of it, asked only
+// where a value reads otherwise than before; null when testparm did not read it); so may one nobody
+// edited in a section where the window edited something, or anywhere after an edit of [global]:
+// Samba derives values from others (what "printing" sets, the server role's values). A value nobody
+// edited must otherwise read as before or as the window shows it; every share the window shows must
+// stay, no other may come. Edited is the window (`window`: the server rows, the shares' dictionaries)
+// showing a value otherwise than it was loaded (window.loadedFull); a share the window no longer shows
+// was deleted or renamed. The first change, said for the user; empty when there is none.
+QString firstUneditedValueChanged(const SambaReading& before, const SambaReading& after,
+                                  const SambaTextReading& beforeText,
+                                  const std::function<const SambaReading*()>& shown, const SaveSources& window,
+                                  const ParameterNames& names);
 
 } // namespace sambaconfig
