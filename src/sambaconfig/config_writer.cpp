@@ -363,7 +363,7 @@ struct FirstCheck {
 // overrides an edit, no value falls into a section an included file opens, nothing the included files
 // gave is lost (the last check, unedited_values.h). Otherwise the user is told and nothing is written.
 bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, const FirstCheck& check,
-                            const ParameterNames& names, const DefaultValues& defaults, const QSet<QString>& distinct,
+                            const ParameterNames& names, const DefaultValues& defaults,
                             PrivateTemporaryFile& temporary, QByteArray& normalised, QString& why)
 {
     if (!check.accepted) {
@@ -371,7 +371,7 @@ bool normaliseConfiguration(const SaveRequest& request, const FirstForm& first, 
         return false;
     }
     const auto withHiddenKept = [&](const QString& normal, const platform::Dictionary& written, HiddenFrom from) {
-        const platform::DictionaryRef hidden = valuesTheNormalFormHides(normal, written, names, &defaults, distinct, from);
+        const platform::DictionaryRef hidden = valuesTheNormalFormHides(normal, written, names, &defaults, from);
         return hidden ? withValuesKept(normal, *hidden) : normal;
     };
     if (first.includes.isEmpty()) {
@@ -538,7 +538,7 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     if (oldText)
         before.emplace(QByteArrayView(*oldText), names, variables, true, distinct);
     checking.join();
-    bool ready = normaliseConfiguration(request, first, check, names, sambaDefaults, distinct, temporary, normalised, why);
+    bool ready = normaliseConfiguration(request, first, check, names, sambaDefaults, temporary, normalised, why);
     if (ready && textToWriteSeam()) {
         textToWriteSeam()(normalised);
         ready = writeToT(temporary, normalised, why);

@@ -5,6 +5,7 @@
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/command_line_parameters.h"
+#include "sambaconfig/samba_reading.h"
 #include "sambaconfig/save_model.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/copied_sections.h"
@@ -137,11 +138,12 @@ QString withoutSectionsSambaMakes(QStringView normalForm, const QSet<QString>& o
     return kept;
 }
 
-platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const platform::Dictionary& written,
+platform::DictionaryRef valuesTheNormalFormHides(const QString& normalForm, const platform::Dictionary& written,
                                                  const ParameterNames& names, const DefaultValues* defaults,
-                                                 const QSet<QString>& distinct, HiddenFrom from)
+                                                 HiddenFrom from)
 {
-    const SambaTextReading normal(normalForm, names, {}, false, distinct);
+    const SambaReading normal(normalForm);
+    const auto& normalGlobal = normal.valuesOf(normal.global());
     // A share that copies another reads the copy's value where it has no line of its own: each value
     // the window writes there keeps its line.
     QSet<QString> copying;
@@ -149,8 +151,17 @@ platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const p
         if (stores::isCopyParameter(stores::parameterOfKey(key)))
             copying.insert(stores::sectionOfKey(key).toString());
     });
+    // What the normal form gives a section where it has no line of its own.
+    const auto inherited = [&](bool global, const QString& identity) -> std::optional<QString> {
+        if (const auto line = normalGlobal.constFind(identity); !global && line != normalGlobal.cend())
+            return line->value.toString();
+        if (defaults && defaults->contains(identity))
+            return defaults->value(identity);
+        return std::nullopt;
+    };
     platform::DictionaryRef hidden;
-    const SambaTextReading::Section* section = nullptr;
+    const SambaReading::Section* section = nullptr;
+    bool ownLinesOnly = false;
     QStringView previous;
     QHash<QStringView, QString> identities;
     const QList<platform::Dictionary::Entry> entries = written.entries();
@@ -161,6 +172,7 @@ platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const p
         if (sectionPart != previous || !section) {
             previous = sectionPart;
             section = normal.find(sectionPart);
+            ownLinesOnly = from == HiddenFrom::ItsOwnLines || copying.contains(sectionPart.toString());
         }
         if (!section)
             continue;
@@ -173,25 +185,24 @@ platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const p
         if (identity == u"include" || identity == u"copy")
             continue;
         const QString value = entry.value.toString();
-        const auto own = section->settings.constFind(identity);
-        if (own != section->settings.cend() && !own->inverted && own->value == value)
-            continue;
         const bool global = section == &normal.global();
-        bool keep = own == section->settings.cend()
-            && (from == HiddenFrom::ItsOwnLines || (!copying.isEmpty() && copying.contains(sectionPart.toString()))
-                || (global && (names.machineDefaults.contains(identity) || isCommandLineParameter(identity))));
-        if (!keep && !(own != section->settings.cend() && own->inverted)) {
-            // What the section reads: its own line, else [global]'s, else Samba's default.
-            std::optional<QString> printed;
-            if (own != section->settings.cend())
-                printed = own->value;
-            else if (const auto inherited = normal.global().settings.constFind(identity);
-                     !global && inherited != normal.global().settings.cend() && !inherited->inverted)
-                printed = inherited->value;
-            else if (defaults && defaults->contains(identity))
-                printed = defaults->value(identity);
-            keep = normalFormHides(names, identity, value, printed);
+        // Most values are printed as the window has them: a section's lines are read only where one
+        // may be hidden.
+        const bool quoted = names.lists.contains(identity) && value.contains(u'"');
+        if (!ownLinesOnly && !global && !quoted) {
+            const std::optional<QString> given = names.strings.contains(identity) ? inherited(false, identity) : std::nullopt;
+            if (!given || *given == value || !sambaTakesAlike(*given, value))
+                continue;
         }
+        const auto& lines = normal.valuesOf(*section);
+        const auto own = lines.constFind(identity);
+        if (own != lines.cend() && own->value == value)
+            continue;
+        bool keep = own == lines.cend()
+            && (ownLinesOnly || (global && (names.machineDefaults.contains(identity) || isCommandLineParameter(identity))));
+        if (!keep)
+            keep = normalFormHides(names, identity, value,
+                                   own != lines.cend() ? std::optional(own->value.toString()) : inherited(global, identity));
         if (!keep)
             continue;
         if (!hidden)

@@ -53,10 +53,10 @@ enum class HiddenFrom { WhatItReads, ItsOwnLines };
 
 // The values of `written` ("SECTION/name" keys, as the INI model holds them) that the normal form hid
 // (normalFormHides; a [global] value set to a machine's default or the log level, printed by no
-// line; with ItsOwnLines, any value without a line of its own), to be put back (withValuesKept). Null
-// when there are none. distinct as SambaTextReading's.
-platform::DictionaryRef valuesTheNormalFormHides(QStringView normalForm, const platform::Dictionary& written,
+// line; with ItsOwnLines, and in a share that copies another, any value without a line of its own), to
+// be put back (withValuesKept). Null when there are none.
+platform::DictionaryRef valuesTheNormalFormHides(const QString& normalForm, const platform::Dictionary& written,
                                                  const ParameterNames& names, const DefaultValues* defaults,
-                                                 const QSet<QString>& distinct, HiddenFrom from);
+                                                 HiddenFrom from);
 
 } // namespace sambaconfig

@@ -6,51 +6,15 @@
 // Samba's rules are testparm's here; the texts themselves are compared only where testparm cannot
 // show a difference (firstUneditedTextChange).
 
-#include "sambaconfig/hidden_values.h"
+#include "sambaconfig/samba_reading.h"
 #include "sambaconfig/samba_text_reading.h"
 #include "sambaconfig/save_model.h"
 
-#include <QHash>
-#include <QMultiHash>
 #include <QString>
-#include <QStringView>
 
 #include <functional>
-#include <optional>
-#include <vector>
 
 namespace sambaconfig {
-
-// testparm -sv's output, by section (Samba's rule for section names) and parameter (Samba's rule for
-// parameter names, parametric options' too: parameterIdentity). Views into the output, which it keeps;
-// a section's values are read when first asked for.
-class SambaReading {
-public:
-    explicit SambaReading(QString output);
-
-    struct Printed {
-        QStringView name;  // as testparm spells it
-        QStringView value;
-    };
-    struct Section {
-        QString key;      // in the INI model's form (stores::sectionName)
-        QStringView body; // its lines as printed
-        mutable std::optional<QHash<QString, Printed>> values;
-    };
-    const std::vector<Section>& sections() const { return m_sections; }
-    const Section& global() const { return m_sections.front(); }
-    const Section* find(QStringView name) const;
-    const QHash<QString, Printed>& valuesOf(const Section& section) const;
-    // What a section reads for a parameter: its own value, else [global]'s.
-    std::optional<Printed> value(const Section& section, const QString& identity) const;
-
-private:
-    QString m_output;
-    std::vector<Section> m_sections;
-    QMultiHash<QString, QString> m_byMergedName;
-    QHash<QString, qsizetype> m_index;
-    mutable QHash<QStringView, QString> m_identities; // parameter names met, each made an identity once
-};
 
 // The last check, where testparm is blind: the old text (beforeText, with the files it includes, and
 // Samba's reading of it) against the text to be written. A share's string that testparm leaves out as
