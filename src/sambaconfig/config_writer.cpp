@@ -535,9 +535,28 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
             distinct.insert(stores::sectionName(shareSection(*share)));
     }
     std::optional<SambaTextReading> before;
-    if (oldText)
+    std::shared_ptr<const ShownWindow> window;
+    if (oldText) {
         before.emplace(QByteArrayView(*oldText), names, variables, true, distinct);
+        window = shownWindowOf(request.sources, names);
+    }
     checking.join();
+    // Most saves write the normal form as testparm printed it: Samba's reading of it is asked while the
+    // normal form is put right, and asked again of the text to write where that differs.
+    std::optional<QByteArray> likely;
+    std::optional<SambaReading> old;
+    std::optional<SambaReading> after;
+    platform::ShellResult newReadingRun;
+    std::jthread readingNew;
+    std::optional<SambaTextReading> likelyText;
+    std::jthread readingLikelyText;
+    if (check.accepted && newReading && first.includes.isEmpty()) {
+        likely = text::toBytes(check.normal);
+        if (likely) {
+            readingNew = std::jthread([&] { newReadingRun = newReading->finish(*likely); });
+            readingLikelyText = std::jthread([&] { likelyText.emplace(QByteArrayView(*likely), names, variables, true, distinct); });
+        }
+    }
     bool ready = normaliseConfiguration(request, first, check, names, sambaDefaults, temporary, normalised, why);
     if (ready && textToWriteSeam()) {
         textToWriteSeam()(normalised);
@@ -546,18 +565,23 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     // The last check before Samba is stopped: Samba's reading of the new text against its reading of
     // the old one, and the window. The texts are compared while testparm reads the new one.
     if (ready && before) {
-        platform::ShellResult newReadingRun;
-        std::jthread readingNew([&] { newReadingRun = newReading->finish(normalised); });
+        if (likely && normalised != *likely) {
+            readingNew.join();
+            newReading = startFullReading(request);
+        }
+        if (!likely || normalised != *likely)
+            readingNew = std::jthread([&] { newReadingRun = newReading->finish(normalised); });
         oldReading.join();
-        std::optional<SambaReading> old;
         ready = fullReadingFrom(oldReadingRun, oldTextNotRead(), old, why);
+        if (readingLikelyText.joinable())
+            readingLikelyText.join();
         if (ready) {
-            why = firstUneditedTextChange(*old, *before, SambaTextReading(QByteArrayView(normalised), names, variables, true, distinct),
-                                          request.sources, names);
+            if (!likely || normalised != *likely)
+                likelyText.emplace(QByteArrayView(normalised), names, variables, true, distinct);
+            why = firstUneditedTextChange(*old, *before, *likelyText, *window, names);
             ready = why.isEmpty();
         }
         readingNew.join();
-        std::optional<SambaReading> after;
         ready = ready && fullReadingFrom(newReadingRun, refusedByTestparm({}), after, why);
         if (ready) {
             // Samba's reading of the window's model, asked only where a value reads otherwise.
@@ -570,7 +594,7 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
                 }
                 return *shown ? &**shown : nullptr;
             };
-            why = firstUneditedValueChanged(*old, *after, *before, windowReading, request.sources, names);
+            why = firstUneditedValueChanged(*old, *after, *before, windowReading, *window);
             ready = why.isEmpty();
         }
     }
@@ -580,10 +604,15 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         outcome.backupFile.clear();
         return refuse(why);
     }
-    // Freeing the model's entries takes a few milliseconds: done while Samba stops.
-    std::jthread freeing([model = std::move(model), written = std::move(first.written)]() mutable {
+    // Freeing the model's entries and the readings takes a few milliseconds: done while Samba stops.
+    std::jthread freeing([model = std::move(model), written = std::move(first.written), before = std::move(before),
+                          old = std::move(old), after = std::move(after), likelyText = std::move(likelyText)]() mutable {
         written.reset();
         model.reset();
+        before.reset();
+        old.reset();
+        after.reset();
+        likelyText.reset();
     });
     host.stopSamba();
 

@@ -162,6 +162,9 @@ SambaTextReading::SambaTextReading(QStringView text, const ParameterNames& names
 
 const SambaTextReading::Section* SambaTextReading::find(QStringView name) const
 {
+    // Most names asked are a section's own form.
+    if (const auto exact = m_index.constFind(name.toString()); exact != m_index.cend())
+        return &m_sections[std::size_t(*exact)];
     const QString key = stores::sectionSambaFinds(name, m_byMergedName);
     const auto at = m_index.constFind(key);
     return at == m_index.cend() ? nullptr : &m_sections[std::size_t(*at)];

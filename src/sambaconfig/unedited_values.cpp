@@ -62,17 +62,17 @@ QString shareAdded(const QString& section)
         .arg(section);
 }
 
+} // namespace
+
 // What the window shows, and what was loaded, for the values that differ between the two readings.
-class Window {
+class ShownWindow {
 public:
-    Window(const SaveSources& sources, const ParameterNames& names) : m_sources(sources), m_names(names)
+    ShownWindow(const SaveSources& sources, const ParameterNames& names) : m_sources(sources), m_names(names)
     {
         for (const platform::DictionaryRef& share : sources.shares) {
             if (!share || share->isEmpty())
                 continue;
-            const QString section = stores::sectionName(shareSection(*share));
-            m_shares.insert(section, share.get());
-            m_byMergedName.insert(stores::mergedName(section), section);
+            m_shares.insert(stores::sectionName(shareSection(*share)), share.get());
         }
         for (const ParameterRow& row : sources.serverRows)
             m_rows.insert(names.parameterOf(row.name), &row);
@@ -81,7 +81,15 @@ public:
     // The share the window shows under a section's name; null when it shows none.
     const platform::Dictionary* share(const QString& section) const
     {
-        return m_shares.value(stores::sectionSambaFinds(section, m_byMergedName));
+        // Most names asked are a share's own form.
+        if (const auto exact = m_shares.constFind(section); exact != m_shares.cend())
+            return *exact;
+        if (!m_byMergedName) {
+            m_byMergedName.emplace();
+            for (auto it = m_shares.keyBegin(); it != m_shares.keyEnd(); ++it)
+                m_byMergedName->insert(stores::mergedName(*it), *it);
+        }
+        return m_shares.value(stores::sectionSambaFinds(section, *m_byMergedName));
     }
     // Whether the section was loaded (asked only of sections gone from the window).
     bool loaded(const QString& section) const
@@ -162,11 +170,13 @@ private:
     const SaveSources& m_sources;
     const ParameterNames& m_names;
     QHash<QString, const platform::Dictionary*> m_shares;
-    QMultiHash<QString, QString> m_byMergedName;
+    mutable std::optional<QMultiHash<QString, QString>> m_byMergedName;
     mutable std::optional<QMultiHash<QString, QString>> m_loaded;
     QHash<QString, const ParameterRow*> m_rows;
     mutable QHash<QString, bool> m_editedIn;
 };
+
+namespace {
 
 std::optional<QStringView> valueOf(const std::optional<SambaReading::Printed>& printed)
 {
@@ -236,14 +246,14 @@ struct Check {
     const SambaReading& before;
     const SambaReading& after;
     const std::function<const SambaReading*()>& shown;
-    const Window window;
+    const ShownWindow& window;
 };
 
 // Whether testparm leaves a share's string out as equal to [global]'s (`global`) though Samba reads it
 // otherwise: it compares strings with letter case ignored.
-bool hiddenBesideGlobal(const std::optional<TextSetting>& value, const std::optional<SambaReading::Printed>& global)
+bool hiddenBesideGlobal(const std::optional<TextSetting>& value, QStringView global)
 {
-    return value && global && global->value != value->value && sambaTakesAlike(global->value, value->value);
+    return value && global != value->value && sambaTakesAlike(global, value->value);
 }
 
 std::optional<TextSetting> settingOf(const SambaTextReading::Section& section, const QString& identity)
@@ -254,11 +264,15 @@ std::optional<TextSetting> settingOf(const SambaTextReading::Section& section, c
 
 } // namespace
 
+std::shared_ptr<const ShownWindow> shownWindowOf(const SaveSources& window, const ParameterNames& names)
+{
+    return std::make_shared<const ShownWindow>(window, names);
+}
+
 QString firstUneditedTextChange(const SambaReading& before, const SambaTextReading& beforeText,
-                                const SambaTextReading& afterText, const SaveSources& sources,
+                                const SambaTextReading& afterText, const ShownWindow& window,
                                 const ParameterNames& names)
 {
-    const Window window(sources, names);
     const SambaTextReading::Section& oldGlobal = beforeText.global();
     const SambaTextReading::Section& newGlobal = afterText.global();
     // testparm prints its own log level, and a machine's default whether the text sets it or not.
@@ -278,7 +292,13 @@ QString firstUneditedTextChange(const SambaReading& before, const SambaTextReadi
         if (&now != &newGlobal && !beforeText.find(now.key) && !window.share(now.key))
             return shareAdded(now.key);
     }
-    const auto& globalPrinted = before.valuesOf(before.global());
+    // A share's string testparm may leave out: one beside a [global] value of that string parameter
+    // that is not empty (an empty one is told from every other value).
+    QHash<QString, QStringView> inherited;
+    for (const auto& [identity, printed] : before.valuesOf(before.global()).asKeyValueRange()) {
+        if (!printed.value.isEmpty() && names.strings.contains(identity))
+            inherited.insert(identity, printed.value);
+    }
     for (const SambaTextReading::Section& old : beforeText.sections()) {
         const bool global = &old == &oldGlobal;
         const SambaTextReading::Section* now = global ? &newGlobal : afterText.find(old.key);
@@ -287,22 +307,21 @@ QString firstUneditedTextChange(const SambaReading& before, const SambaTextReadi
         // testparm reads include lines with no client ("%m" empty): their text and order are the texts'.
         if (old.includes != now->includes && !window.edited(old.key, kInclude, kInclude))
             return includesMoved(old.key);
-        if (global || old.settings == now->settings)
+        if (global)
             continue;
-        for (const auto* section : {&old, now}) {
-            for (auto it = section->settings.keyBegin(); it != section->settings.keyEnd(); ++it) {
-                if (!names.strings.contains(*it))
+        for (const auto& [one, other] : {std::pair(&old, now), std::pair(now, &old)}) {
+            for (auto it = one->settings.cbegin(); it != one->settings.cend(); ++it) {
+                const auto given = inherited.constFind(it.key());
+                if (given == inherited.cend())
                     continue;
-                const std::optional<TextSetting> was = settingOf(old, *it);
-                const std::optional<TextSetting> is = settingOf(*now, *it);
+                const std::optional<TextSetting> is = settingOf(*one, it.key());
+                const std::optional<TextSetting> was = settingOf(*other, it.key());
                 if (was == is)
                     continue;
-                const auto inherited = globalPrinted.constFind(*it);
-                const auto given = inherited == globalPrinted.cend() ? std::nullopt : std::optional(*inherited);
-                if (!hiddenBesideGlobal(was, given) && !hiddenBesideGlobal(is, given))
+                if (!hiddenBesideGlobal(was, *given) && !hiddenBesideGlobal(is, *given))
                     continue; // testparm's reading shows it
-                const QString name = names.names.value(*it, *it);
-                if (!window.edited(old.key, *it, name))
+                const QString name = names.names.value(it.key(), it.key());
+                if (!window.edited(old.key, it.key(), name))
                     return notKept(name, old.key);
             }
         }
@@ -312,11 +331,9 @@ QString firstUneditedTextChange(const SambaReading& before, const SambaTextReadi
 
 QString firstUneditedValueChanged(const SambaReading& before, const SambaReading& after,
                                   const SambaTextReading& beforeText,
-                                  const std::function<const SambaReading*()>& shown, const SaveSources& sources,
-                                  const ParameterNames& names)
+                                  const std::function<const SambaReading*()>& shown, const ShownWindow& window)
 {
-    const Check check {before, after, shown, Window(sources, names)};
-    const Window& window = check.window;
+    const Check check {before, after, shown, window};
     // Most of a save's sections are printed alike, line for line.
     QSet<QString> globalChanges;
     if (before.global().body != after.global().body) {

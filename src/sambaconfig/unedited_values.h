@@ -13,8 +13,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace sambaconfig {
+
+// What the window shows, and what was loaded, as the last check asks it.
+class ShownWindow;
+std::shared_ptr<const ShownWindow> shownWindowOf(const SaveSources& window, const ParameterNames& names);
 
 // The last check, where testparm is blind: the old text (beforeText, with the files it includes, and
 // Samba's reading of it) against the text to be written. A share's string that testparm leaves out as
@@ -22,7 +27,7 @@ namespace sambaconfig {
 // sections the text opens, its include lines. The first change the window does not make, said for
 // the user; empty when there is none.
 QString firstUneditedTextChange(const SambaReading& before, const SambaTextReading& beforeText,
-                                const SambaTextReading& afterText, const SaveSources& window,
+                                const SambaTextReading& afterText, const ShownWindow& window,
                                 const ParameterNames& names);
 
 // The last check, by Samba's readings of the old text (before) and of the text to be written (after).
@@ -36,7 +41,6 @@ QString firstUneditedTextChange(const SambaReading& before, const SambaTextReadi
 // was deleted or renamed. The first change, said for the user; empty when there is none.
 QString firstUneditedValueChanged(const SambaReading& before, const SambaReading& after,
                                   const SambaTextReading& beforeText,
-                                  const std::function<const SambaReading*()>& shown, const SaveSources& window,
-                                  const ParameterNames& names);
+                                  const std::function<const SambaReading*()>& shown, const ShownWindow& window);
 
 } // namespace sambaconfig
