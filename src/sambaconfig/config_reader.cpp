@@ -13,6 +13,7 @@
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/samba_defaults.h"
+#include "sambaconfig/samba_reading.h"
 #include "sambaconfig/save_model.h"
 #include "sambaconfig/share_dictionary.h"
 #include "stores/section_key.h"
@@ -27,8 +28,11 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -194,29 +198,88 @@ std::optional<QByteArray> configTextOf(const QString& configFile)
     return file.readAll();
 }
 
+// smb.conf's text as a reading needs it (samba_text_reading.h): read on a thread of its own while the
+// models are made of testparm's outputs, from what the full reading's text says of its sections and
+// of the NetBIOS name (for "%L" in include paths); or, given the models, at once.
+class ConfigTextReading {
+public:
+    ConfigTextReading(const std::optional<QByteArray>& configText, std::function<std::shared_ptr<stores::classINI_FILE>()> catalogue,
+                      const QString& fullText)
+    {
+        m_reading = std::jthread([this, &configText, catalogue = std::move(catalogue), fullText] {
+            try {
+                m_catalogue = catalogue();
+            } catch (...) {
+                m_failure = std::current_exception(); // told where the catalogue is asked for
+                return;
+            }
+            m_names = ParameterNames::of(m_catalogue->INI_Data.get());
+            if (!configText)
+                return;
+            const SambaReading printed(fullText);
+            IncludeVariables variables = includeVariablesOf(nullptr);
+            if (const auto name = printed.value(printed.global(), QStringLiteral("netbiosname")))
+                variables.netbiosName = name->value.toString();
+            QSet<QString> distinct;
+            for (const SambaReading::Section& section : printed.sections())
+                distinct.insert(section.key);
+            m_text.emplace(QByteArrayView(*configText), m_names, variables, true, distinct);
+        });
+    }
+    ConfigTextReading(const std::optional<QByteArray>& configText, const ConfigurationModels& models)
+        : m_catalogue(models.confParameters), m_names(ParameterNames::of(models.confParameters->INI_Data.get()))
+    {
+        const platform::Dictionary& full = *models.thisFullConf->INI_Data;
+        if (configText)
+            m_text.emplace(QByteArrayView(*configText), m_names, includeVariablesOf(&full), true, sectionNamesOf(full));
+    }
+
+    // The catalogue's model, made on the reading's thread.
+    std::shared_ptr<stores::classINI_FILE> catalogue()
+    {
+        if (m_reading.joinable())
+            m_reading.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return m_catalogue;
+    }
+    const ParameterNames& names() const { return m_names; }
+    // The reading; null without smb.conf's text.
+    const SambaTextReading* text()
+    {
+        if (m_reading.joinable())
+            m_reading.join();
+        return m_text ? &*m_text : nullptr;
+    }
+
+private:
+    std::shared_ptr<stores::classINI_FILE> m_catalogue;
+    std::exception_ptr m_failure;
+    ParameterNames m_names;
+    std::optional<SambaTextReading> m_text;
+    std::jthread m_reading;
+};
+
 // What every reading does with its models once made, given testparm's normal form (effectiveText) and
-// the text testparm read (configText). What the normal form hides or changes is taken from that text
-// as Samba reads it: testparm's own values of the parameters it sets from its command line, and
+// the text testparm read (reading). What the normal form hides or changes is taken from that text as
+// Samba reads it: testparm's own values of the parameters it sets from its command line, and
 // everything hidden_values.h lists. The full configuration repeats the effective one's share sections
 // word for word: its entries take the effective model's texts where they are the same, and their own
 // copies are freed (at 20,000 shares some 40 MB).
-void finishModels(const ConfigurationModels& models, QStringView effectiveText, const std::optional<QByteArray>& configText)
+void finishModels(const ConfigurationModels& models, QStringView effectiveText, ConfigTextReading& reading)
 {
     if (!models.thisConf || !models.thisFullConf || !models.confParameters)
         return;
     platform::Dictionary& effective = *models.thisConf->INI_Data;
     platform::Dictionary& full = *models.thisFullConf->INI_Data;
-    const ParameterNames names = ParameterNames::of(models.confParameters->INI_Data.get());
-    std::optional<SambaTextReading> text;
-    if (configText)
-        text.emplace(QByteArrayView(*configText), names, includeVariablesOf(&full), true, sectionNamesOf(full));
+    const SambaTextReading* text = reading.text();
     takeCommandLineValues(&effective, &full, text ? commandLineValuesOf(*text) : QHash<QString, QString>());
     forgetImpliedUnavailability(models);
     keepEmptyParametricOptions(models);
     keepSectionsWithoutEntries(models, effectiveText);
     // Without smb.conf's text nothing can be told of what the normal form hides.
     if (text)
-        takeWhatTheNormalFormHides(effective, &full, *text, names);
+        takeWhatTheNormalFormHides(effective, &full, *text, reading.names());
     full.shareTextsWith(effective);
 }
 
@@ -401,19 +464,26 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             models.thisConf = early->effective;
             models.thisFullConf = early->full;
             models.defaultText.reset();
-            finishModels(models, fromFirstGlobalView(effective.output), configTextOf(configPath));
+            const std::optional<QByteArray> text = configTextOf(configPath);
+            ConfigTextReading reading(text, models);
+            finishModels(models, fromFirstGlobalView(effective.output), reading);
             return LoadResult::Loaded;
         } else {
             effectiveText = fromFirstGlobal(effective.output);
             fullText = fromFirstGlobal(results[2].output);
             configText = configTextOf(configPath);
         }
-        models.confParameters = early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText);
+        // The catalogue's model and smb.conf's text are read on a thread of their own meanwhile.
+        ConfigTextReading reading(
+            configText,
+            [&] { return early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText); },
+            fullText);
         models.thisConf = modelFrom(modelFile, effectiveText);
         // The placeholders are read in as the text is (withPlaceholders, without its copy).
         models.thisFullConf = modelFrom(modelFile, fullText, kPlaceholderCompletion);
+        models.confParameters = reading.catalogue();
         models.defaultText = defaultText;
-        finishModels(models, effectiveText, configText);
+        finishModels(models, effectiveText, reading);
     } catch (const stores::StoreError& e) {
         if (problem)
             *problem = e.message();

@@ -90,12 +90,25 @@ void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dicti
     }
 
     const platform::Dictionary& reading = full ? *full : effective;
+    // A share's string is hidden only beside a [global] value it equals but for letter case: most
+    // settings are passed over at once.
+    QHash<QString, QString> globalStrings;
+    for (const QString& identity : names.strings) {
+        if (const std::optional<QString> value = readingValue(reading, kGlobal, names.names.value(identity));
+            value && !value->isEmpty())
+            globalStrings.insert(identity, *value);
+    }
     for (const SambaTextReading::Section& section : text.sections()) {
         const QString model = modelSection.value(&section);
         if (model.isEmpty())
             continue;
         const bool global = model == kGlobal;
         for (auto it = section.settings.cbegin(); it != section.settings.cend(); ++it) {
+            if (!global && !(names.lists.contains(it.key()) && it->value.contains(u'"'))) {
+                const auto given = globalStrings.constFind(it.key());
+                if (given == globalStrings.cend() || *given == it->value || !sambaTakesAlike(*given, it->value))
+                    continue;
+            }
             // Parametric options are printed as written; an inverse synonym's value is not its
             // parameter's (and only yes/no values have one, which the normal form keeps).
             const auto name = names.names.constFind(it.key());
