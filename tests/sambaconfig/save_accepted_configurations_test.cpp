@@ -301,6 +301,15 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"a log level that only an included file sets",
          "[global]\n\tworkgroup = WG\n\tinclude = %F/logging-%m.conf\n[pub]\n\tpath = /srv/pub\n",
          {{"logging-.conf", "log level = 3 passdb:5\n"}}, "pub", "include = %F/logging-%m.conf"},
+    };
+    return cases;
+}
+
+// Real files' shapes that Samba's loader reads otherwise than their lines say at first sight, each
+// saved as Samba reads it.
+const std::vector<AcceptedCase>& loaderCases()
+{
+    static const std::vector<AcceptedCase> cases = {
         // what Samba's loader makes of a text: the server role's values, idmap ranges, printing
         // commands, parametric options, an include's variables, hidden and template sections
         {"an AD DC (the role sets rpc servers, map archive, vfs objects)",
@@ -407,46 +416,58 @@ QMap<QString, QString> withoutComment(QMap<QString, QString> reading, const QStr
     return reading;
 }
 
+// Unchanged, Samba reads the saved file as before; with one share's comment edited, that comment anew
+// and everything else as before.
+void expectSavedAsSambaReadsIt(const AcceptedCase& c)
+{
+    SCOPED_TRACE(c.name);
+    SambaHostRoot host;
+    const QString folder = configurationFolder(host);
+    for (const auto& [file, text] : c.files)
+        writeFile(folder + u'/' + QString::fromUtf8(file), QString::fromUtf8(text));
+    const QString hostName = platform::runProgram("/bin/hostname", {}).output.trimmed().section(u'.', 0, 0);
+    host.writeSmbConf(QString::fromUtf8(c.smbConf).replace("%F", folder).replace("%H", hostName).toUtf8());
+    const QMap<QString, QString> before = fullReading(host.smbConf());
+    ASSERT_FALSE(before.isEmpty()) << "testparm does not accept the case";
+
+    ASSERT_TRUE(savedAsLoaded(host));
+    EXPECT_EQ(fullReading(host.smbConf()), before) << host.readSmbConf().toStdString();
+    const QString logLevel = c.logLevelLines ? QString::fromUtf8(c.logLevelLines).replace("%F", folder) : QString();
+    if (c.logLevelLines) {
+        EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
+    }
+    expectBlindSpotsKept(c, host);
+
+    Window window;
+    window.load();
+    const auto edited = std::find_if(window.shares.begin(), window.shares.end(), [&](const auto& share) {
+        return shareSection(*share).compare(QString::fromUtf8(c.editedShare), Qt::CaseInsensitive) == 0;
+    });
+    ASSERT_NE(edited, window.shares.end());
+    const QString section = shareSection(**edited);
+    (*edited)->setValue(section + "/comment", "edited");
+    RecordingHost recorder;
+    ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
+    const QMap<QString, QString> after = fullReading(host.smbConf());
+    const QString header = sectionHeader(u'[' + section + u']');
+    EXPECT_TRUE(after[header].contains("\tcomment = edited\n")) << after[header].toStdString();
+    EXPECT_EQ(withoutComment(after, header), withoutComment(before, header)) << host.readSmbConf().toStdString();
+    if (c.logLevelLines) {
+        EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
+    }
+    expectBlindSpotsKept(c, host);
+}
+
 } // namespace
 
 TEST(SaveAcceptedConfigurations, UnchangedAndWithOneEditSambaReadsWhatItReadBefore)
 {
-    for (const AcceptedCase& c : acceptedCases()) {
-        SCOPED_TRACE(c.name);
-        SambaHostRoot host;
-        const QString folder = configurationFolder(host);
-        for (const auto& [file, text] : c.files)
-            writeFile(folder + u'/' + QString::fromUtf8(file), QString::fromUtf8(text));
-        const QString hostName = platform::runProgram("/bin/hostname", {}).output.trimmed().section(u'.', 0, 0);
-        host.writeSmbConf(QString::fromUtf8(c.smbConf).replace("%F", folder).replace("%H", hostName).toUtf8());
-        const QMap<QString, QString> before = fullReading(host.smbConf());
-        ASSERT_FALSE(before.isEmpty()) << "testparm does not accept the case";
+    for (const AcceptedCase& c : acceptedCases())
+        expectSavedAsSambaReadsIt(c);
+}
 
-        ASSERT_TRUE(savedAsLoaded(host));
-        EXPECT_EQ(fullReading(host.smbConf()), before) << host.readSmbConf().toStdString();
-        const QString logLevel = c.logLevelLines ? QString::fromUtf8(c.logLevelLines).replace("%F", folder) : QString();
-        if (c.logLevelLines) {
-            EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
-        }
-        expectBlindSpotsKept(c, host);
-
-        Window window;
-        window.load();
-        const auto edited = std::find_if(window.shares.begin(), window.shares.end(), [&](const auto& share) {
-            return shareSection(*share).compare(QString::fromUtf8(c.editedShare), Qt::CaseInsensitive) == 0;
-        });
-        ASSERT_NE(edited, window.shares.end());
-        const QString section = shareSection(**edited);
-        (*edited)->setValue(section + "/comment", "edited");
-        RecordingHost recorder;
-        ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
-        const QMap<QString, QString> after = fullReading(host.smbConf());
-        const QString header = sectionHeader(u'[' + section + u']');
-        EXPECT_TRUE(after[header].contains("\tcomment = edited\n")) << after[header].toStdString();
-        EXPECT_EQ(withoutComment(after, header), withoutComment(before, header)) << host.readSmbConf().toStdString();
-        if (c.logLevelLines) {
-            EXPECT_EQ(logLevelLinesOf(host.readSmbConf()).toStdString(), logLevel.toStdString()) << host.readSmbConf().toStdString();
-        }
-        expectBlindSpotsKept(c, host);
-    }
+TEST(SaveAcceptedConfigurations, WhatSambasLoaderMakesOfATextIsKept)
+{
+    for (const AcceptedCase& c : loaderCases())
+        expectSavedAsSambaReadsIt(c);
 }
