@@ -223,15 +223,34 @@ public:
             QSet<QString> distinct;
             for (const SambaReading::Section& section : printed.sections())
                 distinct.insert(section.key);
-            m_text.emplace(QByteArrayView(*configText), m_names, variables, true, distinct);
+            // Of a share, only what the normal form may hide is kept (hidden_values.h).
+            QHash<QString, QString> globalStrings;
+            for (const auto& [identity, value] : printed.valuesOf(printed.global()).asKeyValueRange()) {
+                if (!value.value.isEmpty() && m_names.strings.contains(identity))
+                    globalStrings.insert(identity, value.value.toString());
+            }
+            m_text.emplace(QByteArrayView(*configText), m_names, variables, true, distinct,
+                           [&](const QString& identity, QStringView value) {
+                               return mayBeHiddenInShares(m_names, globalStrings, identity, value);
+                           });
         });
     }
     ConfigTextReading(const std::optional<QByteArray>& configText, const ConfigurationModels& models)
         : m_catalogue(models.confParameters), m_names(ParameterNames::of(models.confParameters->INI_Data.get()))
     {
         const platform::Dictionary& full = *models.thisFullConf->INI_Data;
-        if (configText)
-            m_text.emplace(QByteArrayView(*configText), m_names, includeVariablesOf(&full), true, sectionNamesOf(full));
+        if (!configText)
+            return;
+        QHash<QString, QString> globalStrings;
+        for (const QString& identity : m_names.strings) {
+            const QString value = full.text(QStringLiteral("GLOBAL/") + m_names.names.value(identity));
+            if (!value.isEmpty() && value != kPlaceholderCompletion)
+                globalStrings.insert(identity, value);
+        }
+        m_text.emplace(QByteArrayView(*configText), m_names, includeVariablesOf(&full), true, sectionNamesOf(full),
+                       [&](const QString& identity, QStringView value) {
+                           return mayBeHiddenInShares(m_names, globalStrings, identity, value);
+                       });
     }
 
     // The catalogue's model, made on the reading's thread.

@@ -55,6 +55,15 @@ DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationRead
     return values;
 }
 
+bool mayBeHiddenInShares(const ParameterNames& names, const QHash<QString, QString>& globalStrings,
+                         const QString& identity, QStringView value)
+{
+    if (names.lists.contains(identity) && value.contains(u'"'))
+        return true;
+    const auto given = globalStrings.constFind(identity);
+    return given != globalStrings.cend() && *given != value && sambaTakesAlike(*given, value);
+}
+
 bool normalFormHides(const ParameterNames& names, const QString& identity, const QString& value,
                      const std::optional<QString>& printed)
 {
@@ -104,11 +113,8 @@ void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dicti
             continue;
         const bool global = model == kGlobal;
         for (auto it = section.settings.cbegin(); it != section.settings.cend(); ++it) {
-            if (!global && !(names.lists.contains(it.key()) && it->value.contains(u'"'))) {
-                const auto given = globalStrings.constFind(it.key());
-                if (given == globalStrings.cend() || *given == it->value || !sambaTakesAlike(*given, it->value))
-                    continue;
-            }
+            if (!global && !mayBeHiddenInShares(names, globalStrings, it.key(), it->value))
+                continue;
             // Parametric options are printed as written; an inverse synonym's value is not its
             // parameter's (and only yes/no values have one, which the normal form keeps).
             const auto name = names.names.constFind(it.key());

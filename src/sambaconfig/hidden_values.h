@@ -34,6 +34,12 @@ DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationRead
 bool normalFormHides(const ParameterNames& names, const QString& identity, const QString& value,
                      const std::optional<QString>& printed);
 
+// Whether the normal form may hide a share's setting at all: a list value with quotes, or a string
+// that differs but for letter case from [global]'s (`globalStrings`: [global]'s strings that are not
+// empty, by identity, as testparm prints them).
+bool mayBeHiddenInShares(const ParameterNames& names, const QHash<QString, QString>& globalStrings,
+                         const QString& identity, QStringView value);
+
 // A reading's models (the effective one, and the full one where there is one) put right by what
 // smb.conf's text says: each value of the text that the normal form hides (normalFormHides, and a
 // [global] value set to a machine's default) is the text's; each section the text does not open goes.

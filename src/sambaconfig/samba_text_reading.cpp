@@ -145,8 +145,9 @@ QSet<QString> sectionNamesOf(const platform::Dictionary& model)
 }
 
 SambaTextReading::SambaTextReading(QByteArrayView text, const ParameterNames& names, const IncludeVariables& variables,
-                                   bool follow, const QSet<QString>& distinct)
-    : m_names(names), m_variables(variables), m_follow(follow), m_distinct(distinct)
+                                   bool follow, const QSet<QString>& distinct, Keep keptInShares)
+    : m_names(names), m_variables(variables), m_follow(follow), m_distinct(distinct),
+      m_keptInShares(std::move(keptInShares))
 {
     open(kGlobal);
     read(platform::text::fromBytes(text), kGlobal, 0);
@@ -197,6 +198,8 @@ void SambaTextReading::set(Section& section, const QString& written, QStringView
     if (!inGlobal && !share)
         return;
     const QString& identity = known ? spelling->parameter : written;
+    if (!inGlobal && m_keptInShares && !m_keptInShares(identity, value))
+        return;
     // Samba keeps the first blank of each run of blanks in a value.
     QString folded = value.toString();
     for (qsizetype i = 1; i < folded.size(); ++i) {

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 namespace sambaconfig {
@@ -81,8 +82,11 @@ public:
     // Reads the text and, with follow, the files it includes. `distinct`: section names (in the INI
     // model's form) known to be sections of their own, as testparm printed them: Samba's case table
     // keeps apart a few names that Unicode's folding takes together ("[ſ]" and "[s]").
+    // keptInShares, where given, tells which settings of a share's section to keep (by identity and
+    // value); a reading that needs only a few keeps memory for those alone.
+    using Keep = std::function<bool(const QString& identity, QStringView value)>;
     SambaTextReading(QByteArrayView text, const ParameterNames& names, const IncludeVariables& variables,
-                     bool follow = true, const QSet<QString>& distinct = {});
+                     bool follow = true, const QSet<QString>& distinct = {}, Keep keptInShares = {});
     // The same of a text read already (platform::text::fromBytes).
     SambaTextReading(QStringView text, const ParameterNames& names, const IncludeVariables& variables,
                      bool follow = true, const QSet<QString>& distinct = {});
@@ -108,6 +112,7 @@ private:
     IncludeVariables m_variables;
     bool m_follow;
     QSet<QString> m_distinct;
+    Keep m_keptInShares;
     std::vector<Section> m_sections;
     QMultiHash<QString, QString> m_byMergedName; // section keys by stores::mergedName
     QHash<QString, qsizetype> m_index;           // section key -> place in m_sections
