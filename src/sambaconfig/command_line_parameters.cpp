@@ -21,6 +21,15 @@ const QList<CommandLineParameter>& testparmCommandLineParameters()
     return parameters;
 }
 
+bool isCommandLineParameter(const QString& identity)
+{
+    for (const CommandLineParameter& parameter : testparmCommandLineParameters()) {
+        if (parameterIdentity(parameter.name) == identity)
+            return true;
+    }
+    return false;
+}
+
 QHash<QString, QString> commandLineValuesOf(const SambaTextReading& reading)
 {
     QHash<QString, QString> values;

@@ -22,6 +22,9 @@ struct CommandLineParameter {
 // The parameters testparm sets from its command line.
 const QList<CommandLineParameter>& testparmCommandLineParameters();
 
+// Whether a parameter (by identity, parameterIdentity) is one of those.
+bool isCommandLineParameter(const QString& identity);
+
 // The values a reading of smb.conf's text gives those parameters (by name) where Samba reads them
 // last: their last setting in [global], in any spelling. A parameter the text sets nowhere is left out.
 QHash<QString, QString> commandLineValuesOf(const SambaTextReading& reading);

@@ -19,7 +19,7 @@
 #include "toolbox/private_temporary_file.h"
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
-#include "sambaconfig/unedited_values.h"
+#include "sambaconfig/save_last_check.h"
 #include "stores/copied_sections.h"
 #include "stores/ini_file.h"
 #include "stores/section_key.h"
@@ -168,38 +168,6 @@ std::unique_ptr<platform::ProgramAwaitingInput> startFirstCheck(const SaveReques
 {
     return std::make_unique<platform::ProgramAwaitingInput>(
         request.testParmPath, QStringList {QStringLiteral("-s"), QStringLiteral("/dev/stdin")}, testparmLimits());
-}
-
-// testparm -sv of a text it will read from its standard input, started early for the same reason. It
-// reads the text as it would read it from smb.conf's place: include paths are taken from the working
-// folder, which is the same.
-std::unique_ptr<platform::ProgramAwaitingInput> startFullReading(const SaveRequest& request)
-{
-    return std::make_unique<platform::ProgramAwaitingInput>(
-        request.testParmPath, QStringList {QStringLiteral("-sv"), QStringLiteral("/dev/stdin")}, testparmLimits());
-}
-
-// Samba's full reading of a text from its run; false with why when testparm did not read it.
-bool fullReadingFrom(const platform::ShellResult& result, const QString& refusal, std::optional<SambaReading>& reading,
-                     QString& why)
-{
-    if (result.stoppedBy != platform::ShellStop::None) {
-        why = stoppedReadingText(result.stoppedBy);
-        return false;
-    }
-    if (result.exitCode != 0 || !hasGlobalSection(result.output)) {
-        why = refusal;
-        return false;
-    }
-    reading.emplace(result.output);
-    return true;
-}
-
-QString oldTextNotRead()
-{
-    return platform::localizedText(QStringLiteral("sambaconfig.OldConfigurationNotRead"),
-                                   QStringLiteral("Samba's testparm did not read the configuration being replaced, so "
-                                                  "the save cannot tell what Samba reads now, and smb.conf was left as it was."));
 }
 
 // testparm's normal form of T, given testparm's run on it; false with why when it refuses it.
@@ -451,21 +419,15 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     outcome.temporaryFile = temporary.path();
     // testparm's three runs start together: the first form's check, Samba's reading of the old text
     // (fed at once, beside the making of the model) and of the new one (fed once it is made).
-    std::unique_ptr<platform::ProgramAwaitingInput> firstCheck;
-    std::unique_ptr<platform::ProgramAwaitingInput> newReading;
     std::optional<QByteArray> oldText;
     QString why;
-    const bool oldTextRead = oldTextOf(request, oldText, why);
-    if (!oldTextRead)
+    if (!oldTextOf(request, oldText, why))
         return refuse(why);
-    platform::ShellResult oldReadingRun;
-    std::jthread oldReading;
+    std::unique_ptr<platform::ProgramAwaitingInput> firstCheck;
+    std::unique_ptr<SaveLastCheck> lastCheck;
     if (temporary.isValid()) {
         firstCheck = startFirstCheck(request);
-        if (oldText) {
-            oldReading = std::jthread([&, run = startFullReading(request)] { oldReadingRun = run->finish(*oldText); });
-            newReading = startFullReading(request);
-        }
+        lastCheck = std::make_unique<SaveLastCheck>(request.testParmPath, oldText);
     }
     // Waited for only once the model's shares are being sorted out, and asked once for this save.
     std::optional<std::shared_ptr<const stores::classINI_FILE>> defaults;
@@ -534,69 +496,21 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         if (share && !share->isEmpty())
             distinct.insert(stores::sectionName(shareSection(*share)));
     }
-    std::optional<SambaTextReading> before;
-    std::shared_ptr<const ShownWindow> window;
-    if (oldText) {
-        before.emplace(QByteArrayView(*oldText), names, variables, true, distinct);
-        window = shownWindowOf(request.sources, names);
-    }
+    lastCheck->readOldText(names, variables, distinct, request.sources);
     checking.join();
-    // Most saves write the normal form as testparm printed it: Samba's reading of it is asked while the
-    // normal form is put right, and asked again of the text to write where that differs.
-    std::optional<QByteArray> likely;
-    std::optional<SambaReading> old;
-    std::optional<SambaReading> after;
-    platform::ShellResult newReadingRun;
-    std::jthread readingNew;
-    std::optional<SambaTextReading> likelyText;
-    std::jthread readingLikelyText;
-    if (check.accepted && newReading && first.includes.isEmpty()) {
-        likely = text::toBytes(check.normal);
-        if (likely) {
-            readingNew = std::jthread([&] { newReadingRun = newReading->finish(*likely); });
-            readingLikelyText = std::jthread([&] { likelyText.emplace(QByteArrayView(*likely), names, variables, true, distinct); });
-        }
-    }
+    // Most saves write the normal form as testparm printed it.
+    if (check.accepted && first.includes.isEmpty())
+        lastCheck->expect(check.normal);
     bool ready = normaliseConfiguration(request, first, check, names, sambaDefaults, temporary, normalised, why);
     if (ready && textToWriteSeam()) {
         textToWriteSeam()(normalised);
         ready = writeToT(temporary, normalised, why);
     }
     // The last check before Samba is stopped: Samba's reading of the new text against its reading of
-    // the old one, and the window. The texts are compared while testparm reads the new one.
-    if (ready && before) {
-        if (likely && normalised != *likely) {
-            readingNew.join();
-            newReading = startFullReading(request);
-        }
-        if (!likely || normalised != *likely)
-            readingNew = std::jthread([&] { newReadingRun = newReading->finish(normalised); });
-        oldReading.join();
-        ready = fullReadingFrom(oldReadingRun, oldTextNotRead(), old, why);
-        if (readingLikelyText.joinable())
-            readingLikelyText.join();
-        if (ready) {
-            if (!likely || normalised != *likely)
-                likelyText.emplace(QByteArrayView(normalised), names, variables, true, distinct);
-            why = firstUneditedTextChange(*old, *before, *likelyText, *window, names);
-            ready = why.isEmpty();
-        }
-        readingNew.join();
-        ready = ready && fullReadingFrom(newReadingRun, refusedByTestparm({}), after, why);
-        if (ready) {
-            // Samba's reading of the window's model, asked only where a value reads otherwise.
-            std::optional<std::optional<SambaReading>> shown;
-            const std::function<const SambaReading*()> windowReading = [&]() -> const SambaReading* {
-                if (!shown) {
-                    QString unused;
-                    shown.emplace();
-                    fullReadingFrom(startFullReading(request)->finish(first.raw), {}, *shown, unused);
-                }
-                return *shown ? &**shown : nullptr;
-            };
-            why = firstUneditedValueChanged(*old, *after, *before, windowReading, *window);
-            ready = why.isEmpty();
-        }
+    // the old one, and the window.
+    if (ready) {
+        why = lastCheck->firstChange(normalised, first.raw, refusedByTestparm({}));
+        ready = why.isEmpty();
     }
     if (!ready) {
         if (!outcome.backupFile.isEmpty())
@@ -605,14 +519,11 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
         return refuse(why);
     }
     // Freeing the model's entries and the readings takes a few milliseconds: done while Samba stops.
-    std::jthread freeing([model = std::move(model), written = std::move(first.written), before = std::move(before),
-                          old = std::move(old), after = std::move(after), likelyText = std::move(likelyText)]() mutable {
+    std::jthread freeing([model = std::move(model), written = std::move(first.written),
+                          lastCheck = std::move(lastCheck)]() mutable {
         written.reset();
         model.reset();
-        before.reset();
-        old.reset();
-        after.reset();
-        likelyText.reset();
+        lastCheck.reset();
     });
     host.stopSamba();
 

@@ -20,16 +20,6 @@ namespace {
 
 const QString kGlobal = QStringLiteral("GLOBAL");
 
-// Whether a parameter is one testparm sets from its command line, whose own value it prints.
-bool isCommandLineParameter(const QString& identity)
-{
-    for (const CommandLineParameter& parameter : testparmCommandLineParameters()) {
-        if (parameterIdentity(parameter.name) == identity)
-            return true;
-    }
-    return false;
-}
-
 void removeSections(platform::Dictionary& model, const QSet<QString>& sections)
 {
     QStringList keys;

@@ -183,15 +183,6 @@ std::optional<QStringView> valueOf(const std::optional<SambaReading::Printed>& p
     return printed ? std::optional(printed->value) : std::nullopt;
 }
 
-bool isCommandLineParameter(const QString& identity)
-{
-    for (const CommandLineParameter& parameter : testparmCommandLineParameters()) {
-        if (parameterIdentity(parameter.name) == identity)
-            return true;
-    }
-    return false;
-}
-
 struct Check {
     // Samba's readings, parameter by parameter: an unedited value as before, an edited one as Samba
     // reads the window's model.
