@@ -13,7 +13,6 @@
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/samba_defaults.h"
-#include "sambaconfig/samba_reading.h"
 #include "sambaconfig/save_model.h"
 #include "sambaconfig/share_dictionary.h"
 #include "stores/section_key.h"

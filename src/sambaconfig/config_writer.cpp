@@ -19,7 +19,7 @@
 #include "toolbox/private_temporary_file.h"
 #include "sambaconfig/share_dictionary.h"
 #include "sambaconfig/testparm_output.h"
-#include "sambaconfig/save_last_check.h"
+#include "sambaconfig/unedited_values.h"
 #include "stores/copied_sections.h"
 #include "stores/ini_file.h"
 #include "stores/section_key.h"

@@ -5,7 +5,6 @@
 #include "sambaconfig/parameter_catalogue.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/command_line_parameters.h"
-#include "sambaconfig/samba_reading.h"
 #include "sambaconfig/save_model.h"
 #include "sambaconfig/testparm_output.h"
 #include "stores/copied_sections.h"
