@@ -387,6 +387,8 @@ QString firstUneditedValueChanged(const SambaReading& before, const SambaReading
                 return shareLost(old.key);
             continue;
         }
+        if (!opened)
+            continue;
         if (!shows && opened && window.loaded(old.key))
             return shareAdded(old.key); // deleted in the window, still read
         if (globalChanges.isEmpty() && old.body == now->body)
@@ -395,8 +397,10 @@ QString firstUneditedValueChanged(const SambaReading& before, const SambaReading
             !why.isEmpty())
             return why;
     }
+    // A section neither text opens that Samba makes after an edit of [global] ("auto services") is the
+    // edit's; the texts' own sections are compared in firstUneditedTextChange.
     for (const SambaReading::Section& now : after.sections()) {
-        if (&now != &after.global() && !before.find(now.key) && !window.share(now.key))
+        if (&now != &after.global() && !before.find(now.key) && !window.share(now.key) && !window.editedIn(kGlobal))
             return shareAdded(now.key);
     }
     return {};

@@ -140,6 +140,24 @@ TEST(SambaMadeSections, DeletingHomesEndsTheHomeSharesAutoServicesLoads)
     EXPECT_TRUE(served(host, "[pub]"));
 }
 
+// The home shares Samba makes from [homes] follow an edit of [homes]: Samba derives them, nobody edits
+// them.
+TEST(SambaMadeSections, TheHomeSharesAutoServicesLoadsFollowAnEditOfHomes)
+{
+    SambaHostRoot host;
+    ASSERT_NO_FATAL_FAILURE(prepare(host, madeCases().front())); // auto services = root
+    Window window;
+    window.load();
+    const auto homes = std::find_if(window.shares.begin(), window.shares.end(),
+                                    [](const auto& share) { return shareSection(*share) == "HOMES"; });
+    ASSERT_NE(homes, window.shares.end());
+    (*homes)->setValue("HOMES/comment", "Edited homes");
+    RecordingHost recorder;
+    ASSERT_TRUE(saveConfiguration(recorder, window.request(host)).saved) << recorder.messages.join('\n').toStdString();
+    EXPECT_TRUE(fullReading(host.smbConf()).value("[ROOT]").contains("comment = Edited homes"))
+        << fullReading(host.smbConf()).value("[ROOT]").toStdString();
+}
+
 TEST(SambaMadeSections, ARegistryShareDeletedFromTheRegistryIsGoneAfterASave)
 {
     const MadeCase& c = madeCases().back(); // the registry share
