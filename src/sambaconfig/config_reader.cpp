@@ -219,7 +219,7 @@ public:
             IncludeVariables variables = includeVariablesOf(nullptr);
             if (const auto name = printed.value(printed.global(), QStringLiteral("netbiosname")))
                 variables.netbiosName = name->value.toString();
-            QSet<QString> distinct;
+            QSet<QString>& distinct = m_printed;
             for (const SambaReading::Section& section : printed.sections())
                 distinct.insert(section.key);
             // Of a share, only what the normal form may hide is kept (hidden_values.h).
@@ -246,7 +246,8 @@ public:
             if (!value.isEmpty() && value != kPlaceholderCompletion)
                 globalStrings.insert(identity, value);
         }
-        m_text.emplace(QByteArrayView(*configText), m_names, includeVariablesOf(&full), true, sectionNamesOf(full),
+        m_printed = sectionNamesOf(full);
+        m_text.emplace(QByteArrayView(*configText), m_names, includeVariablesOf(&full), true, m_printed,
                        [&](const QString& identity, QStringView value) {
                            return mayBeHiddenInShares(m_names, globalStrings, identity, value);
                        });
@@ -262,6 +263,8 @@ public:
         return m_catalogue;
     }
     const ParameterNames& names() const { return m_names; }
+    // The sections testparm printed, as the INI model keys them.
+    const QSet<QString>& printedSections() const { return m_printed; }
     // The reading; null without smb.conf's text.
     const SambaTextReading* text()
     {
@@ -274,6 +277,7 @@ private:
     std::shared_ptr<stores::classINI_FILE> m_catalogue;
     std::exception_ptr m_failure;
     ParameterNames m_names;
+    QSet<QString> m_printed;
     std::optional<SambaTextReading> m_text;
     std::jthread m_reading;
 };
@@ -297,7 +301,7 @@ void finishModels(const ConfigurationModels& models, QStringView effectiveText, 
     keepSectionsWithoutEntries(models, effectiveText);
     // Without smb.conf's text nothing can be told of what the normal form hides.
     if (text)
-        takeWhatTheNormalFormHides(effective, &full, *text, reading.names());
+        takeWhatTheNormalFormHides(effective, &full, *text, reading.names(), reading.printedSections());
     full.shareTextsWith(effective);
 }
 
@@ -496,9 +500,20 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             configText,
             [&] { return early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText); },
             fullText);
-        models.thisConf = modelFrom(modelFile, effectiveText);
+        // The two models are made side by side, the effective one on a thread of its own.
+        std::exception_ptr effectiveFailure;
+        std::jthread makingEffective([&] {
+            try {
+                models.thisConf = modelFrom(modelFile, effectiveText);
+            } catch (...) {
+                effectiveFailure = std::current_exception();
+            }
+        });
         // The placeholders are read in as the text is (withPlaceholders, without its copy).
         models.thisFullConf = modelFrom(modelFile, fullText, kPlaceholderCompletion);
+        makingEffective.join();
+        if (effectiveFailure)
+            std::rethrow_exception(effectiveFailure);
         models.confParameters = reading.catalogue();
         models.defaultText = defaultText;
         finishModels(models, effectiveText, reading);

@@ -145,7 +145,7 @@ std::shared_ptr<stores::classINI_FILE> ownReadingOf(const SaveRequest& request, 
     const SambaTextReading text(QByteArrayView(bytes), names, {}, false);
     platform::Dictionary& reading = *readings.first()->INI_Data;
     takeCommandLineValues(nullptr, &reading, commandLineValuesOf(text));
-    takeWhatTheNormalFormHides(reading, nullptr, text, names);
+    takeWhatTheNormalFormHides(reading, nullptr, text, names, sectionNamesOf(reading));
     return readings.first();
 }
 

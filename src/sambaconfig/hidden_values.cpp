@@ -67,13 +67,14 @@ bool normalFormHides(const ParameterNames& names, const QString& identity, const
 }
 
 void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dictionary* full,
-                                const SambaTextReading& text, const ParameterNames& names)
+                                const SambaTextReading& text, const ParameterNames& names,
+                                const QSet<QString>& printed)
 {
     // The section of the model that each section of the text is; sections the text does not open are
     // Samba's own making.
     QHash<const SambaTextReading::Section*, QString> modelSection {{&text.global(), kGlobal}};
     QSet<QString> madeBySamba;
-    for (const QString& section : sectionNamesOf(full ? *full : effective)) {
+    for (const QString& section : printed) {
         if (section == kGlobal)
             continue;
         if (const SambaTextReading::Section* found = text.find(section))

@@ -43,8 +43,10 @@ bool mayBeHiddenInShares(const ParameterNames& names, const QHash<QString, QStri
 // A reading's models (the effective one, and the full one where there is one) put right by what
 // smb.conf's text says: each value of the text that the normal form hides (normalFormHides, and a
 // [global] value set to a machine's default) is the text's; each section the text does not open goes.
+// printed: the sections of the models (sectionNamesOf), as the INI model keys them.
 void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dictionary* full,
-                                const SambaTextReading& text, const ParameterNames& names);
+                                const SambaTextReading& text, const ParameterNames& names,
+                                const QSet<QString>& printed);
 
 // testparm's normal form of a text without the sections that text does not open (`opened`, section
 // names as the INI model keys them; testparm prints each as the text spelt it): Samba made them
