@@ -348,7 +348,7 @@ private:
 
 } // namespace
 
-QList<platform::ShellResult> runTogether(const QStringList& commands)
+QList<platform::ShellResult> runTogether(const QStringList& commands, const RunEnded& ended)
 {
     const platform::ShellLimits limits = testparmLimits();
     QDeadlineTimer deadline = limits.timeLimitMs > 0 ? QDeadlineTimer(qint64(limits.timeLimitMs))
@@ -378,10 +378,13 @@ QList<platform::ShellResult> runTogether(const QStringList& commands)
                 if (result.stoppedBy != platform::ShellStop::None)
                     shell.kill(); // it is collected and completes on a later poll
             }
-            if (shell.isRunning())
+            if (shell.isRunning()) {
                 running = true;
-            else
+            } else {
                 result.exitCode = shell.exitCode();
+                if (ended && result.stoppedBy == platform::ShellStop::None)
+                    ended(i, result);
+            }
         }
         if (!running)
             break;
@@ -422,7 +425,25 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
     // The full configuration is asked for with the others; it is used only when smb.conf loaded.
     const QStringList commands = readingCommands(found, !resetToDefault);
     const std::optional<EarlyReading> early = takeEarlyReading(commands);
-    const QList<platform::ShellResult> results = early ? early->results : runTogether(commands);
+    // The effective model is made on a thread of its own as soon as its run ends, while the full
+    // configuration's run goes on; it is taken only where smb.conf is read.
+    std::shared_ptr<stores::classINI_FILE> earlyEffective;
+    std::exception_ptr earlyEffectiveFailure;
+    QString earlyEffectiveText;
+    std::jthread makingEffective;
+    const auto ended = [&](qsizetype index, const platform::ShellResult& result) {
+        if (index != 1 || result.exitCode != 0 || modelFile.isEmpty() || resetToDefault)
+            return;
+        earlyEffectiveText = fromFirstGlobal(result.output);
+        makingEffective = std::jthread([&] {
+            try {
+                earlyEffective = modelFrom(modelFile, earlyEffectiveText);
+            } catch (...) {
+                earlyEffectiveFailure = std::current_exception();
+            }
+        });
+    };
+    const QList<platform::ShellResult> results = early ? early->results : runTogether(commands, ended);
     // Samba's own defaults, which a save weighs [global] against, are asked anew at every reading
     // (Samba may have been installed again since), once its runs have ended: beside them a fourth
     // testparm slows the reading, while what follows them leaves the cores to it.
@@ -500,20 +521,28 @@ LoadResult loadConfiguration(bool resetToDefault, const DefaultConfigurationSour
             configText,
             [&] { return early && early->catalogue ? early->catalogue : modelFrom(catalogueFile, catalogueText); },
             fullText);
-        // The two models are made side by side, the effective one on a thread of its own.
-        std::exception_ptr effectiveFailure;
-        std::jthread makingEffective([&] {
-            try {
-                models.thisConf = modelFrom(modelFile, effectiveText);
-            } catch (...) {
-                effectiveFailure = std::current_exception();
-            }
-        });
+        // The two models are made side by side, the effective one on a thread of its own (most often
+        // begun as its run ended: not on the default road, where it was smb.conf's).
+        if (makingEffective.joinable() && state == ConfigFileState::Unreadable) {
+            makingEffective.join();
+            earlyEffectiveFailure = nullptr;
+        }
+        if (!makingEffective.joinable()) {
+            earlyEffectiveText = effectiveText;
+            makingEffective = std::jthread([&] {
+                try {
+                    earlyEffective = modelFrom(modelFile, earlyEffectiveText);
+                } catch (...) {
+                    earlyEffectiveFailure = std::current_exception();
+                }
+            });
+        }
         // The placeholders are read in as the text is (withPlaceholders, without its copy).
         models.thisFullConf = modelFrom(modelFile, fullText, kPlaceholderCompletion);
         makingEffective.join();
-        if (effectiveFailure)
-            std::rethrow_exception(effectiveFailure);
+        if (earlyEffectiveFailure)
+            std::rethrow_exception(earlyEffectiveFailure);
+        models.thisConf = earlyEffective;
         models.confParameters = reading.catalogue();
         models.defaultText = defaultText;
         finishModels(models, effectiveText, reading);

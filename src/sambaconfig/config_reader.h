@@ -59,10 +59,13 @@ QString stoppedReadingText(platform::ShellStop stop);
 // with full, the full configuration (-sv).
 QStringList readingCommands(const QString& testParmPath, bool full);
 
+// Called on the calling thread as each run ends unstopped, with its index and its whole result.
+using RunEnded = std::function<void(qsizetype index, const platform::ShellResult& result)>;
+
 // Runs the commands at the same time and waits for all of them; their results in the same order.
 // testparm's runs take most of a reading's time and none needs another's output. A run that passes a
 // bound of testparmLimits() is killed with everything it started.
-QList<platform::ShellResult> runTogether(const QStringList& commands);
+QList<platform::ShellResult> runTogether(const QStringList& commands, const RunEnded& ended = {});
 
 // A model of the text, read through a new temporary file that is removed again; nullptr when the
 // file cannot be made, written or read. completion as classINI_FILE::ofText's. Safe on any thread.

@@ -86,8 +86,9 @@ TEST(SambaTextReading, TakesStringsAlikeWhereverTestparmDoes)
         writeFile(smbConf, QString("[global]\n\tforce group = %1\n[s]\n\tpath = /s\n\tforce group = %2\n")
                                .arg(QString::fromUtf8(global), QString::fromUtf8(share)));
         const bool printed = fullReading(smbConf).value("[S]").contains("force group");
-        if (!printed)
+        if (!printed) {
             EXPECT_TRUE(sambaTakesAlike(QString::fromUtf8(share), QString::fromUtf8(global)));
+        }
     }
     EXPECT_FALSE(sambaTakesAlike(u"a b", u"ab"));
     EXPECT_FALSE(sambaTakesAlike(u"x", u"y"));
