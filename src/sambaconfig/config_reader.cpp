@@ -240,12 +240,7 @@ public:
         const platform::Dictionary& full = *models.thisFullConf->INI_Data;
         if (!configText)
             return;
-        QHash<QString, QString> globalStrings;
-        for (const QString& identity : m_names.strings) {
-            const QString value = full.text(QStringLiteral("GLOBAL/") + m_names.names.value(identity));
-            if (!value.isEmpty() && value != kPlaceholderCompletion)
-                globalStrings.insert(identity, value);
-        }
+        const QHash<QString, QString> globalStrings = globalStringsOf(full, m_names);
         m_printed = sectionNamesOf(full);
         m_text.emplace(QByteArrayView(*configText), m_names, includeVariablesOf(&full), true, m_printed,
                        [&](const QString& identity, QStringView value) {

@@ -44,6 +44,17 @@ DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationRead
     return values;
 }
 
+QHash<QString, QString> globalStringsOf(const platform::Dictionary& reading, const ParameterNames& names)
+{
+    QHash<QString, QString> strings;
+    for (const QString& identity : names.strings) {
+        if (const std::optional<QString> value = readingValue(reading, kGlobal, names.names.value(identity));
+            value && !value->isEmpty())
+            strings.insert(identity, *value);
+    }
+    return strings;
+}
+
 bool mayBeHiddenInShares(const ParameterNames& names, const QHash<QString, QString>& globalStrings,
                          const QString& identity, QStringView value)
 {
@@ -61,8 +72,8 @@ bool normalFormHides(const ParameterNames& names, const QString& identity, const
     // A list item in quotes may hold a separator, and testparm prints the items without their quotes.
     if (names.lists.contains(identity) && value.contains(u'"'))
         return true;
-    // testparm compares strings with letter case and blanks ignored: a share's "Users" beside
-    // [global]'s "users" is printed as no value of its own, though Samba uses it.
+    // testparm compares strings with letter case ignored: a share's "Users" beside [global]'s "users"
+    // is printed as no value of its own, though Samba uses it.
     return names.strings.contains(identity) && printed && sambaTakesAlike(*printed, value);
 }
 
@@ -91,12 +102,7 @@ void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dicti
     const platform::Dictionary& reading = full ? *full : effective;
     // A share's string is hidden only beside a [global] value it equals but for letter case: most
     // settings are passed over at once.
-    QHash<QString, QString> globalStrings;
-    for (const QString& identity : names.strings) {
-        if (const std::optional<QString> value = readingValue(reading, kGlobal, names.names.value(identity));
-            value && !value->isEmpty())
-            globalStrings.insert(identity, *value);
-    }
+    const QHash<QString, QString> globalStrings = globalStringsOf(reading, names);
     for (const SambaTextReading::Section& section : text.sections()) {
         const QString model = modelSection.value(&section);
         if (model.isEmpty())

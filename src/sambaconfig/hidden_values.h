@@ -34,6 +34,9 @@ DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationRead
 bool normalFormHides(const ParameterNames& names, const QString& identity, const QString& value,
                      const std::optional<QString>& printed);
 
+// [global]'s strings that are not empty, by identity, as a reading of testparm's output gives them.
+QHash<QString, QString> globalStringsOf(const platform::Dictionary& reading, const ParameterNames& names);
+
 // Whether the normal form may hide a share's setting at all: a list value with quotes, or a string
 // that differs but for letter case from [global]'s (`globalStrings`: [global]'s strings that are not
 // empty, by identity, as testparm prints them).
