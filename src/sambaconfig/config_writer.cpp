@@ -448,15 +448,6 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
             why = e.message();
         }
     }
-    // testparm reads a value of the wrong type as 0 without a word: such a value never reaches it.
-    // Only what is written is checked.
-    if (model) {
-        if (const QString problem = firstValueTypeProblem(*model->INI_Data, request.sources.catalogue); !problem.isEmpty())
-            return refuse(problem);
-        if (const QString problem = firstCopyNotKept(request.sources.shares, request.sources.loadedEffective);
-            !problem.isEmpty())
-            return refuse(problem);
-    }
     if (request.configFile.isEmpty()) {
         // No configuration was ever loaded (the program quits before that), so there is nothing to
         // write and nothing to tell: smb.conf and Samba stay as they are.
@@ -467,7 +458,10 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     if (model && !request.sources.defaults())
         return refuse(noSambaDefaults());
 
-    const ParameterNames names = ParameterNames::of(request.sources.catalogue);
+    // The parameters' names are needed before testparm's check only where smb.conf includes files.
+    std::optional<ParameterNames> earlyNames;
+    if (oldText && mentionsInclude(*oldText))
+        earlyNames = ParameterNames::of(request.sources.catalogue);
     QByteArray normalised;
     OwnConfiguration own;
     QString ownText;
@@ -476,16 +470,25 @@ SaveOutcome saveConfiguration(SaveHost& host, const SaveRequest& given)
     if (!temporary.isValid())
         why = QStringLiteral("No temporary file could be made.");
     else if (model) {
-        ownConfiguration(request, names, oldText, own, ownText);
+        ownConfiguration(request, earlyNames ? *earlyNames : ParameterNames(), oldText, own, ownText);
         firstWritten = writeFirstForm(request, own, ownText, *model, temporary, first, why);
     }
     if (!firstWritten)
         return refuse(why);
-    // testparm reads T on a thread of its own while the backup copy is made and the old text read.
+    // testparm reads T on a thread of its own while the rest of the model is checked, the backup copy
+    // made and the old text read.
     FirstCheck check;
     std::jthread checking([&] { // joined however the save ends
         check.accepted = normalFormFrom(request, temporary.path(), firstCheck->finish(first.raw), check.normal, check.why);
     });
+    // testparm reads a value of the wrong type as 0 without a word: such a value is never written.
+    // Only what is written is checked.
+    if (const QString problem = firstValueTypeProblem(*model->INI_Data, request.sources.catalogue); !problem.isEmpty())
+        return refuse(problem);
+    if (const QString problem = firstCopyNotKept(request.sources.shares, request.sources.loadedEffective);
+        !problem.isEmpty())
+        return refuse(problem);
+    const ParameterNames names = earlyNames ? std::move(*earlyNames) : ParameterNames::of(request.sources.catalogue);
     if (!makeBackup(request.configFile, outcome.temporaryFile, outcome.backupFile))
         return refuse(QStringLiteral("Cannot copy ") + request.configFile + QStringLiteral(" to ") + outcome.backupFile);
     const IncludeVariables variables = includeVariablesOf(request.sources.loadedFull);
