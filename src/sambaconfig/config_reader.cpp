@@ -223,11 +223,7 @@ public:
             for (const SambaReading::Section& section : printed.sections())
                 distinct.insert(section.key);
             // Of a share, only what the normal form may hide is kept (hidden_values.h).
-            QHash<QString, QString> globalStrings;
-            for (const auto& [identity, value] : printed.valuesOf(printed.global()).asKeyValueRange()) {
-                if (!value.value.isEmpty() && m_names.strings.contains(identity))
-                    globalStrings.insert(identity, value.value.toString());
-            }
+            const QHash<QString, QString> globalStrings = globalStringsOf(printed, m_names);
             m_text.emplace(QByteArrayView(*configText), m_names, variables, true, distinct,
                            [&](const QString& identity, QStringView value) {
                                return mayBeHiddenInShares(m_names, globalStrings, identity, value);

@@ -55,13 +55,28 @@ QHash<QString, QString> globalStringsOf(const platform::Dictionary& reading, con
     return strings;
 }
 
+QHash<QString, QString> globalStringsOf(const SambaReading& reading, const ParameterNames& names)
+{
+    QHash<QString, QString> strings;
+    for (const auto& [identity, printed] : reading.valuesOf(reading.global()).asKeyValueRange()) {
+        if (!printed.value.isEmpty() && names.strings.contains(identity))
+            strings.insert(identity, printed.value.toString());
+    }
+    return strings;
+}
+
+bool hiddenBeside(QStringView inherited, QStringView value)
+{
+    return inherited != value && sambaTakesAlike(inherited, value);
+}
+
 bool mayBeHiddenInShares(const ParameterNames& names, const QHash<QString, QString>& globalStrings,
                          const QString& identity, QStringView value)
 {
     if (names.lists.contains(identity) && value.contains(u'"'))
         return true;
     const auto given = globalStrings.constFind(identity);
-    return given != globalStrings.cend() && *given != value && sambaTakesAlike(*given, value);
+    return given != globalStrings.cend() && hiddenBeside(*given, value);
 }
 
 bool normalFormHides(const ParameterNames& names, const QString& identity, const QString& value,
@@ -74,7 +89,7 @@ bool normalFormHides(const ParameterNames& names, const QString& identity, const
         return true;
     // testparm compares strings with letter case ignored: a share's "Users" beside [global]'s "users"
     // is printed as no value of its own, though Samba uses it.
-    return names.strings.contains(identity) && printed && sambaTakesAlike(*printed, value);
+    return names.strings.contains(identity) && printed && hiddenBeside(*printed, value);
 }
 
 void takeWhatTheNormalFormHides(platform::Dictionary& effective, platform::Dictionary* full,

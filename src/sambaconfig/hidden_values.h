@@ -16,6 +16,7 @@
 
 #include "platform/dictionary.h"
 #include "sambaconfig/samba_text_reading.h"
+#include "sambaconfig/testparm_output.h"
 
 #include <QHash>
 
@@ -34,8 +35,14 @@ DefaultValues defaultValuesOf(const platform::Dictionary* emptyConfigurationRead
 bool normalFormHides(const ParameterNames& names, const QString& identity, const QString& value,
                      const std::optional<QString>& printed);
 
-// [global]'s strings that are not empty, by identity, as a reading of testparm's output gives them.
+// [global]'s strings that are not empty, by identity, as a reading of testparm's output gives them
+// (a model of it, or testparm's printed text).
 QHash<QString, QString> globalStringsOf(const platform::Dictionary& reading, const ParameterNames& names);
+QHash<QString, QString> globalStringsOf(const SambaReading& reading, const ParameterNames& names);
+
+// Whether testparm leaves a share's string out as the value it inherits (`inherited`, not empty) though
+// Samba reads it otherwise: it compares strings with letter case ignored.
+bool hiddenBeside(QStringView inherited, QStringView value);
 
 // Whether the normal form may hide a share's setting at all: a list value with quotes, or a string
 // that differs but for letter case from [global]'s (`globalStrings`: [global]'s strings that are not

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "sambaconfig/config_reader.h"
 #include "sambaconfig/command_line_parameters.h"
+#include "sambaconfig/hidden_values.h"
 #include "sambaconfig/include_lines.h"
 #include "sambaconfig/parameter_rows.h"
 #include "sambaconfig/share_dictionary.h"
@@ -274,13 +275,6 @@ struct Check {
     const ShownWindow& window;
 };
 
-// Whether testparm leaves a share's string out as equal to [global]'s (`global`) though Samba reads it
-// otherwise: it compares strings with letter case ignored.
-bool hiddenBesideGlobal(const std::optional<TextSetting>& value, QStringView global)
-{
-    return value && global != value->value && sambaTakesAlike(global, value->value);
-}
-
 std::optional<TextSetting> settingOf(const SambaTextReading::Section& section, const QString& identity)
 {
     const auto set = section.settings.constFind(identity);
@@ -301,7 +295,10 @@ QString firstUneditedTextChange(const SambaReading& before, const SambaTextReadi
     const SambaTextReading::Section& oldGlobal = beforeText.global();
     const SambaTextReading::Section& newGlobal = afterText.global();
     // testparm prints its own log level, and a machine's default whether the text sets it or not.
-    for (const QString& identity : names.machineDefaults.values() + QStringList {parameterIdentity(u"log level")}) {
+    QStringList blind = names.machineDefaults.values();
+    for (const CommandLineParameter& parameter : testparmCommandLineParameters())
+        blind.append(parameterIdentity(parameter.name));
+    for (const QString& identity : blind) {
         const auto old = oldGlobal.settings.constFind(identity);
         const auto now = newGlobal.settings.constFind(identity);
         const bool oldSet = old != oldGlobal.settings.cend();
@@ -319,11 +316,7 @@ QString firstUneditedTextChange(const SambaReading& before, const SambaTextReadi
     }
     // A share's string testparm may leave out: one beside a [global] value of that string parameter
     // that is not empty (an empty one is told from every other value).
-    QHash<QString, QStringView> inherited;
-    for (const auto& [identity, printed] : before.valuesOf(before.global()).asKeyValueRange()) {
-        if (!printed.value.isEmpty() && names.strings.contains(identity))
-            inherited.insert(identity, printed.value);
-    }
+    const QHash<QString, QString> inherited = globalStringsOf(before, names);
     for (const SambaTextReading::Section& old : beforeText.sections()) {
         const bool global = &old == &oldGlobal;
         const SambaTextReading::Section* now = global ? &newGlobal : afterText.find(old.key);
@@ -343,7 +336,7 @@ QString firstUneditedTextChange(const SambaReading& before, const SambaTextReadi
                 const std::optional<TextSetting> was = settingOf(*other, it.key());
                 if (was == is)
                     continue;
-                if (!hiddenBesideGlobal(was, *given) && !hiddenBesideGlobal(is, *given))
+                if (!(was && hiddenBeside(*given, was->value)) && !(is && hiddenBeside(*given, is->value)))
                     continue; // testparm's reading shows it
                 const QString name = names.names.value(it.key(), it.key());
                 if (!window.edited(old.key, it.key(), name))

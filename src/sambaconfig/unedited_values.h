@@ -60,8 +60,6 @@ public:
     SaveLastCheck(const SaveLastCheck&) = delete;
     SaveLastCheck& operator=(const SaveLastCheck&) = delete;
 
-    bool wanted() const { return m_oldText.has_value(); }
-
     // While testparm checks the model: the old text read (with the files it includes) and the window's
     // values gathered (`window` must outlive the check).
     void readOldText(const ParameterNames& names, const IncludeVariables& variables, const QSet<QString>& distinct,
